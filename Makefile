@@ -1,0 +1,49 @@
+# The two commands of the README, and the further checks. Everything builds under build*/.
+JOBS ?= $(shell nproc)
+WERROR ?= OFF
+CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 60
+
+.PHONY: deps configure build play test asan tsan fuzz fuzz-smoke bench sheets demo clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B build -DKORVANE_WERROR=$(WERROR) $(CMAKE_FLAGS) > build.log 2>&1 || (cat build.log; exit 1)
+
+build: configure
+	@cmake --build build -j $(JOBS)
+
+play: build
+	@build/korvane $(ARGS) || { status=$$?; [ -x build/korvane ] || echo "korvane: nothing to play yet"; exit $$status; }
+
+test: build
+	@cd build && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+asan: deps
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON -DKORVANE_WERROR=$(WERROR) $(CMAKE_FLAGS) > build-asan.log 2>&1 || (cat build-asan.log; exit 1)
+	@cmake --build build-asan -j $(JOBS)
+	@cd build-asan && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS) --timeout 900
+
+tsan: deps
+	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DKORVANE_TSAN=ON $(CMAKE_FLAGS) > build-tsan.log 2>&1 || (cat build-tsan.log; exit 1)
+	@cmake --build build-tsan -j $(JOBS)
+	@cd build-tsan && ctest --output-on-failure -j $(JOBS) -L threads --timeout 600
+
+fuzz-build: deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_FUZZ=ON -DKORVANE_TESTS=OFF -DKORVANE_BENCH=OFF > build-fuzz.log 2>&1 || (cat build-fuzz.log; exit 1)
+	@cmake --build build-fuzz -j $(JOBS)
+
+# Runs every fuzz target for FUZZ_SECONDS each; new crashes land in fuzz/crashes/NAME/ to be kept.
+fuzz: fuzz-build
+	@bash scripts/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
+
+fuzz-smoke:
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=5
+
+bench: build
+	@for b in build/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" --benchmark_min_time=0.1; done
+
+clean:
+	rm -rf build build-asan build-tsan build-fuzz build*.log

@@ -1,0 +1,19 @@
+#include "runtime/Array.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+
+namespace korvane {
+
+void arrayIndexFault(int32_t index, int32_t length) {
+    std::fprintf(stderr, "korvane: array index %d outside 0..%d\n", index, length - 1);
+    std::abort();
+}
+
+void arraySizeFault(int64_t bytes) {
+    std::fprintf(stderr, "korvane: array of %" PRId64 " bytes cannot be allocated\n", bytes);
+    std::_Exit(1);
+}
+
+}  // namespace korvane

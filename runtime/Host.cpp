@@ -1,0 +1,23 @@
+#include "runtime/Host.h"
+
+namespace korvane {
+
+namespace {
+
+class NoHost final : public Host {
+public:
+    int32_t tickCount() override { return 0; }
+    void sleep(int32_t) override {}
+    const char* programDirectory() override { return ""; }
+    void present(Vdisplay*, const uint32_t*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
+};
+
+NoHost g_noHost;
+Host* g_host = &g_noHost;
+
+}  // namespace
+
+Host& host() { return *g_host; }
+void setHost(Host* h) { g_host = h != nullptr ? h : &g_noHost; }
+
+}  // namespace korvane

@@ -1,0 +1,37 @@
+// The few machine services the runtime and the engine need; platform/ provides them, tests fake them.
+#pragma once
+#include <cstdint>
+
+#include "runtime/Object.h"
+
+namespace korvane {
+
+class String;
+
+// Token through which the top viewport knows it has a display to present to.
+class Vdisplay : public Object {};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Milliseconds since some fixed point; wraps like the device's tick count.
+    virtual int32_t tickCount() = 0;
+    virtual void sleep(int32_t ms) = 0;
+    // Directory of the resource files, ending with its separator.
+    virtual const char* programDirectory() = 0;
+
+    // Shows the rectangle (right, bottom exclusive) of a frame of 0x00RRGGBB words and returns once it
+    // is on the screen (or the wait timed out).
+    virtual void present(Vdisplay* display, const uint32_t* frame, int32_t frameWidth, int32_t frameHeight,
+                         int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
+
+    // Starts a named sound; silent where there is no sound system.
+    virtual void playSound(const String* /*name*/) {}
+};
+
+// The installed host; a silent one with a still clock and an empty directory until one is set.
+Host& host();
+void setHost(Host* host);
+
+}  // namespace korvane

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "runtime/InputStream.h"
+#include "runtime/Runtime.h"
+#include "tests/support/FakeHost.h"
+
+namespace korvane {
+namespace {
+
+class InputStreamTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_host.m_directory = test::makeTempDirectory();
+        resetRuntime();
+    }
+    void TearDown() override {
+        setReaderStream(nullptr);
+        std::filesystem::remove_all(m_host.m_directory);
+    }
+    void openReader(const std::vector<uint8_t>& bytes) {
+        test::writeFile(m_host.m_directory + "data.bin", bytes);
+        setReaderStream(openResource("data.bin"));
+        ASSERT_NE(readerStream(), nullptr);
+    }
+    test::FakeHost m_host;
+};
+
+TEST_F(InputStreamTest, NamesWithAndWithoutLeadingSlashOpenTheSameFile) {
+    test::writeFile(m_host.m_directory + "f10.bin", {1, 2, 3});
+    for (const char* name : {"f10.bin", "/f10.bin"}) {
+        Ref<InputStream> stream = openResource(name);
+        ASSERT_NE(stream, nullptr) << name;
+        ByteArray bytes = allocByte(8);
+        EXPECT_EQ(stream->read(bytes, 0, 8), 3);
+        EXPECT_EQ(bytes[2], 3);
+        EXPECT_EQ(stream->read(bytes, 0, 8), -1);
+        stream->close();
+        EXPECT_EQ(stream->read(bytes, 0, 8), -1);
+    }
+    EXPECT_EQ(openResource("missing.bin"), nullptr);
+    EXPECT_EQ(openResource(std::string(300, 'a').c_str()), nullptr);
+}
+
+TEST_F(InputStreamTest, ReadRejectsRangesOutsideTheArray) {
+    test::writeFile(m_host.m_directory + "a.bin", {1, 2, 3, 4});
+    Ref<InputStream> stream = openResource("a.bin");
+    ByteArray bytes = allocByte(4);
+    EXPECT_EQ(stream->read(bytes, 2, 3), -1);
+    EXPECT_EQ(stream->read(bytes, -1, 2), -1);
+    EXPECT_EQ(stream->read(bytes, 2, 2), 2);
+    stream->close();
+}
+
+TEST_F(InputStreamTest, BigEndianNumbersAndStrings) {
+    openReader({0x01, 0x02, 0x00, 0x01, 0x00, 0x02, 0x00, 0x00, 0x00, 0x03, 'a', 'b', 'c'});
+    EXPECT_EQ(readShort(), 258);
+    EXPECT_EQ(readInt(), 65538);
+    EXPECT_EQ(readString(), nullptr);
+    Ref<String> text = readString();
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text->chars(), "abc");
+    EXPECT_EQ(readByte(), -1);
+    EXPECT_EQ(readByte(), -1);
+}
+
+TEST_F(InputStreamTest, ReadsPastTheEndGive255AndCountTheShortfall) {
+    openReader({0x00, 0x04, 'o', 'k'});
+    Ref<String> text = readString();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text->chars()), std::string("ok\xFF\xFF"));
+    ByteArray bytes = allocByte(3);
+    readBytes(bytes, 3);
+    EXPECT_EQ(bytes[0], 255);
+    EXPECT_EQ(readerShortfall(), 5);
+}
+
+TEST_F(InputStreamTest, ReaderCrossesBufferBoundaries) {
+    std::vector<uint8_t> bytes(1500);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
+    openReader(bytes);
+    for (size_t i = 0; i < bytes.size(); ++i) ASSERT_EQ(readByte(), bytes[i]) << i;
+    EXPECT_EQ(readByte(), -1);
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,45 @@
+// A host on a virtual clock for tests: sleeping moves the clock, presents are recorded.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "runtime/Host.h"
+
+namespace korvane::test {
+
+struct PresentedRect {
+    int32_t left, top, right, bottom;
+};
+
+class FakeHost : public Host {
+public:
+    FakeHost();
+    ~FakeHost() override;
+
+    int32_t tickCount() override { return m_now; }
+    void sleep(int32_t ms) override {
+        m_sleeps.push_back(ms);
+        m_now += ms;
+    }
+    const char* programDirectory() override { return m_directory.c_str(); }
+    void present(Vdisplay*, const uint32_t*, int32_t, int32_t, int32_t left, int32_t top, int32_t right,
+                 int32_t bottom) override {
+        m_presented.push_back({left, top, right, bottom});
+    }
+    void playSound(const String* name) override;
+
+    int32_t m_now = 0;
+    std::string m_directory;
+    std::vector<int32_t> m_sleeps;
+    std::vector<PresentedRect> m_presented;
+    std::vector<std::string> m_sounds;
+
+private:
+    Host* m_previous;
+};
+
+// A fresh empty directory under the system's temporary folder, ending with '/'.
+std::string makeTempDirectory();
+void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
+}  // namespace korvane::test
