@@ -50,7 +50,7 @@ function(korvane_test name)
   target_compile_definitions(${name} PRIVATE KORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                               KORVANE_DATA_DIR="${KORVANE_DATA_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
+                       PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1")
 endfunction()
 
 # korvane_benchmark(NAME SOURCE DEPS ...): a Google Benchmark executable.

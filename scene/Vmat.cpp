@@ -1,0 +1,118 @@
+#include "scene/Vmat.h"
+
+#include <cstring>
+
+#include "runtime/String.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int32_t kIdentity[16] = {kFixedOne, 0, 0, 0, 0, kFixedOne, 0, 0, 0, 0, kFixedOne, 0, 0, 0, 0, kFixedOne};
+
+// Point operations shift each product on its own.
+int32_t mulShift(int32_t a, int32_t b) { return static_cast<int32_t>((static_cast<int64_t>(a) * b) >> kFixedShift); }
+
+}  // namespace
+
+Vmat::Vmat() { std::memcpy(m_e, kIdentity, sizeof m_e); }
+
+int32_t Vmat::signature() {
+    uint32_t sum = 0;
+    for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14}) sum += static_cast<uint32_t>(m_e[i]);
+    return static_cast<int32_t>(sum);
+}
+
+void Vmat::multiply(const int32_t b[16]) {
+    int32_t result[16];
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            int64_t sum = 0;
+            for (int k = 0; k < 4; ++k) sum += static_cast<int64_t>(m_e[4 * r + k]) * b[4 * k + c];
+            result[4 * r + c] = static_cast<int32_t>(sum >> kFixedShift);
+        }
+    }
+    std::memcpy(m_e, result, sizeof m_e);
+}
+
+void Vmat::setIdentity() { setElements(kIdentity); }
+
+void Vmat::multiplyMat(const Vmat* other) { multiply(other->m_e); }
+
+void Vmat::dump(const char* label) {
+    printLine(label);
+    Ref<StringBuffer> line = make<StringBuffer>();
+    for (int i = 0; i < 16; ++i) {
+        line->append(m_e[i] >> kFixedShift);
+        line->appendChar(i % 4 == 3 ? '\n' : ' ');
+    }
+    printLine(line->chars());
+}
+
+void Vmat::rotateVec(Vector* out, const Vector* in) {
+    const int32_t x = in->m_x, y = in->m_y, z = in->m_z;
+    out->set(mulShift(x, m_e[0]) + mulShift(y, m_e[4]) + mulShift(z, m_e[8]),
+             mulShift(x, m_e[1]) + mulShift(y, m_e[5]) + mulShift(z, m_e[9]),
+             mulShift(x, m_e[2]) + mulShift(y, m_e[6]) + mulShift(z, m_e[10]));
+}
+
+void Vmat::rotateVecInPlace(Vector* v) { rotateVec(v, v); }
+
+void Vmat::unrotateVec(Vector* out, const Vector* in) {
+    const int32_t x = in->m_x, y = in->m_y, z = in->m_z;
+    out->set(mulShift(x, m_e[0]) + mulShift(y, m_e[1]) + mulShift(z, m_e[2]),
+             mulShift(x, m_e[4]) + mulShift(y, m_e[5]) + mulShift(z, m_e[6]),
+             mulShift(x, m_e[8]) + mulShift(y, m_e[9]) + mulShift(z, m_e[10]));
+}
+
+void Vmat::rotateX(int32_t angle) {
+    if (angle == 0) return;
+    const int32_t s = sinFixed(angle), c = cosFixed(angle);
+    const int32_t m[16] = {kFixedOne, 0, 0, 0, 0, c, -s, 0, 0, s, c, 0, 0, 0, 0, kFixedOne};
+    multiply(m);
+}
+
+void Vmat::rotateY(int32_t angle) {
+    if (angle == 0) return;
+    const int32_t s = sinFixed(angle), c = cosFixed(angle);
+    const int32_t m[16] = {c, 0, s, 0, 0, kFixedOne, 0, 0, -s, 0, c, 0, 0, 0, 0, kFixedOne};
+    multiply(m);
+}
+
+void Vmat::rotateZ(int32_t angle) {
+    if (angle == 0) return;
+    const int32_t s = sinFixed(angle), c = cosFixed(angle);
+    const int32_t m[16] = {c, -s, 0, 0, s, c, 0, 0, 0, 0, kFixedOne, 0, 0, 0, 0, kFixedOne};
+    multiply(m);
+}
+
+void Vmat::scale(int32_t factor) {
+    if (factor == kFixedOne) return;
+    const int32_t m[16] = {factor, 0, 0, 0, 0, factor, 0, 0, 0, 0, factor, 0, 0, 0, 0, kFixedOne};
+    multiply(m);
+}
+
+void Vmat::setMat(const Vmat* other) { setElements(other->m_e); }
+
+void Vmat::setElements(const int32_t e[16]) { std::memmove(m_e, e, sizeof m_e); }
+
+void Vmat::setRotationFrom(const Vmat* other) {
+    for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10}) m_e[i] = other->m_e[i];
+}
+
+void Vmat::translate(int32_t x, int32_t y, int32_t z) {
+    if (x == 0 && y == 0 && z == 0) return;
+    const int32_t m[16] = {kFixedOne, 0, 0, 0, 0, kFixedOne, 0, 0, 0, 0, kFixedOne, 0, x, y, z, kFixedOne};
+    multiply(m);
+}
+
+void Vmat::transformPoint(Vector* out, const Vector* in) {
+    const int32_t x = in->m_x, y = in->m_y, z = in->m_z;
+    out->set(mulShift(x, m_e[0]) + mulShift(y, m_e[4]) + mulShift(z, m_e[8]) + m_e[12],
+             mulShift(x, m_e[1]) + mulShift(y, m_e[5]) + mulShift(z, m_e[9]) + m_e[13],
+             mulShift(x, m_e[2]) + mulShift(y, m_e[6]) + mulShift(z, m_e[10]) + m_e[14]);
+}
+
+void Vmat::transformPointInPlace(Vector* v) { transformPoint(v, v); }
+
+}  // namespace korvane

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "scene/Vmat.h"
+
+namespace korvane {
+namespace {
+
+Vector transformed(Vmat& m, int32_t x, int32_t y, int32_t z) {
+    Vector v(x, y, z);
+    m.transformPointInPlace(&v);
+    return v;
+}
+
+TEST(VmatTest, IdentityAndTranslation) {
+    Vmat m;
+    EXPECT_EQ(m.signature(), 0x18000);
+    Vector p = transformed(m, 100, -7, 3);
+    EXPECT_EQ(p.m_x, 100);
+    EXPECT_EQ(p.m_y, -7);
+    m.translate(5, 0, 0);
+    p = transformed(m, 100, -7, 3);
+    EXPECT_EQ(p.m_x, 105);
+    EXPECT_EQ(p.m_z, 3);
+    Vmat id;
+    Vector minusOne = transformed(id, -1, -1, -1);
+    EXPECT_EQ(minusOne.m_x, -1);
+}
+
+TEST(VmatTest, QuarterTurnUsesTheTablesLastEntry) {
+    Vmat m;
+    m.rotateZ(0x2000);
+    EXPECT_EQ(m.m_e[0], 0);
+    EXPECT_EQ(m.m_e[1], -0x7FFF);
+    EXPECT_EQ(m.m_e[4], 0x7FFF);
+    EXPECT_EQ(m.m_e[5], 0);
+    Vector p = transformed(m, 0x8000, 0, 0);
+    EXPECT_EQ(p.m_x, 0);
+    EXPECT_EQ(p.m_y, -0x7FFF);
+    EXPECT_EQ(p.m_z, 0);
+}
+
+TEST(VmatTest, NeutralOperationsLeaveTheMatrixUnchanged) {
+    Vmat m;
+    m.rotateY(1234);
+    m.translate(7, 8, 9);
+    int32_t before[16];
+    std::copy(m.m_e, m.m_e + 16, before);
+    m.scale(0x8000);
+    m.translate(0, 0, 0);
+    m.rotateX(0);
+    m.rotateY(0);
+    m.rotateZ(0);
+    EXPECT_TRUE(std::equal(before, before + 16, m.m_e));
+}
+
+TEST(VmatTest, NewestOperationActsLast) {
+    // Rotate a quarter turn about Y, then move: the move is not rotated.
+    Vmat m;
+    m.rotateY(0x2000);
+    m.translate(1000, 0, 0);
+    Vector p = transformed(m, 0x8000, 0, 0);
+    EXPECT_EQ(p.m_x, 1000);
+    EXPECT_EQ(p.m_z, 0x7FFF);
+    Vector out;
+    Vector in(0x8000, 0, 0);
+    m.transformPoint(&out, &in);
+    EXPECT_TRUE(out.equalsVector(&p));
+}
+
+TEST(VmatTest, UnrotateInvertsRotation) {
+    Vmat m;
+    m.rotateX(3000);
+    m.rotateY(-5000);
+    Vector v(1 << 20, -(1 << 19), 12345);
+    Vector turned, back;
+    m.rotateVec(&turned, &v);
+    m.unrotateVec(&back, &turned);
+    EXPECT_NEAR(back.m_x, v.m_x, 64);
+    EXPECT_NEAR(back.m_y, v.m_y, 64);
+    EXPECT_NEAR(back.m_z, v.m_z, 64);
+}
+
+TEST(VmatTest, ProductsSumInSixtyFourBitsBeforeTheShift) {
+    Vmat m;
+    const int32_t half[16] = {0x4000, 0, 0, 0, 0, 0x4000, 0, 0, 0, 0, 0x4000, 0, 0, 0, 0, 0x8000};
+    const int32_t big[16] = {0x7FFFFFFF, 0x7FFFFFFF, 0, 0, 0x7FFFFFFF, 0, 0, 0, 0, 0, 0x8000, 0, 0, 0, 0, 0x8000};
+    m.setElements(big);
+    m.multiply(half);
+    EXPECT_EQ(m.m_e[0], 0x3FFFFFFF);
+    Vmat a;
+    a.setElements(big);
+    Vmat b;
+    b.setElements(big);
+    a.multiplyMat(&b);
+    // row 0 col 0: (2 * 0x7FFFFFFF^2) >> 15 truncated to 32 bits
+    const int64_t sum = 2 * static_cast<int64_t>(0x7FFFFFFF) * 0x7FFFFFFF;
+    EXPECT_EQ(a.m_e[0], static_cast<int32_t>(sum >> 15));
+}
+
+}  // namespace
+}  // namespace korvane
