@@ -1,0 +1,71 @@
+// A scene node that owns a drawing surface: its pixel buffer, dirty rectangles, the game keys handed over
+// from the window thread, the frame clock and the sound switches.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+#include "runtime/Host.h"
+#include "scene/Vsprite.h"
+
+namespace korvane {
+
+// Game key codes 0..57 have a held bit; the ring holds at most kKeyRingSize - 1 codes.
+constexpr int32_t kLastHeldKey = 57;
+constexpr int32_t kKeyRingSize = 10;
+
+class Viewport : public Vsprite {
+public:
+    Viewport();
+
+    void draw(uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, int32_t t, int32_t r, int32_t b) override;
+    void invalidateRect(int32_t l, int32_t t, int32_t r, int32_t b) override;
+    void redraw(int32_t a, int32_t b) override;
+    void setSize(int32_t width, int32_t height) override;
+    void playSound(const String* name) override;
+    void playSoundSpaced(const String* name, int32_t interval) override;
+
+    virtual void dispose();
+    virtual void fadeIn(Vsprite* node, int32_t shift);
+    virtual void fadeOut(int32_t duration);
+    virtual void setDisplay(Vdisplay* display);
+    virtual bool isRunning();
+    virtual void queueKey(int32_t code);
+    virtual bool isKeyDown(int32_t code);
+    // Window thread.
+    virtual void keyDown(int32_t code);
+    virtual int32_t nextKey();
+    virtual int32_t peekKey();
+    virtual bool keyMatches(int32_t pressed, int32_t key);
+    // Window thread.
+    virtual void keyUp(int32_t code);
+    virtual bool hasKey();
+    virtual void renderAndWait(int32_t a, int32_t b);
+    // The body of the game thread; the application overrides it.
+    virtual void run();
+    virtual bool isVisible(Vsprite* node);
+    virtual void waitFrame(int32_t period);
+    virtual void wipeColumns();
+    virtual void wipeRows();
+
+    Ref<Vdisplay> m_display;
+    // The window thread writes the stylus fields and the key ring's write side, the game thread the
+    // rest: single-writer fields, atomic so that each thread sees the other's stores.
+    std::atomic<int32_t> m_dragX{0};
+    std::atomic<int32_t> m_dragY{0};
+    std::atomic<uint32_t> m_keyBits[2] = {};
+    std::atomic<int8_t> m_keyQueue[kKeyRingSize] = {};
+    std::atomic<int32_t> m_keyRead{0};
+    std::atomic<int32_t> m_keyWrite{0};
+    std::atomic<int32_t> m_tapX{0};
+    std::atomic<int32_t> m_tapY{0};
+    IntArray m_pixels;
+    uint8_t m_soundOff = 0;
+    int32_t m_lastSoundTick = 0;
+    std::atomic<uint8_t> m_stop{0};
+    int32_t m_lastFrame = 0;
+    int32_t m_frameTime = 0;
+    IntArray m_dirty;
+    int32_t m_dirtyCount = 0;
+};
+
+}  // namespace korvane
