@@ -1,0 +1,27 @@
+// The picture generators, one per group of the library "app"; each returns its pictures in index order.
+#pragma once
+#include <vector>
+
+#include "tools/art/Art.h"
+
+namespace korvane::art {
+
+// Ground textures by terrain kind 0..6 (water, woods, grass, mud, earth, rock, fields), summer or winter.
+std::vector<Picture> makeGround(bool winter);
+// Menu item backgrounds 7 (small screens), 8 (wide menus), 9 (default).
+std::vector<Picture> makeMenuBackgrounds();
+// Muzzle flash and explosion, 13 frames from flash to smoke.
+std::vector<Picture> makeExplosion();
+// German cross, Soviet star, Allied star.
+std::vector<Picture> makeInsignia();
+// Button icons: aim, down, close, left, menu, right, fire, up, view.
+std::vector<Picture> makeIcons();
+Picture makeEuropeMap();
+Picture makeEndPicture();
+Picture makeVictoryOverlay();
+Picture makeRadar();
+Picture makeTitle();
+// Textures of the tank and truck models, by name.
+std::vector<Picture> makeModelTextures();
+
+}  // namespace korvane::art
