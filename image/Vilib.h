@@ -1,5 +1,5 @@
 // A picture library: numbered pictures stored back to back over part files, decoded on first use and
-// cached; its freeMemory gives decoded pixels back when an allocation fails.
+// cached; while it lives, it is the low-memory handler that gives decoded pixels back.
 #pragma once
 #include <cstdint>
 
@@ -30,6 +30,8 @@ public:
     virtual void preload(int32_t from, int32_t to);
     virtual int32_t readNumber();
     virtual void dropRange(int32_t from, int32_t to);
+    // Makes a decoded picture the first candidate of the next eviction scan (a node ageing its picture).
+    virtual void agePicture(int32_t index);
 
     int32_t count() const { return m_count; }
 
@@ -46,6 +48,21 @@ public:
     IntArray m_offsets;
     RefArray<Vpicture> m_cache;
     Ref<Object> m_owner;
+
+private:
+    void openPart(int32_t part);
+    bool seekTo(int32_t position);
+    int32_t readRaw(ByteArray& array, int32_t offset, int32_t n);
+    int32_t readByte();
+    bool readHeader();
+    bool readEntry(int32_t index, int64_t& end);
+    Ref<Vpicture> decodePicture(int32_t index);
+    bool decodeRecord(int32_t index, Vpicture* picture);
+    bool decodeJpeg(Vpicture* picture, int32_t streamEnd, int32_t alphaLength);
+    void clear();
+    bool inRange(int32_t index) const { return index >= 0 && index < m_count; }
+
+    ByteArray m_byte;  // one-byte scratch for number and name bytes
 };
 
 }  // namespace korvane

@@ -22,6 +22,12 @@ public:
     int16_t m_height = 0;
     int16_t m_hotX = 0;
     int16_t m_hotY = 0;
+
+private:
+    void copyRows(uint32_t* pixels, int32_t stride, int32_t l, int32_t t, int32_t r, int32_t b, int32_t left,
+                  int32_t top);
+    void drawScaled(uint32_t* pixels, int32_t stride, int32_t l, int32_t t, int32_t r, int32_t b, int32_t x,
+                    int32_t y, int32_t scale, int32_t depth, int32_t alpha);
 };
 
 }  // namespace korvane
