@@ -14,9 +14,6 @@ Picture plain(const std::string& name, int width, int height, uint32_t colour, f
 }
 }  // namespace
 
-Picture makeEndPicture() { return plain("end", 320, 240, 0x403020, 1, false); }
-Picture makeVictoryOverlay() { return plain("victory", 320, 240, 0, 0, true); }
-Picture makeTitle() { return plain("title", 240, 320, 0x6080a0, 1, false); }
 std::vector<Picture> makeModelTextures()
 {
     std::vector<Picture> out;

@@ -1,0 +1,80 @@
+// The end-of-campaign picture (a ruined town at dawn) and its victory overlay.
+#include <cmath>
+
+#include "tools/art/Generators.h"
+#include "tools/art/Noise.h"
+#include "tools/art/Scenery.h"
+#include "tools/art/TextMask.h"
+
+namespace korvane::art {
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 240;
+
+// Bombed houses along the street: broken roof lines, empty windows, a few still burning.
+void paintRuins(Canvas& canvas, float ground)
+{
+    float x = -6;
+    for (int i = 0; x < kWidth; ++i) {
+        const float w = 22 + 26 * hash01(i, 1, 41);
+        const float h = 28 + 62 * hash01(i, 2, 41);
+        std::vector<Point> outline = {{x, ground}};
+        const int teeth = 5;
+        for (int k = 0; k <= teeth; ++k) {
+            const float broken = hash01(i, 10 + k, 41) * h * 0.35f;
+            outline.push_back({x + w * k / teeth, ground - h + broken});
+        }
+        outline.push_back({x + w, ground});
+        const Colour wall = mix(rgb(0x1a1a20), rgb(0x2a2a30), hash01(i, 3, 41));
+        canvas.fillPolygon(outline, wall);
+        for (float wy = ground - h + 12; wy < ground - 8; wy += 11)
+            for (float wx = x + 4; wx < x + w - 6; wx += 8) {
+                const float r = hash01(static_cast<int>(wx), static_cast<int>(wy), 43);
+                const Colour window = r > 0.92f ? rgb(0xff8a30) : rgb(0x8a8a96, 0.35f);
+                canvas.fillPolygon(rectangle(wx, wy, wx + 3, wy + 5), window);
+            }
+        x += w + 2;
+    }
+}
+
+}  // namespace
+
+Picture makeEndPicture()
+{
+    Canvas canvas(kWidth, kHeight);
+    paintSky(canvas, 190, rgb(0x2a3448), rgb(0xe8c890), rgb(0xfff0c0), 9);
+    paintSmoke(canvas, 70, 170, 120, rgb(0x282428, 0.9f), 4);
+    paintSmoke(canvas, 250, 180, 100, rgb(0x282428, 0.9f), 6);
+    paintRuins(canvas, 200);
+    for (int y = 196; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const float n = fractalNoise(x * 1.0f, y * 2.0f, 320, 8, 3, 91);
+            canvas.set(x, y, scaled(mix(rgb(0x3a3430), rgb(0x18161a), (y - 196) / 44.0f), 0.75f + 0.5f * n));
+        }
+    paintTank(canvas, 150, 214, 120, rgb(0x101214), rgb(0xf0c880));
+    const TextMask line = renderText("CAMPAIGN  OVER", 13, 2);
+    paintText(canvas, line, (kWidth - line.width) / 2, kHeight - 20,
+              {rgb(0xe8e0d0), rgb(0xb8b0a0), rgb(0x000000, 0.8f), 1.0f, rgb(0x000000, 0.0f), 0});
+    return canvas.toPicture("end", false);
+}
+
+Picture makeVictoryOverlay()
+{
+    Canvas canvas(kWidth, kHeight);
+    const TextMask word = renderText("VICTORY", 46, 2);
+    const int left = (kWidth - word.width) / 2, top = 34;
+    // A dark band behind the word keeps it readable over the bright sky.
+    canvas.fillPolygon(roundedRectangle(left - 16.0f, top - 4.0f, left + word.width + 16.0f, top + word.height + 6.0f, 8),
+                       rgb(0x101418, 0.55f));
+    for (int i = 0; i < 5; ++i) {
+        const float x = kWidth / 2.0f + (i - 2) * 26.0f;
+        const float y = top - 16.0f + std::fabs(i - 2.0f) * 4;
+        canvas.fillPolygon(star({x, y}, 5, 9.5f, 3.9f), rgb(0x3a2a08));
+        canvas.fillPolygon(star({x, y}, 5, 8.0f, 3.2f), rgb(0xffd860));
+    }
+    paintText(canvas, word, left, top, {rgb(0xfff8d0), rgb(0xd89a2a), rgb(0x2a1a04), 2.0f, rgb(0x000000, 0.6f), 3});
+    return canvas.toPicture("victory", true);
+}
+
+}  // namespace korvane::art
