@@ -25,16 +25,17 @@ void fillHalf(uint32_t* pixels, int32_t stride, int32_t l, int32_t t, int32_t r,
 void fillMixed(uint32_t* pixels, int32_t stride, int32_t l, int32_t t, int32_t r, int32_t b, uint32_t colour,
                uint32_t a) {
     // The colour's share is the same for every pixel.
-    const uint32_t red = (((colour >> 16) & 0xFF) * a) >> 8;
-    const uint32_t green = (((colour >> 8) & 0xFF) * a) >> 8;
-    const uint32_t blue = ((colour & 0xFF) * a) >> 8;
+    const uint32_t share = (((((colour >> 16) & 0xFF) * a) >> 8) << 16) | (((((colour >> 8) & 0xFF) * a) >> 8) << 8) |
+                           (((colour & 0xFF) * a) >> 8);
     const uint32_t keep = 255 - a;
     for (int32_t y = t; y < b; ++y) {
         uint32_t* row = pixels + static_cast<int64_t>(y) * stride;
         for (int32_t x = l; x < r; ++x) {
+            // Red and blue share one multiply: each product stays below 16 bits, so neither spills.
             const uint32_t d = row[x];
-            row[x] = ((red + ((((d >> 16) & 0xFF) * keep) >> 8)) << 16) |
-                     ((green + ((((d >> 8) & 0xFF) * keep) >> 8)) << 8) | (blue + (((d & 0xFF) * keep) >> 8));
+            const uint32_t redBlue = (((d & 0xFF00FF) * keep) >> 8) & 0xFF00FF;
+            const uint32_t green = (((d & 0xFF00) * keep) >> 8) & 0xFF00;
+            row[x] = share + redBlue + green;
         }
     }
 }

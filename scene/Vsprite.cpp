@@ -250,11 +250,7 @@ void Vsprite::invalidateRect(int32_t l, int32_t t, int32_t r, int32_t b) {
 void Vsprite::invalidate() { invalidateRect(m_left, m_top, m_right, m_bottom); }
 
 void Vsprite::agePicture() {
-    if (!m_pictures) return;
-    Ref<Vpicture> picture = m_pictures->getPicture(m_picture);
-    if (!picture) return;
-    picture->m_used = 0;
-    m_pictures->m_cursor = m_picture;
+    if (m_pictures) m_pictures->agePicture(m_picture);
 }
 
 void Vsprite::remove(Vsprite* child) {

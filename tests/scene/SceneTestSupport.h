@@ -39,7 +39,10 @@ public:
         return 1;
     }
 
+    void agePicture(int32_t index) override { m_aged.push_back(index); }
+
     std::vector<Ref<Vpicture>> m_pictures;
+    std::vector<int32_t> m_aged;
     std::vector<PictureDraw> m_draws;
 };
 

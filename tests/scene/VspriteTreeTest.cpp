@@ -122,7 +122,7 @@ TEST_F(VspriteTreeTest, ConstructorWithParentShowsThePictureAtItsHotSpot) {
     EXPECT_EQ((Rect{node->m_left, node->m_top, node->m_right, node->m_bottom}), (Rect{17, 26, 33, 38}));
 }
 
-TEST_F(VspriteTreeTest, SetPictureKeepsSizeForAMissingPictureAndAgeingMarksItFirstInLine) {
+TEST_F(VspriteTreeTest, SetPictureKeepsSizeForAMissingPictureAndAgeingGoesToTheLibrary) {
     Ref<FakeLibrary> library = make<FakeLibrary>();
     library->addPicture(1, 1, 0, 0);
     const int32_t index = library->addPicture(8, 6, 1, 2);
@@ -133,8 +133,7 @@ TEST_F(VspriteTreeTest, SetPictureKeepsSizeForAMissingPictureAndAgeingMarksItFir
     EXPECT_EQ(node->getWidth(), 8);
     node->setPictureIndex(index);
     node->agePicture();
-    EXPECT_EQ(library->m_pictures[index]->m_used, 0);
-    EXPECT_EQ(library->m_cursor, index);
+    EXPECT_EQ(library->m_aged, std::vector<int32_t>{index});
 }
 
 TEST_F(VspriteTreeTest, AddBelowStacksAColumnAndWidensIt) {
