@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "runtime/Runtime.h"
+#include "tests/support/FakeHost.h"
+#include "tests/text/FontFiles.h"
+#include "text/Vtext.h"
+#include "ui/Vmenu.h"
+
+namespace korvane {
+namespace {
+
+// Glyphs ' '..'z' are blocks 4 wide; lines are 5 high, so every text item is 5 pixels high.
+std::vector<test::TestGlyph> blockGlyphs() {
+    std::vector<test::TestGlyph> glyphs;
+    for (int32_t c = '!'; c <= 'z'; ++c) glyphs.push_back(test::TestGlyph{4, {0x0F}});
+    return glyphs;
+}
+
+class VmenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_host.m_directory = test::makeTempDirectory();
+        resetRuntime();
+        m_font = test::loadFontBytes(m_host.m_directory, "blocks.bin", test::fontFile(2, 5, '!', blockGlyphs()));
+        Vtext::setDefaultFont(m_font);
+        m_root = make<Vsprite>();
+    }
+    void TearDown() override {
+        Vmenu::setTouchScreen(false);
+        m_root->removeAllDeep();
+        Vtext::setDefaultFont(nullptr);
+        std::filesystem::remove_all(m_host.m_directory);
+    }
+
+    Ref<Vmenu> textMenu(std::initializer_list<const char*> items) {
+        Ref<Vmenu> menu = make<Vmenu>();
+        for (const char* item : items) menu->addText(item);
+        m_root->add(menu);
+        m_root->place(0, 0, kFixedOne);
+        return menu;
+    }
+    Ref<Vmenu> buttonMenu(int32_t size, std::initializer_list<int32_t> codes) {
+        Ref<Vmenu> menu = make<Vmenu>();
+        menu->m_buttonSize = size;
+        for (int32_t code : codes) menu->addButton(code, -1);
+        m_root->add(menu);
+        return menu;
+    }
+
+    test::FakeHost m_host;
+    Ref<Vfont> m_font;
+    Ref<Vsprite> m_root;
+};
+
+TEST_F(VmenuTest, UpAndDownWrapAroundAndActionChooses) {
+    Ref<Vmenu> menu = textMenu({"1 New", "2 Help", "3 Exit"});
+    EXPECT_EQ(menu->selectedIndex(), 0);
+    EXPECT_EQ(menu->handleKey(3, 0, 0), 0);
+    EXPECT_EQ(menu->selectedIndex(), 2);
+    EXPECT_EQ(menu->m_selected->m_alpha, 32768);
+    EXPECT_EQ(menu->m_firstChild->m_alpha, menu->m_restAlpha);
+    EXPECT_EQ(menu->handleKey(4, 0, 0), 0);
+    EXPECT_EQ(menu->selectedIndex(), 0);
+    EXPECT_EQ(menu->handleKey(4, 0, 0), 0);
+    EXPECT_EQ(menu->handleKey(5, 0, 0), '2');
+    EXPECT_EQ(menu->handleKey(10, 0, 0), '2');
+}
+
+TEST_F(VmenuTest, LeftAndRightChangeOnlyOptionItems) {
+    Ref<Vmenu> menu = textMenu({"s Sound: On", "h Help"});
+    EXPECT_EQ(menu->handleKey(1, 0, 0), 's');
+    EXPECT_EQ(menu->handleKey(2, 0, 0), 's');
+    menu->selectIndex(1);
+    EXPECT_EQ(menu->handleKey(1, 0, 0), 0);
+}
+
+TEST_F(VmenuTest, ShortcutsSelectTheirItemAndUnknownKeysPassThrough) {
+    Ref<Vmenu> menu = textMenu({"1 New", "2 Help", "3 Exit"});
+    EXPECT_EQ(menu->handleKey('3', 0, 0), '3');
+    EXPECT_EQ(menu->selectedIndex(), 2);
+    EXPECT_EQ(menu->handleKey('7', 0, 0), '7');
+    EXPECT_EQ(menu->selectedIndex(), 2);
+    EXPECT_EQ(menu->handleKey(0, 0, 0), 0);
+    menu->selectByCode('1');
+    EXPECT_EQ(menu->selectedIndex(), 0);
+    menu->selectIndex(9);
+    EXPECT_EQ(menu->m_selected->m_alpha, menu->m_restAlpha);
+}
+
+TEST_F(VmenuTest, StylusPicksTheItemUnderItInsideTheMenuOnly) {
+    Ref<Vmenu> menu = textMenu({"1 New", "2 Help", "3 Exit"});
+    Vsprite* second = menu->m_firstChild->m_next;
+    EXPECT_EQ(menu->handleKey(5, second->m_left + 1, second->m_top), '2');
+    EXPECT_EQ(menu->selectedIndex(), 1);
+    EXPECT_EQ(menu->handleKey(5, second->m_left + 1, second->m_bottom - 1), '2');
+    EXPECT_EQ(menu->handleKey(5, menu->m_right, second->m_top), 0);
+    EXPECT_EQ(menu->handleKey(5, 1, menu->m_bottom + 3), 0);
+    EXPECT_EQ(menu->selectedIndex(), 1);
+}
+
+TEST_F(VmenuTest, TouchScreensHideTheKeyName) {
+    Vmenu::setTouchScreen(true);
+    Ref<Vmenu> menu = textMenu({"2 Go", "Xy"});
+    auto* go = dynamic_cast<Vtext*>(menu->m_firstChild.get());
+    ASSERT_NE(go, nullptr);
+    EXPECT_STREQ(go->m_text->chars(), "Go");
+    EXPECT_EQ(go->m_tag, '2');
+    EXPECT_STREQ(dynamic_cast<Vtext*>(go->m_next.get())->m_text->chars(), "Xy");
+    EXPECT_EQ(menu->handleKey('2', 0, 0), '2');
+}
+
+TEST_F(VmenuTest, ButtonsLieAroundTheScreenEdge) {
+    Ref<Vmenu> menu = buttonMenu(48, {'0', '2', '3', '8', '9', '4', '6', '5'});
+    menu->layoutButtons(240, 320);
+    // e = (240 - 128) / 3 + 32 = 69; r = min(69, 106) = 69; v = 10; d = 18; left = 10 - 18; right = 240 + 10 + 18 - 69.
+    EXPECT_EQ(menu->m_height, 3 * 69 - (69 - 32) / 2);
+    struct Place {
+        int32_t x, y;
+    };
+    const Place expected[] = {{-8, 10}, {199, 10}, {-8, 79}, {199, 79}, {-8, 148}, {61, 148}, {130, 148}, {199, 148}};
+    int i = 0;
+    for (Vsprite* button = menu->m_firstChild; button != nullptr; button = button->m_next, ++i) {
+        EXPECT_EQ(button->m_x >> kFixedShift, expected[i].x) << i;
+        EXPECT_EQ(button->m_y >> kFixedShift, expected[i].y) << i;
+    }
+}
+
+TEST_F(VmenuTest, ButtonsAnswerTapsOnTheirEdgesAndFadeAfterAMoment) {
+    Ref<Vmenu> menu = buttonMenu(48, {'0', '2', '3', '8'});
+    menu->layoutButtons(240, 320);
+    m_root->place(0, 0, kFixedOne);
+    Vsprite* second = menu->m_firstChild->m_next;
+    m_host.m_now = 1000;
+    EXPECT_EQ(menu->handleKey(5, second->m_right, second->m_bottom), '2');
+    Vsprite* picture = second->m_firstChild;
+    EXPECT_EQ(picture->m_alpha, 32768);
+    m_host.m_now = 1200;
+    menu->fadeSelection();
+    EXPECT_EQ(picture->m_alpha, 32768);
+    m_host.m_now = 1201;
+    menu->fadeSelection();
+    EXPECT_EQ(picture->m_alpha, menu->m_restAlpha);
+    // Every key reaches a button menu unchanged, selecting its button.
+    EXPECT_EQ(menu->handleKey(3, 0, 0), 3);
+    EXPECT_EQ(menu->handleKey('8', 0, 0), '8');
+    EXPECT_EQ(menu->selectedIndex(), 3);
+    menu->setButtonAlpha(24576);
+    EXPECT_EQ(menu->m_firstChild->m_firstChild->m_alpha, 24576);
+}
+
+}  // namespace
+}  // namespace korvane
