@@ -1,5 +1,6 @@
 // Writes every picture of the library "app" as a PNG into the folder given on the command line, plus
-// tiles.png (each ground texture repeated 3 x 3, to show seams) and sheet.png (all pictures on a checkerboard).
+// tiles.png (each ground texture repeated 3 x 3, to show seams), frames.png (the explosion, enlarged) and
+// sheet.png (all pictures on a checkerboard).
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -56,6 +57,9 @@ bool writeSheets(const std::string& folder, const std::vector<Picture>& pictures
         put(tiles, pictures[i], i * 200, 0, 1, 3);
         put(tiles, pictures[10 + i], i * 200, 200, 1, 3);
     }
+    Image frames = checkerboard(13 * 100, 100);
+    for (int i = 0; i < 13; ++i)
+        put(frames, pictures[17 + i], i * 100, 0, 3, 1);
     Image sheet = checkerboard(1400, 1100);
     int x = 0, y = 0, rowHeight = 0;
     for (const Picture& p : pictures) {
@@ -70,7 +74,8 @@ bool writeSheets(const std::string& folder, const std::vector<Picture>& pictures
         rowHeight = std::max(rowHeight, p.height * zoom);
     }
     return korvane::tools::writePng(folder + "/tiles.png", tiles.width, tiles.height, tiles.argb.data()) &&
-           korvane::tools::writePng(folder + "/sheet.png", sheet.width, sheet.height, sheet.argb.data());
+           korvane::tools::writePng(folder + "/sheet.png", sheet.width, sheet.height, sheet.argb.data()) &&
+           korvane::tools::writePng(folder + "/frames.png", frames.width, frames.height, frames.argb.data());
 }
 
 }  // namespace

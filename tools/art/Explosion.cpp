@@ -1,4 +1,5 @@
 // The muzzle flash and explosion frames: a white-hot flash that swells into fire and drifts off as smoke.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/art/Canvas.h"
@@ -32,20 +33,33 @@ Colour fireColour(float heat, float smokeShade)
     return rgb(0xffffff);
 }
 
+// How much of the cloud covers a point: a core plus puffs thrown outwards, with a billowing edge.
+float cloudDensity(float x, float y, float t, float billow)
+{
+    const float radius = 6.0f + 7.0f * std::sqrt(t);
+    float best = 1.0f - std::hypot(x - 16, y - 16 + 3.0f * t * t) / radius;
+    for (int i = 0; i < 6; ++i) {
+        const float angle = 6.2831853f * (i + hash01(i, 0, 3)) / 6;
+        const float reach = (2.0f + 6.0f * hash01(i, 1, 3)) * std::sqrt(t);
+        const float px = 16 + reach * std::sin(angle), py = 16 - reach * std::cos(angle) - 4.0f * t * t;
+        const float r = radius * (0.45f + 0.25f * hash01(i, 2, 3));
+        best = std::max(best, 1.0f - std::hypot(x - px, y - py) / r);
+    }
+    return std::clamp(best * 3.5f + (billow - 0.5f) * 2.8f, 0.0f, 1.0f);
+}
+
 Picture frame(int f)
 {
     const float t = f / static_cast<float>(kFrames - 1);
-    const float radius = 7.0f + 8.5f * std::sqrt(t);
-    const float rise = 3.0f * t * t;  // smoke drifts upwards
     Canvas canvas(kSize, kSize);
     canvas.shade([&](float x, float y) {
-        const float dx = x - 16, dy = y - 16 + rise;
-        const float d = std::hypot(dx, dy) / radius;
-        const float billow = fractalNoise(x + f * 3.0f, y + f * 5.0f, 64, 4, 3, 7u + f);
-        const float density = std::min(1.0f, std::max(0.0f, (1.0f - d) * 4.0f + (billow - 0.5f) * 3.0f));
-        const float heat = (1.15f - 1.45f * t) - d * 0.55f + (billow - 0.5f) * 0.5f;
-        const float fade = t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f * 0.75f;
-        const float smokeShade = 0.2f + 0.8f * t * billow;
+        const float billow = fractalNoise(x * 1.5f, y * 1.5f + f * 4.0f, 96, 3, 4, 7u, 0.6f);
+        const float density = cloudDensity(x, y, t, billow);
+        const float d = std::hypot(x - 16, y - 16) / (6.0f + 7.0f * std::sqrt(t));
+        const float heat = (1.2f - 1.8f * t) - d * 0.6f + (billow - 0.5f) * 0.6f;
+        const float fade = t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f * 0.7f;
+        const float lit = fractalNoise(x * 1.5f + 1.5f, y * 1.5f + f * 4.0f + 1.5f, 96, 3, 4, 7u, 0.6f) - billow;
+        const float smokeShade = std::clamp(0.1f + 0.45f * t + 1.2f * (billow - 0.5f) - 4.0f * lit, 0.0f, 1.0f);
         Colour c = fireColour(heat, smokeShade);
         c.a = density * fade;
         return c;
