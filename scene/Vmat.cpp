@@ -1,3 +1,4 @@
+// The 4x4 fixed-point transform: products, rotations from the sine table, point operations.
 #include "scene/Vmat.h"
 
 #include <cstring>
@@ -10,8 +11,12 @@ namespace {
 
 constexpr int32_t kIdentity[16] = {kFixedOne, 0, 0, 0, 0, kFixedOne, 0, 0, 0, 0, kFixedOne, 0, 0, 0, 0, kFixedOne};
 
-// Point operations shift each product on its own.
-int32_t mulShift(int32_t a, int32_t b) { return static_cast<int32_t>((static_cast<int64_t>(a) * b) >> kFixedShift); }
+// One output component of a point operation: each product is shifted on its own, and the sum wraps
+// like 32-bit adds instead of overflowing.
+int32_t pointSum(int32_t x, int32_t y, int32_t z, int32_t a, int32_t b, int32_t c, int32_t offset) {
+    return static_cast<int32_t>(static_cast<uint32_t>(mulFixed(x, a)) + static_cast<uint32_t>(mulFixed(y, b)) +
+                                static_cast<uint32_t>(mulFixed(z, c)) + static_cast<uint32_t>(offset));
+}
 
 }  // namespace
 
@@ -27,9 +32,12 @@ void Vmat::multiply(const int32_t b[16]) {
     int32_t result[16];
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
-            int64_t sum = 0;
-            for (int k = 0; k < 4; ++k) sum += static_cast<int64_t>(m_e[4 * r + k]) * b[4 * k + c];
-            result[4 * r + c] = static_cast<int32_t>(sum >> kFixedShift);
+            // Four extreme products can pass the 64-bit range; the sum wraps rather than overflowing.
+            uint64_t sum = 0;
+            for (int k = 0; k < 4; ++k) {
+                sum += static_cast<uint64_t>(static_cast<int64_t>(m_e[4 * r + k]) * b[4 * k + c]);
+            }
+            result[4 * r + c] = static_cast<int32_t>(static_cast<int64_t>(sum) >> kFixedShift);
         }
     }
     std::memcpy(m_e, result, sizeof m_e);
@@ -51,18 +59,16 @@ void Vmat::dump(const char* label) {
 
 void Vmat::rotateVec(Vector* out, const Vector* in) {
     const int32_t x = in->m_x, y = in->m_y, z = in->m_z;
-    out->set(mulShift(x, m_e[0]) + mulShift(y, m_e[4]) + mulShift(z, m_e[8]),
-             mulShift(x, m_e[1]) + mulShift(y, m_e[5]) + mulShift(z, m_e[9]),
-             mulShift(x, m_e[2]) + mulShift(y, m_e[6]) + mulShift(z, m_e[10]));
+    out->set(pointSum(x, y, z, m_e[0], m_e[4], m_e[8], 0), pointSum(x, y, z, m_e[1], m_e[5], m_e[9], 0),
+             pointSum(x, y, z, m_e[2], m_e[6], m_e[10], 0));
 }
 
 void Vmat::rotateVecInPlace(Vector* v) { rotateVec(v, v); }
 
 void Vmat::unrotateVec(Vector* out, const Vector* in) {
     const int32_t x = in->m_x, y = in->m_y, z = in->m_z;
-    out->set(mulShift(x, m_e[0]) + mulShift(y, m_e[1]) + mulShift(z, m_e[2]),
-             mulShift(x, m_e[4]) + mulShift(y, m_e[5]) + mulShift(z, m_e[6]),
-             mulShift(x, m_e[8]) + mulShift(y, m_e[9]) + mulShift(z, m_e[10]));
+    out->set(pointSum(x, y, z, m_e[0], m_e[1], m_e[2], 0), pointSum(x, y, z, m_e[4], m_e[5], m_e[6], 0),
+             pointSum(x, y, z, m_e[8], m_e[9], m_e[10], 0));
 }
 
 void Vmat::rotateX(int32_t angle) {
@@ -108,9 +114,8 @@ void Vmat::translate(int32_t x, int32_t y, int32_t z) {
 
 void Vmat::transformPoint(Vector* out, const Vector* in) {
     const int32_t x = in->m_x, y = in->m_y, z = in->m_z;
-    out->set(mulShift(x, m_e[0]) + mulShift(y, m_e[4]) + mulShift(z, m_e[8]) + m_e[12],
-             mulShift(x, m_e[1]) + mulShift(y, m_e[5]) + mulShift(z, m_e[9]) + m_e[13],
-             mulShift(x, m_e[2]) + mulShift(y, m_e[6]) + mulShift(z, m_e[10]) + m_e[14]);
+    out->set(pointSum(x, y, z, m_e[0], m_e[4], m_e[8], m_e[12]), pointSum(x, y, z, m_e[1], m_e[5], m_e[9], m_e[13]),
+             pointSum(x, y, z, m_e[2], m_e[6], m_e[10], m_e[14]));
 }
 
 void Vmat::transformPointInPlace(Vector* v) { transformPoint(v, v); }

@@ -1,4 +1,7 @@
+// Transform matrix: exact products, sine-table rotations, composition order, point operations.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "scene/Vmat.h"
 
@@ -101,6 +104,19 @@ TEST(VmatTest, ProductsSumInSixtyFourBitsBeforeTheShift) {
     // row 0 col 0: (2 * 0x7FFFFFFF^2) >> 15 truncated to 32 bits
     const int64_t sum = 2 * static_cast<int64_t>(0x7FFFFFFF) * 0x7FFFFFFF;
     EXPECT_EQ(a.m_e[0], static_cast<int32_t>(sum >> 15));
+}
+
+TEST(VmatTest, ExtremeSumsWrapInsteadOfOverflowing) {
+    Vmat m;
+    const int32_t lowest[16] = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, 0, 0, 0,
+                                INT32_MIN, 0,         0,         0,         INT32_MIN, 0, 0, 0};
+    m.setElements(lowest);
+    m.multiply(lowest);
+    // Four products of 2^62 sum to 2^64, which wraps to 0.
+    EXPECT_EQ(m.m_e[0], 0);
+    Vmat shifted;
+    shifted.translate(INT32_MAX, 0, 0);
+    EXPECT_EQ(transformed(shifted, 1, 0, 0).m_x, INT32_MIN);
 }
 
 }  // namespace
