@@ -1,0 +1,67 @@
+// Drawing one model node: its vertices are transformed and its faces handed to the rasterizer, last first.
+#include "engine3d/ModelRegistry.h"
+#include "engine3d/V3dView.h"
+
+namespace korvane {
+
+namespace {
+
+// What the rasterizer reads of a material: its bound texels, or its colour when it has none.
+RasterTexture textureOf(const V3dMaterial* material) {
+    RasterTexture texture;
+    texture.colour = material->m_color;
+    const V3dTexture* t = material->m_texture;
+    if (t == nullptr || t->m_pixels.empty()) return texture;
+    texture.texels = t->m_pixels.data();
+    texture.repeatShift = t->m_repeatShift;
+    const int32_t n = t->m_sizeLog2;
+    // A size that its texels cannot hold addresses the first texel only.
+    texture.sizeLog2 = (n >= 0 && n < 15 && t->m_pixels.length() >= (1 << (2 * n))) ? n : 0;
+    return texture;
+}
+
+}  // namespace
+
+void V3dView::drawModel(Vsprite* node, int32_t l, int32_t t, int32_t r, int32_t b) {
+    V3dModel* model = modelOf(node);
+    if (model == nullptr || !node->m_world || model->m_vertexCount <= 0) return;
+    m_clipLeft = l;
+    m_clipTop = t;
+    m_clipRight = r;
+    m_clipBottom = b;
+    transformVertices(model, node->m_world, 0, model->m_vertexCount);
+    const RasterTarget target = rasterTarget();
+    if (target.clipLeft >= target.clipRight || target.clipTop >= target.clipBottom) return;
+    const ProjectedVertices& p = projectedVertices();
+    const ShortArray* faces[3] = {&model->m_faceV0, &model->m_faceV1, &model->m_faceV2};
+    const V3dMaterial* current = nullptr;
+    RasterTexture texture;
+    for (int32_t i = model->faceCount() - 1; i >= 0; --i) {
+        // A model kept from an earlier file may index past the present material table.
+        V3dMaterial* material = materialAt(model->m_faceMaterial[i]);
+        if (material == nullptr) continue;
+        if (material != current) {
+            current = material;
+            texture = textureOf(material);
+        }
+        m_material = material;
+        RasterCorner corner[3];
+        for (int k = 0; k < 3; ++k) {
+            const int32_t raw = (*faces[k])[i];
+            const int32_t v = model->resolve(raw);
+            RasterCorner& c = corner[k];
+            c.x = p.x[v];
+            c.y = p.y[v];
+            c.z = p.z[v];
+            c.u = model->m_tu[v] << 15;
+            c.v = model->m_tv[v] << 15;
+            c.sx = p.sx[v];
+            c.sy = p.sy[v];
+            c.w = p.w[v];
+            c.s = model->m_shade[raw] << 8;
+        }
+        renderTriangle(target, texture, corner[0], corner[1], corner[2]);
+    }
+}
+
+}  // namespace korvane

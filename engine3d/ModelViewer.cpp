@@ -1,0 +1,88 @@
+// The interactive model viewer: one model on a plain background, turned and moved by keys until key 6.
+#include <algorithm>
+
+#include "engine3d/ModelRegistry.h"
+#include "engine3d/V3dView.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int32_t kTurnStep = 455;
+constexpr int32_t kZoomStep = 10922;
+constexpr int32_t kLiftStep = 910;
+constexpr int32_t kQuitKey = 6;
+// Size the viewer gives the model's largest extent: four world units.
+constexpr int64_t kShownSize = 4 * 65536;
+// Opaque background at the farthest depth, so every model pixel passes the depth test.
+constexpr uint32_t kBackground = 0xFF5A6E82;
+
+// Scale for the node's matrix that brings the model to the shown size.
+int32_t fitScale(const V3dModel* model) {
+    const int32_t last = model->vertexArrayLength() - 8;
+    int64_t extent = 1;
+    for (ShortArray const* axis : {&model->m_vx, &model->m_vy, &model->m_vz}) {
+        extent = std::max<int64_t>(extent, int64_t{(*axis)[last]} - (*axis)[last + 7]);
+    }
+    const int64_t raw = std::max<int64_t>((extent * model->m_scale) >> 15, 1);
+    return static_cast<int32_t>(std::clamp<int64_t>((kShownSize << 15) / raw, 1, 0x7FFFFFFF));
+}
+
+}  // namespace
+
+void V3dView::fitCamera(int32_t factor) {
+    const int64_t wantWidth = (int64_t{m_width} * factor) >> 15, wantHeight = (int64_t{m_height} * factor) >> 15;
+    for (int32_t i = 0; i < 256; ++i) {
+        place(0, 0, kFixedOne);
+        const Vsprite* shown = m_firstChild;
+        while (shown != nullptr && !shown->m_model) shown = shown->m_next;
+        if (shown != nullptr && shown->m_right > shown->m_left && shown->m_right - shown->m_left <= wantWidth &&
+            shown->m_bottom - shown->m_top <= wantHeight) {
+            return;
+        }
+        m_z3 += kFixedOne;
+    }
+}
+
+void V3dView::viewModel(const char* name, int32_t factor) {
+    Ref<V3dModel> model = findModel(name);
+    if (model == nullptr || model->vertexArrayLength() < 8) {
+        printLine("V3dModel not found");
+        return;
+    }
+    Ref<Vsprite> background = make<Vsprite>();
+    background->setFill(kBackground);
+    background->setSize(m_width, m_height);
+    background->setDepth(0x7FFFFFFF);
+    add(background);
+    Ref<Vsprite> node = newModelNode(name);
+    const int32_t scale = fitScale(model);
+    add(node);
+    m_x3 = 0;
+    m_y3 = 0;
+    m_z3 = 3 * 65536;
+    m_angleY = 0;
+    m_pitch = 0;
+    int32_t turnY = 4096, turnX = 0;
+    fitCamera(factor > 0 ? factor : 0x6000);
+    for (int32_t key = 0; isRunning(); key = nextKey()) {
+        if (key == kQuitKey) break;
+        if (key == 1 || isKeyDown(1)) turnY -= kTurnStep;
+        if (key == 2 || isKeyDown(2)) turnY += kTurnStep;
+        if (key == 3 || isKeyDown(3)) turnX += kTurnStep;
+        if (key == 4 || isKeyDown(4)) turnX -= kTurnStep;
+        if (key == 43) m_z3 += kZoomStep;
+        if (key == 45) m_z3 -= kZoomStep;
+        if (key == 100) m_y3 -= kLiftStep;
+        if (key == 117) m_y3 += kLiftStep;
+        node->setIdentity();
+        node->scale(scale);
+        node->rotateY(turnY);
+        node->rotateX(turnX);
+        renderAndWait(0, 0);
+    }
+    remove(node);
+    remove(background);
+}
+
+}  // namespace korvane

@@ -1,0 +1,112 @@
+// The 3D view's set-up: size and projection, the frame's camera, and model nodes.
+#include "engine3d/V3dView.h"
+
+#include <algorithm>
+
+#include "engine3d/ModelRegistry.h"
+
+namespace korvane {
+
+V3dView::V3dView() : m_light(make<Vector>()), m_scratch(make<Vector>()) { m_world = make<Vmat>(); }
+
+void V3dView::setSize(int32_t width, int32_t height) {
+    if (width == m_width && height == m_height) return;
+    m_requestWidth = width;
+    m_requestHeight = height;
+    if (m_width == 0) applySize();
+}
+
+bool V3dView::applySize() {
+    if (m_requestWidth == m_width && m_requestHeight == m_height) return false;
+    Viewport::setSize(m_requestWidth, m_requestHeight);
+    const int32_t w = m_width, h = m_height;
+    m_focal = ((std::min(w, h) >> 1) * 0x1C000) >> kFixedShift;
+    m_centerY = h * m_horizon;
+    m_centerX = w << 14;
+    m_depthLow = allocShort(m_pixels.length());
+    return true;
+}
+
+void V3dView::setHorizon(int32_t fraction) {
+    m_horizon = fraction;
+    m_centerY = m_height * fraction;
+}
+
+void V3dView::dispose() {
+    Viewport::dispose();
+    releaseProjectedVertices();
+    m_depthLow.reset();
+}
+
+void V3dView::buildCamera() {
+    // z is mirrored so that camera space has +z pointing forward.
+    static constexpr int32_t kMirrorZ[16] = {kFixedOne, 0, 0, 0, 0, kFixedOne, 0, 0, 0, 0, -kFixedOne, 0, 0, 0, 0, kFixedOne};
+    if (!m_world) m_world = make<Vmat>();
+    Vmat* camera = m_world;
+    camera->setIdentity();
+    camera->translate(-m_x3, -m_y3, -m_z3);
+    camera->rotateY(m_angleY);
+    camera->rotateX(m_pitch);
+    camera->multiply(kMirrorZ);
+    m_light->set(0, -kFixedOne, 0);
+    camera->rotateVecInPlace(m_light);
+}
+
+void V3dView::place(int32_t, int32_t, int32_t) {
+    buildCamera();
+    traverse(m_firstChild, m_world);
+    if (m_dirtyCount != 0) sortChildren();
+}
+
+// Takes every direct child out and adds it again, which orders them farthest first.
+void V3dView::sortChildren() {
+    Ref<Vsprite> node = m_firstChild;
+    m_firstChild = nullptr;
+    while (node) {
+        Ref<Vsprite> next = node->m_next;
+        node->m_next = nullptr;
+        node->m_parent = nullptr;
+        add(node);
+        node = next;
+    }
+}
+
+void V3dView::copyCamera(V3dView* other) {
+    other->m_x3 = m_x3;
+    other->m_y3 = m_y3;
+    other->m_z3 = m_z3;
+    other->m_angleY = m_angleY;
+    other->m_pitch = m_pitch;
+    other->m_horizon = m_horizon;
+    other->m_centerY = m_centerY;
+    other->m_requestWidth = m_width;
+    other->m_requestHeight = m_height;
+    other->applySize();
+}
+
+void V3dView::setModel(const char* name, Vsprite* node) { node->m_model = findModel(name); }
+
+Ref<Vsprite> V3dView::newModelNode(const char* name) {
+    Ref<Vsprite> node = make<Vsprite>();
+    setModel(name, node);
+    return node;
+}
+
+RasterTarget V3dView::rasterTarget() {
+    RasterTarget target;
+    target.pixels = reinterpret_cast<uint32_t*>(m_pixels.data());
+    target.depthLow = reinterpret_cast<uint16_t*>(m_depthLow.data());
+    target.width = m_width;
+    // The clip never reaches past what the pixel and depth buffers hold.
+    const int32_t rows = m_width > 0 ? std::min(m_pixels.length(), m_depthLow.length()) / m_width : 0;
+    target.clipLeft = std::max(m_clipLeft, 0);
+    target.clipTop = std::max(m_clipTop, 0);
+    target.clipRight = std::min(m_clipRight, m_width);
+    target.clipBottom = std::min(m_clipBottom, rows);
+    target.focal = m_focal;
+    target.centerX = m_centerX;
+    target.centerY = m_centerY;
+    return target;
+}
+
+}  // namespace korvane

@@ -1,0 +1,81 @@
+// A viewport that shows a 3D scene: camera, per-frame traversal with change detection and culling,
+// vertex transform and shading, and the drawing of model nodes through the triangle rasterizer.
+#pragma once
+#include <cstdint>
+
+#include "engine3d/Raster.h"
+#include "engine3d/V3dModel.h"
+#include "engine3d/V3dTexture.h"
+#include "runtime/Vector.h"
+#include "scene/Viewport.h"
+
+namespace korvane {
+
+// Inverse depth, screen x and y of a projected point, for the wire-frame helpers.
+struct WirePoint {
+    int32_t sx = 0, sy = 0, w = 0;
+};
+
+class V3dView : public Viewport {
+public:
+    V3dView();
+
+    void drawModel(Vsprite* node, int32_t l, int32_t t, int32_t r, int32_t b) override;
+    // Builds the camera and walks the tree; the arguments are not used.
+    void place(int32_t parentX, int32_t parentY, int32_t parentScale) override;
+    void setSize(int32_t width, int32_t height) override;
+    void dispose() override;
+
+    virtual void setModel(const char* name, Vsprite* node);
+    virtual Ref<Vsprite> newModelNode(const char* name);
+    virtual void fitCamera(int32_t factor);
+    virtual void traverse(Vsprite* first, Vmat* parent);
+    virtual bool applySize();
+    virtual void setHorizon(int32_t fraction);
+    virtual void transformVertices(V3dModel* model, Vmat* world, int32_t first, int32_t end);
+    virtual void copyCamera(V3dView* other);
+    virtual void viewModel(const char* name, int32_t factor);
+    virtual void drawWireTriangle(const WirePoint& p1, const WirePoint& p2, const WirePoint& p3);
+    virtual void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+
+    // The rasterizer's view of this viewport's buffers, clip rectangle and projection.
+    RasterTarget rasterTarget();
+
+    int32_t m_focal = 0;
+    int32_t m_horizon = 0x4000;
+    Ref<Vector> m_light;
+    Ref<V3dMaterial> m_material;
+    int32_t m_pitch = 0;
+    int32_t m_centerX = 0;
+    int32_t m_centerY = 0;
+    int32_t m_requestWidth = 0;
+    int32_t m_requestHeight = 0;
+    int32_t m_clipLeft = 0;
+    int32_t m_clipTop = 0;
+    int32_t m_clipRight = 0;
+    int32_t m_clipBottom = 0;
+    int32_t m_far = 0x7FFFFFFF;
+    ShortArray m_depthLow;
+    // Scratch vector of fitCamera, and of the game's muzzle computations.
+    Ref<Vector> m_scratch;
+
+private:
+    void buildCamera();
+    void sortChildren();
+    void placeModelNode(Vsprite* node, V3dModel* model, Vmat* world);
+    void placePictureNode(Vsprite* node, Vmat* world);
+    void shadeModel(V3dModel* model);
+    void drawFace(V3dModel* model, int32_t face);
+};
+
+// Camera-space and screen values of the vertices last transformed, shared by every view.
+struct ProjectedVertices {
+    IntArray x, y, z, sx, sy, w;
+};
+ProjectedVertices& projectedVertices();
+void releaseProjectedVertices();
+
+// The model a node carries, or null.
+inline V3dModel* modelOf(const Vsprite* node) { return static_cast<V3dModel*>(node->m_model.get()); }
+
+}  // namespace korvane

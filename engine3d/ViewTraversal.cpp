@@ -1,0 +1,106 @@
+// The per-frame walk of the 3D view's tree: world matrices, screen rectangles and depths, with change
+// detection so that a still node under a still camera costs nothing and dirties nothing.
+#include <algorithm>
+
+#include "engine3d/V3dView.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int32_t kNearPlane = 0x10000;
+
+uint32_t wrap(int32_t v) { return static_cast<uint32_t>(v); }
+
+bool is3dNode(const Vsprite* node) {
+    return node->m_model || node->m_world || (node->m_firstChild && node->m_firstChild->m_model);
+}
+
+int32_t projectScale(int32_t z, int32_t focal, int32_t value) {
+    const int64_t k = ((int64_t{1} << 45) / z) * focal;
+    return static_cast<int32_t>(static_cast<int64_t>(static_cast<uint64_t>(k) * static_cast<uint64_t>(int64_t{value})) >> 30);
+}
+
+}  // namespace
+
+void V3dView::traverse(Vsprite* first, Vmat* parent) {
+    for (Vsprite* node = first; node != nullptr; node = node->m_next) {
+        V3dModel* model = modelOf(node);
+        if (!is3dNode(node)) {
+            node->place(0, 0, kFixedOne);
+            continue;
+        }
+        if (!node->m_world) node->m_world = make<Vmat>();
+        Vmat* world = node->m_world;
+        world->setMat(node);
+        world->translate(node->m_x3, node->m_y3, node->m_z3);
+        world->multiplyMat(parent);
+        if (model != nullptr) {
+            placeModelNode(node, model, world);
+        } else if (node->m_picture != -1) {
+            placePictureNode(node, world);
+        }
+        if (node->m_firstChild && (model != nullptr || node->m_width == 0)) traverse(node->m_firstChild, world);
+    }
+}
+
+void V3dView::placeModelNode(Vsprite* node, V3dModel* model, Vmat* world) {
+    const int32_t sig = static_cast<int32_t>(wrap(world->signature()) + wrap(m_centerY) + wrap(m_height) + wrap(m_width));
+    if (sig == node->m_signature) return;
+    node->m_signature = sig;
+    const int32_t length = model->vertexArrayLength();
+    int32_t maxZ = static_cast<int32_t>(0x80000001);
+    int32_t near = 0;
+    bool beyondFar = length < 8;
+    int32_t minX = 0x7FFFFFFF, minY = 0x7FFFFFFF, maxX = static_cast<int32_t>(0x80000000), maxY = maxX;
+    if (!beyondFar) {
+        transformVertices(model, world, length - 8, length);
+        const ProjectedVertices& p = projectedVertices();
+        for (int32_t i = length - 8; i < length; ++i) {
+            maxZ = std::max(maxZ, p.z[i]);
+            if (p.z[i] < kNearPlane) {
+                ++near;
+            } else if (p.z[i] > m_far) {
+                beyondFar = true;
+                break;
+            } else {
+                minX = std::min(minX, p.sx[i]);
+                maxX = std::max(maxX, p.sx[i]);
+                minY = std::min(minY, p.sy[i]);
+                maxY = std::max(maxY, p.sy[i]);
+            }
+        }
+    }
+    if (!beyondFar && minX < maxX && minY < maxY && near < 8) {
+        node->m_depth = maxZ;
+        const auto ceilPixel = [](int32_t v) { return static_cast<int32_t>((int64_t{v} + 0x7FFF) >> 15); };
+        if (!node->setBounds(minX >> 15, minY >> 15, ceilPixel(maxX), ceilPixel(maxY))) node->invalidate();
+    } else {
+        node->m_depth = 0;
+        node->setBounds(0, 0, 0, 0);
+    }
+    if (node->m_parent) node->m_parent->m_depth = node->m_depth;
+}
+
+void V3dView::placePictureNode(Vsprite* node, Vmat* world) {
+    const uint32_t sum = wrap(world->signature()) + wrap(node->m_picture) * 0x800000u + wrap(node->m_scale) +
+                         wrap(node->m_alpha) + wrap(m_centerY) + wrap(m_height) + wrap(m_width);
+    const int32_t sig = static_cast<int32_t>(sum);
+    if (sig == node->m_signature) return;
+    const int32_t z = world->m_e[14];
+    if (z <= kNearPlane || z >= m_far) {
+        // The old picture must go from the screen too.
+        node->invalidate();
+        node->m_left = node->m_right = 0;
+    } else {
+        node->m_depth = z;
+        node->invalidate();
+        node->computeBounds(m_centerX + projectScale(z, m_focal, world->m_e[12]),
+                            m_centerY - projectScale(z, m_focal, world->m_e[13]),
+                            projectScale(z, m_focal, node->m_scale));
+        node->invalidate();
+    }
+    node->m_signature = sig;
+}
+
+}  // namespace korvane
