@@ -6,7 +6,7 @@
 
 namespace korvane::art {
 
-// Ground textures by terrain kind 0..6 (water, woods, grass, mud, earth, rock, fields), summer or winter.
+// Ground textures by terrain kind 0..6 (water, marsh, open grass, mud, fields, rock, woods), summer or winter.
 std::vector<Picture> makeGround(bool winter);
 // Menu item backgrounds 7 (small screens), 8 (wide menus), 9 (default).
 std::vector<Picture> makeMenuBackgrounds();

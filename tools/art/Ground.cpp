@@ -1,4 +1,5 @@
-// Ground textures of the terrain kinds; winter ones lay snow or ice over the summer ground.
+// Ground textures of the terrain kinds the map uses (water, marsh, open grass, mud, fields, rock, woods);
+// winter ones lay snow or ice over the summer ground.
 #include <cmath>
 #include <functional>
 
@@ -71,13 +72,19 @@ Colour mud(float x, float y)
     return grain(c, x, y, 43, 0.14f);
 }
 
-Colour earth(float x, float y)
+// Wet meadow by the river: dark rushes, tussocks and standing water.
+float puddles(float x, float y) { return noise(x, y, 4, 3, 57); }
+
+Colour marsh(float x, float y)
 {
-    const float tone = noise(x, y, 2, 4, 51);
-    const float tufts = noise(x, y, 8, 2, 52);
-    Colour c = mix(rgb(0xa08258), rgb(0x8a6c46), tone);
-    c = mix(c, rgb(0x6f7a3a), std::max(0.0f, tufts - 0.6f) * 2.0f);
-    return grain(c, x, y, 53, 0.2f);
+    const float tone = noise(x, y, 4, 3, 51);
+    const float reeds = std::sin(2 * kPi * 16 * x / kSize + 4 * noise(x, y, 4, 2, 52)) * 0.5f + 0.5f;
+    Colour c = mix(rgb(0x3c5224), rgb(0x667238), tone);
+    c = scaled(c, 0.85f + 0.25f * reeds * noise(x, y, 8, 2, 53));
+    const float wet = puddles(x, y);
+    if (wet > 0.61f)
+        c = mix(c, mix(rgb(0x3a5660), rgb(0x6c8a94), noise(x, y, 8, 2, 54)), std::min(1.0f, (wet - 0.61f) * 12.0f));
+    return grain(c, x, y, 56, 0.14f);
 }
 
 Colour rock(float x, float y)
@@ -101,7 +108,7 @@ Colour fields(float x, float y)
     return grain(crop, x, y, 72, 0.16f);
 }
 
-const Texture kSummer[7] = {water, woods, grass, mud, earth, rock, fields};
+const Texture kSummer[7] = {water, marsh, grass, mud, fields, rock, woods};
 
 Colour snow(float x, float y)
 {
@@ -126,22 +133,23 @@ float snowCover(int kind, float x, float y)
 {
     const float n = noise(x, y, 4, 3, 101);
     switch (kind) {
-    case 1: {  // snow lies on the crowns and fills the clearings
+    case 1:  // frozen pools stay bare ice, the rushes poke through the snow
+        return puddles(x, y) > 0.61f ? 0.0f : std::min(1.0f, 0.5f + std::max(0.0f, n - 0.3f) * 2.0f);
+    case 3: return std::min(1.0f, std::max(0.0f, n - 0.45f) * 3.0f);
+    case 4: {  // snow fills the furrows, the ridges show
+        const float row = std::sin(2 * kPi * 8 * (x + 1.5f * std::sin(2 * kPi * y / kSize)) / kSize) * 0.5f + 0.5f;
+        return std::min(1.0f, 0.55f + 0.5f * row + 0.2f * n);
+    }
+    case 5: {
+        const float relief = noise(x, y, 4, 4, 66, 0.6f) - noise(x + 1.0f, y + 1.0f, 4, 4, 66, 0.6f);
+        return std::min(1.0f, std::max(0.0f, n - 0.4f + relief * 4.0f) * 2.5f);
+    }
+    case 6: {  // snow lies on the crowns and fills the clearings
         const Cell crown = cellNoise(x, y, kSize, 6, 21);
         const Cell shifted = cellNoise(x + 1.5f, y + 1.5f, kSize, 6, 21);
         const float onCrown = std::max(0.0f, 0.45f - shifted.distance) * 3.0f * (crown.distance < 0.6f);
         const float clearing = std::max(0.0f, crown.distance - 0.72f) * 5.0f;
         return std::min(1.0f, onCrown + clearing + std::max(0.0f, n - 0.7f));
-    }
-    case 3: return std::min(1.0f, std::max(0.0f, n - 0.45f) * 3.0f);
-    case 4: return std::min(1.0f, std::max(0.0f, n - 0.3f) * 3.0f);
-    case 5: {
-        const float relief = noise(x, y, 4, 4, 66, 0.6f) - noise(x + 1.0f, y + 1.0f, 4, 4, 66, 0.6f);
-        return std::min(1.0f, std::max(0.0f, n - 0.4f + relief * 4.0f) * 2.5f);
-    }
-    case 6: {
-        const float row = std::sin(2 * kPi * 8 * (x + 1.5f * std::sin(2 * kPi * y / kSize)) / kSize) * 0.5f + 0.5f;
-        return std::min(1.0f, 0.55f + 0.5f * row + 0.2f * n);
     }
     default: return 1.0f;
     }
@@ -150,6 +158,8 @@ float snowCover(int kind, float x, float y)
 Colour winter(int kind, float x, float y)
 {
     if (kind == 0)
+        return ice(x, y);
+    if (kind == 1 && puddles(x, y) > 0.61f)
         return ice(x, y);
     const Colour bare = kSummer[kind](x, y);
     const float grey = (bare.r + bare.g + bare.b) / 3;
@@ -161,9 +171,9 @@ Colour winter(int kind, float x, float y)
 
 std::vector<Picture> makeGround(bool winterSet)
 {
-    static const char* const kSummerNames[7] = {"water", "woods", "grass", "mud", "earth", "rock", "fields"};
-    static const char* const kWinterNames[7] = {"ice",        "snow_woods", "snow",      "snow_mud",
-                                                "snow_earth", "snow_rock",  "snow_fields"};
+    static const char* const kSummerNames[7] = {"water", "marsh", "grass", "mud", "fields", "rock", "woods"};
+    static const char* const kWinterNames[7] = {"ice",         "snow_marsh", "snow",      "snow_mud",
+                                                "snow_fields", "snow_rock",  "snow_woods"};
     std::vector<Picture> out;
     for (int kind = 0; kind < 7; ++kind) {
         Canvas canvas(kSize, kSize);
