@@ -1,6 +1,8 @@
 // The terrain view's camera operations and terrain queries: heading, position on the ground, craters.
 #include "engine3d/Vterrain.h"
 
+#include <algorithm>
+
 #include "vector/MapQuery.h"
 
 namespace korvane {
@@ -16,7 +18,7 @@ void Vterrain::draw(uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, i
         if (m_render) {
             const int32_t ol = std::max(l - m_left, 0), ot = std::max(t - m_top, 0);
             const int32_t orr = std::min(r - m_left, m_width), ob = std::min(b - m_top, m_height);
-            if (ol < orr && ot < ob) renderTerrain(m_pixels.data(), m_width, m_height, ol, ot, orr, ob);
+            if (ol < orr && ot < ob) renderTerrain(ownImage(), m_width, m_height, ol, ot, orr, ob);
             if (orr == m_width && ob == m_height) m_render = 0;
         }
         Viewport::draw(pixels, stride, rows, l, t, r, b);
@@ -61,7 +63,7 @@ void Vterrain::moveForward(int32_t d) {
 void Vterrain::renderIfNeeded() {
     if (!m_render || m_pixels.empty()) return;
     m_render = 0;
-    renderTerrain(m_pixels.data(), m_width, m_height, 0, 0, m_width, m_height);
+    renderTerrain(ownImage(), m_width, m_height, 0, 0, m_width, m_height);
 }
 
 int32_t Vterrain::rotatedX(int32_t a, int32_t b) { return product(m_cos, a) - product(m_sin, b); }

@@ -47,6 +47,8 @@ public:
     IntArray m_sky;
     ShortArray m_columnTop;
 
+    uint32_t* ownImage() const { return reinterpret_cast<uint32_t*>(m_pixels.data()); }
+
 private:
     void skyOnly(uint32_t* pixels, int32_t stride, int32_t l, int32_t t, int32_t r, int32_t b);
     int32_t castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_t t, int32_t b, int32_t f, int32_t s0,
