@@ -57,7 +57,7 @@ Picture frame(int f)
         const float density = cloudDensity(x, y, t, billow);
         const float d = std::hypot(x - 16, y - 16) / (6.0f + 7.0f * std::sqrt(t));
         const float heat = (1.2f - 1.8f * t) - d * 0.6f + (billow - 0.5f) * 0.6f;
-        const float fade = t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f * 0.7f;
+        const float fade = t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f * 0.5f;  // 4-bit alpha loses fainter smoke
         const float lit = fractalNoise(x * 1.5f + 1.5f, y * 1.5f + f * 4.0f + 1.5f, 96, 3, 4, 7u, 0.6f) - billow;
         const float smokeShade = std::clamp(0.1f + 0.45f * t + 1.2f * (billow - 0.5f) - 4.0f * lit, 0.0f, 1.0f);
         Colour c = fireColour(heat, smokeShade);
