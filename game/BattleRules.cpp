@@ -1,0 +1,62 @@
+#include "game/BattleRules.h"
+
+#include "runtime/Fixed.h"
+
+namespace korvane {
+
+namespace {
+constexpr int32_t kRadarReach = 1015808;  // raw distance shown at the radar's rim
+}
+
+int32_t tapDirection(int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (y < height / 3) return 3;
+    if (x < width / 3) return 1;
+    if (x > 2 * width / 3) return 2;
+    if (y > 2 * height / 3) return 4;
+    return 5;
+}
+
+int32_t touchGridKey(int32_t x, int32_t y, int32_t width, int32_t height) {
+    const int32_t cell = width / 4;
+    if (cell <= 0) return 42;
+    const int32_t column = x / cell;
+    const int32_t row = (height - y) / cell;
+    if (row == 0) {
+        if (column == 0) return -1;
+        if (column == 1) return 1;
+        if (column == 2) return 2;
+        return 5;
+    }
+    if (row == 1) return column == 3 ? 4 : 42;
+    if (row == 2 && column == 3) return 3;
+    return 42;
+}
+
+BlipPosition blipPosition(int32_t ox, int32_t oz, int32_t viewHeading) {
+    int32_t d = planarLength(ox, oz);
+    if (d > kRadarReach) d = kRadarReach;
+    const int32_t bearing = angleFromSidesValue(ox, oz, d) - viewHeading;
+    BlipPosition blip;
+    blip.x = 31 + static_cast<int32_t>((static_cast<int64_t>(d) * sinFixed(bearing)) >> 30);
+    blip.y = 31 + static_cast<int32_t>((static_cast<int64_t>(d) * cosFixed(bearing)) >> 30);
+    return blip;
+}
+
+int32_t followMapAxis(int32_t& position, int32_t centre, int32_t scale, int32_t extent) {
+    if (scale <= 0) return 0;
+    int32_t origin = (centre - mulFixed(position, scale)) >> kFixedShift;
+    const int32_t covered = (scale * 512) >> kFixedShift;
+    const auto toRaw = [scale](int32_t pixels) {
+        return static_cast<int32_t>((static_cast<int64_t>(pixels) << 30) / scale);
+    };
+    if (origin > 0) {
+        position += toRaw(origin);
+        origin = 0;
+    } else if (origin + covered < extent) {
+        position -= toRaw(extent - covered - origin);
+        origin = extent - covered;
+    }
+    return origin;
+}
+
+}  // namespace korvane
