@@ -36,8 +36,6 @@ int encodedLevel(uint32_t argb) {
     return std::min(sixteenths, kHighestCodeLevel);
 }
 
-double opacity(uint32_t argb) { return (argb >> 24) / 255.0; }
-
 class Writer {
 public:
     explicit Writer(RunLengthPicture& out) : m_out(out) {}
@@ -49,7 +47,8 @@ public:
         m_out.expected.push_back(0xF0000000u | expand(v));
     }
 
-    // The one pixel of a control sequence: at level `level` with the straight colour faded to `opacity`.
+    // The one pixel of a control sequence: at level `level` with the straight colour faded to `opacity`
+    // (level / 16, so that colour and what the frame keeps add up to one).
     // Without transparent runs before it, its level code is what starts the sequence.
     void edge(uint32_t argb, int level, double opacity, bool afterRun) {
         if (level != m_level || !afterRun) {
@@ -126,7 +125,8 @@ private:
 int alphaLevel(uint32_t argb) { return static_cast<int>(std::lround((argb >> 24) * 15.0 / 255.0)); }
 
 // After a transparent run an opaque pixel stays exact only by spending the sequence's one pixel on the
-// run's last transparent pixel at level 0; otherwise it becomes an edge pixel at the highest code level.
+// run's last transparent pixel at level 0 (which only extended runs can restore once a level code has
+// changed it); otherwise it becomes an edge pixel at the highest code level.
 RunLengthPicture encodeRunLength(const uint32_t* argb, int width, int height) {
     RunLengthPicture out;
     Writer writer(out);
@@ -138,7 +138,7 @@ RunLengthPicture encodeRunLength(const uint32_t* argb, int width, int height) {
             continue;
         }
         if (level != kTransparent) {
-            writer.edge(argb[i], level, opacity(argb[i]), false);
+            writer.edge(argb[i], level, level / 16.0, false);
             ++i;
             continue;
         }
@@ -153,10 +153,15 @@ RunLengthPicture encodeRunLength(const uint32_t* argb, int width, int height) {
         if (next == kOpaque && (n >= 17 || (writer.level() == 0 && n >= 2))) {
             writer.transparent(n - 1, 0);
             writer.hiddenPixel();
+        } else if (next == kOpaque && writer.level() == 0) {
+            // A one-pixel gap: the opaque pixel after it is hidden rather than giving up level 0 for good.
+            writer.transparent(n, 0);
+            writer.hiddenPixel();
+            ++i;
         } else {
             writer.transparent(n, writer.level());
             const int edgeLevel = next == kOpaque ? kHighestCodeLevel : next;
-            writer.edge(argb[i], edgeLevel, next == kOpaque ? edgeLevel / 16.0 : opacity(argb[i]), true);
+            writer.edge(argb[i], edgeLevel, edgeLevel / 16.0, true);
             ++i;
         }
     }
