@@ -1,0 +1,59 @@
+// The terrain view: the landscape ray-cast column by column over the map's height field under a sky
+// gradient, with a depth byte in every pixel, kept between frames and re-rendered when the camera moves;
+// its child pictures stand on the ground in perspective.
+#pragma once
+#include <cstdint>
+
+#include "scene/Viewport.h"
+#include "vector/VpolyTerrain.h"
+
+namespace korvane {
+
+class Vterrain : public Viewport {
+public:
+    void draw(uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, int32_t t, int32_t r, int32_t b) override;
+    void place(int32_t x, int32_t y, int32_t scale) override;
+
+    // Child pictures over the terrain; children carrying a model belong to the 3D view and are skipped.
+    virtual void drawSprites(uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, int32_t t, int32_t r,
+                             int32_t b);
+    // Ground and sky into the rectangle; without a map, textures or focal length only the sky.
+    virtual void renderTerrain(uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, int32_t t, int32_t r,
+                               int32_t b);
+    virtual int32_t getHeading();
+    virtual int32_t heightAt(int32_t x, int32_t z);
+    virtual int32_t faceTowards(int32_t x, int32_t z);
+    virtual int32_t editMap(int32_t x, int32_t depth, int32_t z, int32_t radius);
+    virtual void dent(int32_t x, int32_t z, int32_t amount);
+    virtual void moveForward(int32_t d);
+    virtual void renderIfNeeded();
+    virtual int32_t rotatedX(int32_t a, int32_t b);
+    virtual int32_t rotatedZ(int32_t a, int32_t b);
+    virtual void setHeading(int32_t angle);
+    virtual void setHeightAboveGround(int32_t h);
+    virtual void setHorizonRow(int32_t row);
+    virtual void projectSprite(Vsprite* child);
+    virtual int32_t keepAboveGround();
+    virtual void setSky(int32_t top, int32_t horizon);
+    virtual void setPosition3OnGround(int32_t x, int32_t y, int32_t z);
+
+    int32_t m_focal = 0;
+    Ref<VpolyTerrain> m_map;
+    int32_t m_cos = kFixedOne;
+    int32_t m_sin = 0;
+    int32_t m_horizonRow = 0;
+    Ref<Vilib> m_textures;
+    uint8_t m_render = 0;
+    IntArray m_sky;
+    ShortArray m_columnTop;
+
+    uint32_t* ownImage() const { return reinterpret_cast<uint32_t*>(m_pixels.data()); }
+
+private:
+    void skyOnly(uint32_t* pixels, int32_t stride, int32_t l, int32_t t, int32_t r, int32_t b);
+    int32_t castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_t t, int32_t b, int32_t f, int32_t s0,
+                       bool low);
+    int32_t childSignature(const Vsprite* child) const;
+};
+
+}  // namespace korvane

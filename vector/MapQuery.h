@@ -1,0 +1,20 @@
+// Point queries on the terrain map shared by the map, the terrain view and the game: the style at a
+// point (through the row cursors and the one-span cache) and the interpolated, wrapping height.
+#pragma once
+#include <cstdint>
+
+namespace korvane {
+
+class Vpolyn;
+class VpolyTerrain;
+
+// Style 0..63 at map point (x, z) in 17.15 map pixels; wraps at the map size; refreshes the span cache.
+int32_t styleAt(Vpolyn* map, int32_t x, int32_t z);
+// The same answer, taken from the cached span when the point lies in it.
+int32_t styleAtCached(Vpolyn* map, int32_t x, int32_t z);
+// Height at (x, z) in world units (65536 = one unit), bilinear over the 256 x 256 grid, which wraps.
+int32_t mapHeightAt(const VpolyTerrain* map, int32_t x, int32_t z);
+// The colour shaded by the height difference towards (x + 0.5, z + 0.5) units.
+int32_t slopeShade(VpolyTerrain* map, int32_t x, int32_t z, int32_t colour);
+
+}  // namespace korvane

@@ -1,0 +1,37 @@
+// The game's terrain map: a polygon map whose style colours encode ground kind and height, the smoothed
+// 256 x 256 height field derived from it, craters, and the textured, hill-shaded top-down drawing.
+#pragma once
+#include <cstdint>
+
+#include "vector/Vpolyn.h"
+
+namespace korvane {
+
+constexpr int32_t kHeightGrid = 256;
+
+class VpolyTerrain : public Vpolyn {
+public:
+    void initStyles(int32_t capacity) override;
+    void draw(uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, int32_t t, int32_t r, int32_t b) override;
+
+    virtual void smoothHeights(ByteArray heights, ByteArray scratch, int32_t unused);
+    virtual void smoothPass(ByteArray dst, ByteArray src, int32_t rowLength, int32_t rowCount, int32_t unused);
+    virtual int32_t textureAt(int32_t x, int32_t y);
+    virtual void buildHeights();
+    virtual bool carveCrater(int32_t x, int32_t depth, int32_t y, int32_t radius);
+    virtual void setStyleExtras(int32_t style, int32_t a, int32_t b);
+    virtual int32_t shade(int32_t colour, int32_t slope);
+
+    // Height byte of a style: its colour's lowest non-zero byte of blue, green, red.
+    int32_t styleHeight(int32_t style) const;
+
+    IntArray m_styleExtraA;
+    IntArray m_styleExtraB;
+    int32_t m_baseHeight = 0;
+    ByteArray m_heights;
+
+private:
+    void rasterHeightRow(int32_t k);
+};
+
+}  // namespace korvane
