@@ -28,6 +28,17 @@ public:
 
     // Starts a named sound; silent where there is no sound system.
     virtual void playSound(const String* /*name*/) {}
+
+    // "PocketPC" or "Smartphone": the device's platform text.
+    virtual const char* platformType() { return "Smartphone"; }
+    // Directory of the saved record, ending with its separator.
+    virtual const char* saveDirectory() { return programDirectory(); }
+    // Stops every sound (the end of the game).
+    virtual void stopSound() {}
+    // The model the command line asked the 3D view to show, or "".
+    virtual const char* viewModelName() { return ""; }
+    // One line of game state for replays to compare; dropped unless a state log was asked for.
+    virtual void writeStateLine(const char* /*line*/) {}
 };
 
 // The installed host; a silent one with a still clock and an empty directory until one is set.

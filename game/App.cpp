@@ -1,0 +1,197 @@
+// The application's start-up, the outer loop of run and the size handling; the steps that belong to
+// subsystems still to come are named hooks that do nothing yet.
+#include "game/App.h"
+
+#include <cstring>
+
+#include "runtime/Host.h"
+#include "runtime/Runtime.h"
+#include "text/Vtext.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int32_t kTitlePicture = 50;
+constexpr int32_t kTitleMs = 3000;
+constexpr uint32_t kTextColour = 0xFFFFFFFF;
+constexpr int32_t kMargin = 2;
+// Bottom colour of the backdrop's gradient (black at the top).
+constexpr uint32_t kBackdropColour = 0xFF3A5A78;
+
+bool isDecidingKey(int32_t key) {
+    return key == 5 || key == 6 || key == 7 || key == 10 || key == 32 || key == 53;
+}
+
+}  // namespace
+
+App::App() : m_record(allocByte(24)) {}
+
+App::~App() = default;
+
+void App::dispose() {}
+
+void App::run() {
+    startUp();
+    if (showCampaign(1)) {
+        while (showCampaign(0)) {
+        }
+    }
+    while (isRunning()) playBattle();
+    finish();
+}
+
+void App::setSize(int32_t width, int32_t height) {
+    m_requestWidth.store(width, std::memory_order_relaxed);
+    m_requestHeight.store(height, std::memory_order_release);
+    // The first size comes from the entry before the game thread runs: it is applied at once.
+    if (!m_sized) {
+        m_sized = true;
+        applySize();
+    }
+}
+
+bool App::applySize() {
+    const int32_t height = m_requestHeight.load(std::memory_order_acquire);
+    const int32_t width = m_requestWidth.load(std::memory_order_relaxed);
+    if (width == m_width && height == m_height) return false;
+    Viewport::setSize(width, height);
+    layout();
+    return true;
+}
+
+void App::layout() {
+    if (m_backdrop) m_backdrop->setSize(m_width, m_height);
+}
+
+void App::addFitted(Vsprite* node) {
+    add(node);
+    if (node->getY() < 0 && m_width >= node->getWidth()) {
+        node->setPositionFixed(node->getX(), 0);
+    } else if (node->getX() < 0 && node->getWidth() > 0) {
+        node->setScale(static_cast<int32_t>((static_cast<int64_t>(m_width) << kFixedShift) / node->getWidth()));
+        node->setPosition(0, 0);
+    }
+}
+
+// The campaign screen comes with the game's screens; until then there is none to show.
+bool App::showCampaign(int32_t first) { return false; }
+
+// The saved record is read and written by the record's own code; until it exists nothing is kept.
+void App::loadRecord() {}
+
+void App::saveRecord() {}
+
+int32_t App::waitKey(int32_t ms, int32_t drawing) {
+    redraw(drawing, 0);
+    m_tapX.store(0, std::memory_order_relaxed);
+    m_tapY.store(0, std::memory_order_relaxed);
+    while (!applySize()) {
+        waitFrame(64);
+        const int32_t key = nextKey();
+        if (isDecidingKey(key)) return key;
+        if (!isRunning()) return 0;
+        ms -= m_frameTime;
+        if (ms <= 0) return 1;
+    }
+    return 1;
+}
+
+void App::startUp() {
+    chooseTouchLayout();
+    loadFonts();
+    openPictures();
+    showTitle();
+    createPhysics();
+    resetTables();
+    loadModels();
+    createPlayerTank();
+    buildMap();
+    buildKeyLabels();
+    buildStatusPanel();
+    showRequestedModel();
+    m_legendShown = m_touchButtonSize > 0;
+    waitFrame(kTitleMs);
+}
+
+void App::chooseTouchLayout() {
+    m_touch = std::strcmp(host().platformType(), "PocketPC") == 0;
+    m_touchButtonSize = 0;
+    if (m_touch && m_width > 175 && m_height > 175) m_touchButtonSize = m_width < 294 || m_height < 294 ? 48 : 72;
+}
+
+// Small screens use the small font throughout and have no touch buttons.
+void App::loadFonts() {
+    m_smallFont = make<Vfont>();
+    m_smallFont->loadFont(literal("f10.bin"));
+    if (m_height < 161 || m_width < 177) {
+        m_largeFont = m_smallFont;
+        m_touch = false;
+        m_touchButtonSize = 0;
+    } else {
+        const bool large = m_touchButtonSize > 0 && m_width >= 320 && m_height >= 320;
+        m_largeFont = make<Vfont>();
+        m_largeFont->loadFont(literal(large ? "f16.bin" : "f13.bin"));
+        if (large) m_largeFont->m_tabStop += 4;
+    }
+    Vtext::setDefaultFont(m_largeFont);
+    Vtext::setDefaultColour(kTextColour);
+    setLayoutMargin(kMargin);
+}
+
+void App::openPictures() { m_pictures = make<Vilib>(Ref<Object>(this), "app"); }
+
+// The title picture over a full-screen gradient; it stays on the screen until the start-up is done.
+void App::showTitle() {
+    m_backdrop = make<Vsprite>();
+    m_backdrop->setGradient(kBackdropColour);
+    m_backdrop->setSize(m_width, m_height);
+    add(m_backdrop);
+    // A hair above and left of the corner: addFitted then fits the picture without moving it a pixel.
+    Ref<Vsprite> title = make<Vsprite>(nullptr, m_pictures, kTitlePicture, 0, 0);
+    title->setPositionFixed(-1, -1);
+    addFitted(title);
+    redraw(0, 0);
+    waitFrame(0);
+    loadRecord();
+    playSound(literal("music3"));
+    remove(title);
+    m_pictures->dropPicture(kTitlePicture);
+}
+
+// The physics world comes with the physics subsystem.
+void App::createPhysics() {}
+
+void App::resetTables() { resetRuntime(); }
+
+// The model file comes with the 3D models.
+void App::loadModels() {}
+
+// The player's tank comes with the tanks.
+void App::createPlayerTank() {}
+
+// The terrain map comes with the map.
+void App::buildMap() {}
+
+// The key-label menus come with the menus.
+void App::buildKeyLabels() {}
+
+// The status panel comes with the heads-up display.
+void App::buildStatusPanel() {}
+
+// --view-model: the 3D view shows the named model once it exists.
+void App::showRequestedModel() {}
+
+// Battles are still to come: the start-up screen stays, and Back ends the game as Exit would.
+void App::playBattle() {
+    if (waitKey(0x7FFFFFFF, 0) == 7) m_stop.store(1, std::memory_order_release);
+}
+
+void App::finish() {
+    saveRecord();
+    host().stopSound();
+    removeAllDeep();
+    m_backdrop = nullptr;
+}
+
+}  // namespace korvane

@@ -1,0 +1,74 @@
+// The application object: the top of the scene and the game thread's body (start-up, the campaign
+// screens, one battle after another, the end of the game).
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+#include "image/Vilib.h"
+#include "runtime/Array.h"
+#include "scene/Viewport.h"
+#include "text/Vfont.h"
+
+namespace korvane {
+
+// The application is a viewport until the 3D view exists; then it derives from the view, whose size
+// request replaces the stand-ins marked below.
+class App : public Viewport {
+public:
+    App();
+    ~App() override;
+
+    // The application's frame lives as long as the process: disposing of it does nothing.
+    void dispose() override;
+    void run() override;
+
+    // Stand-ins for the 3D view's size request: the window thread asks, the game thread applies.
+    void setSize(int32_t width, int32_t height) override;
+    // Applies a pending size and lays out what depends on it; whether the size changed.
+    virtual bool applySize();
+
+    virtual void addFitted(Vsprite* node);
+    virtual bool showCampaign(int32_t first);
+    virtual void loadRecord();
+    virtual void saveRecord();
+    // Presents the tree, then waits up to `ms` for a deciding key (see App.cpp); 1 when the time is up or
+    // the size changed, 0 when the game is told to stop.
+    virtual int32_t waitKey(int32_t ms, int32_t drawing);
+
+    int32_t m_side = 0;
+    int32_t m_difficulty = 0;
+    Ref<Vfont> m_smallFont;
+    Ref<Vfont> m_largeFont;
+    int32_t m_campaignPos = 0;
+    bool m_legendShown = false;
+    bool m_touch = false;
+    // Side of a touch button in pixels; 0 when the layout has none.
+    int32_t m_touchButtonSize = 0;
+    ByteArray m_record;
+    // Full-screen background behind everything until the game's screens draw their own.
+    Ref<Vsprite> m_backdrop;
+    std::atomic<int32_t> m_requestWidth{0};
+    std::atomic<int32_t> m_requestHeight{0};
+
+private:
+    void startUp();
+    void chooseTouchLayout();
+    void loadFonts();
+    void openPictures();
+    void showTitle();
+    void createPhysics();
+    void resetTables();
+    void loadModels();
+    void createPlayerTank();
+    void buildMap();
+    void buildKeyLabels();
+    void buildStatusPanel();
+    void showRequestedModel();
+    void playBattle();
+    void finish();
+    void layout();
+
+    bool m_sized = false;
+};
+
+}  // namespace korvane

@@ -1,0 +1,43 @@
+// What the game detects on the device: the profiles the command line chooses from, and the window
+// thread's process-wide device state.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+namespace korvane {
+
+struct DeviceProfile {
+    const char* name;
+    const char* platformText;
+    const char* oemText;
+    int32_t width;
+    int32_t height;
+    bool rawFrameBuffer;
+};
+
+// The named profile, or null; the first entry ("pocketpc") is the default.
+const DeviceProfile* findDeviceProfile(const char* name);
+const DeviceProfile* deviceProfiles(int32_t& count);
+
+// Set on the window thread before the game thread starts, except where noted.
+struct DeviceState {
+    bool isPocketPC = false;
+    bool hasKeyboard = false;
+    bool useRawFrameBuffer = false;
+    bool hiRes = false;
+    // Window client size in device pixels; changed by size messages on the window thread.
+    int32_t screenWidth = 0;
+    int32_t screenHeight = 0;
+    // Written by the window thread on focus changes.
+    std::atomic<bool> isActive{true};
+    // Last stylus position in game pixels (window thread only).
+    int32_t lastStylusX = 0;
+    int32_t lastStylusY = 0;
+};
+
+// Fills the flags from the platform and OEM texts, the client size and the raw frame buffer answer, as
+// the start-up and the window creation do.
+void detectDevice(DeviceState& state, const char* platformText, const char* oemText, int32_t width,
+                  int32_t height, bool rawFrameBuffer);
+
+}  // namespace korvane

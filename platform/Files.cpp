@@ -1,0 +1,115 @@
+// File-system rules of the game: resource and save directories, the instance lock, the silent WAV.
+#include "platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace korvane {
+
+namespace {
+
+std::string withSeparator(std::string path) {
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
+}
+
+bool isDirectory(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::is_directory(path, ignored);
+}
+
+bool isWritableDirectory(const std::string& path) { return isDirectory(path) && access(path.c_str(), W_OK) == 0; }
+
+void putLittleEndian(std::vector<uint8_t>& bytes, uint32_t value, int32_t size) {
+    for (int32_t i = 0; i < size; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void putText(std::vector<uint8_t>& bytes, const char* text) {
+    for (; *text != 0; ++text) bytes.push_back(static_cast<uint8_t>(*text));
+}
+
+}  // namespace
+
+std::string executableDirectory() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    return withSeparator(program.parent_path().string());
+}
+
+std::string resourceDirectory(const std::string& dataDir, const std::string& programDir) {
+    if (!dataDir.empty()) return withSeparator(dataDir);
+    const std::string installed = programDir + "../share/korvane/";
+    if (!isDirectory(programDir + "data") && isDirectory(installed)) return installed;
+    return programDir + "data/";
+}
+
+std::string saveDirectory(const std::string& saveDir, const std::string& resourceDir, const char* xdgDataHome,
+                          const char* home) {
+    if (!saveDir.empty()) return withSeparator(saveDir);
+    if (isWritableDirectory(resourceDir)) return withSeparator(resourceDir);
+    if (xdgDataHome != nullptr && xdgDataHome[0] == '/') return withSeparator(xdgDataHome) + "korvane/";
+    return withSeparator(home != nullptr ? home : "") + ".local/share/korvane/";
+}
+
+bool makeDirectories(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return isDirectory(path);
+}
+
+InstanceLock::~InstanceLock() {
+    if (m_fd >= 0) close(m_fd);
+}
+
+bool InstanceLock::acquire(const std::string& directory) {
+    if (m_fd >= 0) return true;
+    const std::string path = withSeparator(directory) + "korvane.lock";
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+bool writeSilentWav(const std::string& path, int64_t ms) {
+    // A WAV counts its bytes in 32 bits: about 74 hours at most.
+    const int64_t limitMs = 268000000;
+    const uint32_t samples = static_cast<uint32_t>(ms < 0 ? 0 : (ms < limitMs ? ms : limitMs) * 8);
+    const uint32_t dataBytes = samples * 2;
+    std::vector<uint8_t> header;
+    putText(header, "RIFF");
+    putLittleEndian(header, 36 + dataBytes, 4);
+    putText(header, "WAVEfmt ");
+    putLittleEndian(header, 16, 4);
+    putLittleEndian(header, 1, 2);
+    putLittleEndian(header, 1, 2);
+    putLittleEndian(header, 8000, 4);
+    putLittleEndian(header, 16000, 4);
+    putLittleEndian(header, 2, 2);
+    putLittleEndian(header, 16, 2);
+    putText(header, "data");
+    putLittleEndian(header, dataBytes, 4);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    bool ok = std::fwrite(header.data(), 1, header.size(), file) == header.size();
+    const std::vector<uint8_t> silence(16000, 0);
+    for (uint32_t left = dataBytes; ok && left > 0;) {
+        const size_t chunk = left < silence.size() ? left : silence.size();
+        ok = std::fwrite(silence.data(), 1, chunk, file) == chunk;
+        left -= static_cast<uint32_t>(chunk);
+    }
+    return std::fclose(file) == 0 && ok;
+}
+
+}  // namespace korvane

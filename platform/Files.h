@@ -1,0 +1,42 @@
+// Where the game's files live: the resource directory, the save directory and the single-instance lock.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace korvane {
+
+// The directory of the running program file, ending with '/'; empty when it cannot be found.
+std::string executableDirectory();
+
+// The resource directory: `dataDir` when given, else data/ beside the program, else ../share/korvane/
+// beside it (installed); always ending with '/'.
+std::string resourceDirectory(const std::string& dataDir, const std::string& programDir);
+
+// The save directory: `saveDir` when given; the resource directory when it is writable; else
+// $XDG_DATA_HOME/korvane/ when that variable is an absolute path; else ~/.local/share/korvane/.
+// `xdgDataHome` and `home` may be null. Ends with '/'.
+std::string saveDirectory(const std::string& saveDir, const std::string& resourceDir, const char* xdgDataHome,
+                          const char* home);
+
+// Creates the directory and its parents; false when it cannot.
+bool makeDirectories(const std::string& path);
+
+// A lock on a file in the save directory, held while the object lives.
+class InstanceLock {
+public:
+    InstanceLock() = default;
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+    ~InstanceLock();
+
+    // False when another process holds the lock (or the lock file cannot be made).
+    bool acquire(const std::string& directory);
+
+private:
+    int m_fd = -1;
+};
+
+// Writes a silent 8000 Hz mono 16-bit WAV of `ms` milliseconds; false when it cannot.
+bool writeSilentWav(const std::string& path, int64_t ms);
+
+}  // namespace korvane

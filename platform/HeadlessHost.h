@@ -1,0 +1,30 @@
+// The headless backend: no window and no audio device, a virtual clock that moves only when the game
+// sleeps, and paints that complete at once on the calling thread.
+#pragma once
+#include <cstdint>
+
+#include "platform/PlatformHost.h"
+#include "platform/Shell.h"
+
+namespace korvane {
+
+class HeadlessHost : public PlatformHost {
+public:
+    explicit HeadlessHost(const LaunchSettings& settings);
+
+    int32_t tickCount() override;
+    // Moves the clock; script events and the end of the run whose time has come are delivered.
+    void sleep(int32_t ms) override;
+    void present(Vdisplay* display, const uint32_t* frame, int32_t frameWidth, int32_t frameHeight, int32_t left,
+                 int32_t top, int32_t right, int32_t bottom) override;
+
+    Shell& shell() { return m_shell; }
+    // Milliseconds since the start of the run.
+    int64_t elapsed() const { return m_elapsed; }
+
+private:
+    Shell m_shell;
+    int64_t m_elapsed = 0;
+};
+
+}  // namespace korvane

@@ -1,0 +1,64 @@
+// Key, character and stylus messages delivered to the application as game keys.
+#include "platform/InputHandler.h"
+
+#include "platform/KeyTable.h"
+
+namespace korvane {
+
+bool InputHandler::keyDownMessage(int32_t platformKey) {
+    if (m_application == nullptr) return false;
+    const int32_t key = translateKey(platformKey, m_state.hasKeyboard);
+    if (key <= 0) return false;
+    m_application->keyDown(key);
+    return true;
+}
+
+// Escape and the soft keys also press at their release: some phones report only the release.
+bool InputHandler::keyUpMessage(int32_t platformKey) {
+    if (m_application == nullptr || platformKey == kKeyAction) return false;
+    const int32_t key = translateKey(platformKey, m_state.hasKeyboard);
+    if (key <= 0) return false;
+    if (platformKey == kKeyEscape || platformKey == kKeyF1 || platformKey == kKeyF2) m_application->keyDown(key);
+    m_application->keyUp(key);
+    return true;
+}
+
+void InputHandler::characterMessage(int32_t code) {
+    if (m_application == nullptr || code < 1 || code > 127) return;
+    if (translateKey(code, m_state.hasKeyboard) != 0) return;
+    m_application->keyDown(code);
+    m_application->keyUp(code);
+}
+
+void InputHandler::setTap(int32_t x, int32_t y) {
+    m_application->m_tapX.store(x, std::memory_order_relaxed);
+    m_application->m_tapY.store(y, std::memory_order_release);
+}
+
+void InputHandler::stylusDown(int32_t x, int32_t y) {
+    if (m_application == nullptr) return;
+    x = toGame(x);
+    y = toGame(y);
+    setTap(x, y);
+    m_state.lastStylusX = x;
+    m_state.lastStylusY = y;
+    m_application->keyDown(5);
+}
+
+void InputHandler::stylusUp(int32_t x, int32_t y) {
+    if (m_application == nullptr) return;
+    setTap(toGame(x), toGame(y));
+    m_application->keyUp(5);
+}
+
+void InputHandler::stylusMove(int32_t x, int32_t y, int32_t buttons) {
+    if (m_application == nullptr || buttons != kLeftButton) return;
+    x = toGame(x);
+    y = toGame(y);
+    m_application->m_dragX.fetch_add(x - m_state.lastStylusX, std::memory_order_release);
+    m_application->m_dragY.fetch_add(y - m_state.lastStylusY, std::memory_order_release);
+    m_state.lastStylusX = x;
+    m_state.lastStylusY = y;
+}
+
+}  // namespace korvane

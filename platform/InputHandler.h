@@ -1,0 +1,38 @@
+// The window procedure's input messages: platform keys, characters and the stylus become game keys and
+// stylus fields of the application's viewport (window thread).
+#pragma once
+#include <cstdint>
+
+#include "platform/Device.h"
+#include "scene/Viewport.h"
+
+namespace korvane {
+
+// Button state of a stylus move: only a move with exactly the left button counts.
+constexpr int32_t kLeftButton = 1;
+
+class InputHandler {
+public:
+    explicit InputHandler(DeviceState& state) : m_state(state) {}
+
+    // Null until the application exists; the messages do nothing before then.
+    void setApplication(Viewport* application) { m_application = application; }
+
+    // Whether the message was handled (the key is a game key).
+    bool keyDownMessage(int32_t platformKey);
+    bool keyUpMessage(int32_t platformKey);
+    void characterMessage(int32_t code);
+    // Positions in device pixels of the window's client area.
+    void stylusDown(int32_t x, int32_t y);
+    void stylusUp(int32_t x, int32_t y);
+    void stylusMove(int32_t x, int32_t y, int32_t buttons);
+
+private:
+    int32_t toGame(int32_t devicePixels) const { return m_state.hiRes ? devicePixels / 2 : devicePixels; }
+    void setTap(int32_t x, int32_t y);
+
+    DeviceState& m_state;
+    Viewport* m_application = nullptr;
+};
+
+}  // namespace korvane

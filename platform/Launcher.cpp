@@ -1,0 +1,67 @@
+// Program start: the command line, the device profile, the directories and the script are checked before
+// the game starts; then the headless or the SDL backend runs it.
+#include "platform/Launcher.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/Files.h"
+#include "platform/HeadlessHost.h"
+#include "platform/SdlHost.h"
+#include "runtime/Runtime.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int kBadCommandLine = 2;
+
+int refuse(const std::string& message, int status) {
+    std::printf("korvane: %s\n", message.c_str());
+    std::fflush(stdout);
+    return status;
+}
+
+int runHeadless(const LaunchSettings& settings, std::vector<ScriptEvent> script, ApplicationFactory makeApplication) {
+    HeadlessHost host(settings);
+    std::string error;
+    if (!host.shell().recorder().open(settings.options, error) || !host.openStateLog(error)) return refuse(error, 1);
+    host.shell().setScript(std::move(script));
+    setHost(&host);
+    {
+        GameSession session(host.shell(), makeApplication);
+        host.shell().deliverDue(0);
+        session.application()->run();
+    }
+    const bool recorded = host.shell().recorder().finish(host.elapsed(), host.shell().screen());
+    const std::string& audio = settings.options.audioOut;
+    const bool audioWritten = audio.empty() || writeSilentWav(audio, host.elapsed());
+    if (!audioWritten) std::printf("korvane: cannot write %s\n", audio.c_str());
+    setHost(nullptr);
+    releaseRuntime();
+    return recorded && audioWritten ? 0 : 1;
+}
+
+}  // namespace
+
+int runProgram(int argc, const char* const* argv, ApplicationFactory makeApplication) {
+    LaunchSettings settings;
+    std::string error;
+    if (!parseOptions(argc, argv, settings.options, error)) return refuse(error, kBadCommandLine);
+    if (settings.options.help) {
+        std::fputs(helpText().c_str(), stdout);
+        return 0;
+    }
+    std::vector<ScriptEvent> script;
+    if (!settings.options.script.empty() && !loadScript(settings.options.script, script, error)) {
+        return refuse(error, kBadCommandLine);
+    }
+    settings.profile = findDeviceProfile(settings.options.device.c_str());
+    settings.programDir = resourceDirectory(settings.options.dataDir, executableDirectory());
+    settings.saveDir = saveDirectory(settings.options.saveDir, settings.programDir, std::getenv("XDG_DATA_HOME"),
+                                     std::getenv("HOME"));
+    if (settings.options.headless) return runHeadless(settings, std::move(script), makeApplication);
+    return runWindowed(settings, std::move(script), makeApplication);
+}
+
+}  // namespace korvane

@@ -1,0 +1,44 @@
+// The command line: every option of the game, checked before anything starts.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+struct ShotRequest {
+    int64_t ms = 0;
+    std::string path;
+};
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    int32_t seed = 0;
+    std::string script;
+    // -1: no limit.
+    int64_t runMs = -1;
+    std::vector<ShotRequest> shots;
+    std::string frameLog;
+    std::string audioOut;
+    std::string stateLog;
+    std::string device = "pocketpc";
+    // 0: the profile's size.
+    int32_t width = 0;
+    int32_t height = 0;
+    bool noRawFrameBuffer = false;
+    int32_t rotate = 0;
+    // 0: the largest that fits the desktop.
+    int32_t scale = 0;
+    std::string dataDir;
+    std::string saveDir;
+    std::string viewModel;
+};
+
+// Parses argv[1..]; false with a one-line error for an unknown option or a malformed value.
+bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error);
+
+// The --help text.
+std::string helpText();
+
+}  // namespace korvane

@@ -1,0 +1,208 @@
+// The SDL event loop as the window procedure: keys, text, mouse as the stylus, focus, closing, paints.
+#include "platform/SdlHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/Files.h"
+#include "platform/SdlKeys.h"
+#include "runtime/Runtime.h"
+
+namespace korvane {
+
+namespace {
+
+// After the window is closed the game has this long to stop before the process ends without it.
+constexpr int64_t kStopGraceMs = 5000;
+
+void pushUserEvent(uint32_t type) {
+    SDL_Event event{};
+    event.type = type;
+    SDL_PushEvent(&event);
+}
+
+int32_t clampTo(int32_t value, int32_t size) { return std::clamp(value, 0, std::max(size - 1, 0)); }
+
+}  // namespace
+
+SdlHost::SdlHost(const LaunchSettings& settings)
+    : PlatformHost(settings),
+      m_shell(settings.options, *settings.profile, [this] { pushUserEvent(m_paintEvent); }, [this](int32_t ms) { sleep(ms); }),
+      m_start(SDL_GetTicks64()),
+      m_paintEvent(SDL_RegisterEvents(2)) {}
+
+int64_t SdlHost::elapsed() const { return static_cast<int64_t>(SDL_GetTicks64() - m_start); }
+
+int32_t SdlHost::tickCount() {
+    return static_cast<int32_t>(static_cast<uint32_t>(m_settings.options.seed) + static_cast<uint32_t>(elapsed()));
+}
+
+void SdlHost::sleep(int32_t ms) {
+    if (ms > 0) SDL_Delay(static_cast<uint32_t>(ms));
+}
+
+void SdlHost::present(Vdisplay*, const uint32_t* frame, int32_t frameWidth, int32_t frameHeight, int32_t left,
+                      int32_t top, int32_t right, int32_t bottom) {
+    m_shell.presenter().present(frame, frameWidth, frameHeight, {left, top, right, bottom});
+}
+
+void SdlHost::gameEnded() {
+    m_gameEnded.store(true, std::memory_order_release);
+    pushUserEvent(m_paintEvent + 1);
+}
+
+void SdlHost::runEventLoop(SdlWindow& window) {
+    window.show(m_shell.screen());
+    int64_t closedAt = -1;
+    while (!m_gameEnded.load(std::memory_order_acquire)) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 10) != 0) {
+            do handle(event, window);
+            while (SDL_PollEvent(&event) != 0);
+        }
+        const int64_t now = elapsed();
+        m_shell.deliverDue(now);
+        m_shell.recorder().clockAdvancing(now, m_shell.screen());
+        if (m_shell.closed() && closedAt < 0) closedAt = now;
+        if (closedAt >= 0 && now - closedAt > kStopGraceMs && !m_gameEnded.load(std::memory_order_acquire)) {
+            std::printf("korvane: the game did not stop after the window closed; ending it\n");
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+    }
+}
+
+void SdlHost::handle(const SDL_Event& event, SdlWindow& window) {
+    if (event.type == m_paintEvent) {
+        paint(window);
+        return;
+    }
+    switch (event.type) {
+        case SDL_QUIT: m_shell.closeMessage(); break;
+        case SDL_KEYDOWN: handleKeyDown(event, window); break;
+        case SDL_KEYUP: m_shell.input().keyUpMessage(platformKeyOfSdl(event.key.keysym.sym)); break;
+        case SDL_TEXTINPUT:
+            for (const char* c = event.text.text; *c != 0; ++c) m_shell.input().characterMessage(static_cast<uint8_t>(*c));
+            break;
+        case SDL_WINDOWEVENT: handleWindowEvent(event, window); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION: handleMouse(event); break;
+        default: break;
+    }
+}
+
+// Held keys repeat on the desktop but not on the device: only the first press counts.
+void SdlHost::handleKeyDown(const SDL_Event& event, SdlWindow& window) {
+    const SDL_Keycode key = event.key.keysym.sym;
+    const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+    if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+        if (event.key.repeat == 0) window.toggleFullscreen();
+        return;
+    }
+    if (key == SDLK_F12) {
+        if (event.key.repeat == 0) saveScreenshot();
+        return;
+    }
+    if (event.key.repeat == 0) m_shell.input().keyDownMessage(platformKeyOfSdl(key));
+}
+
+void SdlHost::handleWindowEvent(const SDL_Event& event, SdlWindow& window) {
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: m_shell.activateMessage(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: m_shell.activateMessage(true); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: window.refresh(); break;
+        case SDL_WINDOWEVENT_CLOSE: m_shell.closeMessage(); break;
+        default: break;
+    }
+}
+
+// The left button is the stylus; positions arrive in device pixels (the renderer's logical size).
+void SdlHost::handleMouse(const SDL_Event& event) {
+    const int32_t width = m_shell.screen().width();
+    const int32_t height = m_shell.screen().height();
+    if (event.type == SDL_MOUSEMOTION) {
+        const int32_t buttons = event.motion.state == SDL_BUTTON_LMASK ? kLeftButton : (event.motion.state != 0 ? 2 : 0);
+        m_shell.input().stylusMove(clampTo(event.motion.x, width), clampTo(event.motion.y, height), buttons);
+        return;
+    }
+    if (event.button.button != SDL_BUTTON_LEFT) return;
+    const int32_t x = clampTo(event.button.x, width);
+    const int32_t y = clampTo(event.button.y, height);
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        m_shell.input().stylusDown(x, y);
+    } else {
+        m_shell.input().stylusUp(x, y);
+    }
+}
+
+void SdlHost::paint(SdlWindow& window) {
+    if (!m_shell.paint(elapsed())) return;
+    m_shell.recorder().flush(m_shell.screen());
+    window.show(m_shell.screen());
+}
+
+// F12: a PNG of the device screen beside the saved record, under the first free number.
+void SdlHost::saveScreenshot() {
+    for (int32_t n = 1; n < 10000; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "korvane-%03d.png", n);
+        const std::string path = m_settings.saveDir + name;
+        std::error_code error;
+        if (std::filesystem::exists(path, error)) continue;
+        const bool written = m_shell.screen().writePng(path);
+        std::printf(written ? "korvane: screenshot %s\n" : "korvane: cannot write %s\n", path.c_str());
+        std::fflush(stdout);
+        return;
+    }
+}
+
+int runWindowed(const LaunchSettings& settings, std::vector<ScriptEvent> script, ApplicationFactory makeApplication) {
+    InstanceLock lock;
+    if (!lock.acquire(settings.saveDir)) {
+        std::printf("korvane: already running (save directory %s)\n", settings.saveDir.c_str());
+        return 0;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::printf("korvane: no display to open a window on (%s); use --headless to run without one\n", SDL_GetError());
+        return 1;
+    }
+    int status = 0;
+    {
+        SdlHost host(settings);
+        SdlWindow window;
+        std::string error;
+        if (!window.create(host.shell().screen(), settings.options.scale, error) ||
+            !host.shell().recorder().open(settings.options, error) || !host.openStateLog(error)) {
+            std::printf("korvane: %s\n", error.c_str());
+            status = 1;
+        } else {
+            host.shell().setScript(std::move(script));
+            setHost(&host);
+            SDL_StartTextInput();
+            {
+                GameSession session(host.shell(), makeApplication);
+                std::thread game([&] {
+                    session.application()->run();
+                    host.gameEnded();
+                });
+                host.runEventLoop(window);
+                game.join();
+            }
+            host.shell().recorder().finish(host.elapsed(), host.shell().screen());
+            if (!settings.options.audioOut.empty()) writeSilentWav(settings.options.audioOut, host.elapsed());
+            setHost(nullptr);
+            releaseRuntime();
+        }
+    }
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace korvane

@@ -1,0 +1,50 @@
+// The SDL backend: the main thread is the window thread (the SDL event loop and the paints), a second
+// thread runs the game; the clock and sleeping are real.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "platform/GameSession.h"
+#include "platform/PlatformHost.h"
+#include "platform/SdlWindow.h"
+#include "platform/Shell.h"
+
+union SDL_Event;
+
+namespace korvane {
+
+class SdlHost : public PlatformHost {
+public:
+    explicit SdlHost(const LaunchSettings& settings);
+
+    int32_t tickCount() override;
+    void sleep(int32_t ms) override;
+    void present(Vdisplay* display, const uint32_t* frame, int32_t frameWidth, int32_t frameHeight, int32_t left,
+                 int32_t top, int32_t right, int32_t bottom) override;
+
+    Shell& shell() { return m_shell; }
+    // Window thread: runs the event loop until the game thread has ended.
+    void runEventLoop(SdlWindow& window);
+    // Game thread: the application's run has returned.
+    void gameEnded();
+    int64_t elapsed() const;
+
+private:
+    void handle(const SDL_Event& event, SdlWindow& window);
+    void handleKeyDown(const SDL_Event& event, SdlWindow& window);
+    void handleWindowEvent(const SDL_Event& event, SdlWindow& window);
+    void handleMouse(const SDL_Event& event);
+    void paint(SdlWindow& window);
+    void saveScreenshot();
+
+    Shell m_shell;
+    uint64_t m_start;
+    uint32_t m_paintEvent;
+    std::atomic<bool> m_gameEnded{false};
+};
+
+// Runs the game in a window; the exit status of the program.
+int runWindowed(const LaunchSettings& settings, std::vector<ScriptEvent> script, ApplicationFactory makeApplication);
+
+}  // namespace korvane

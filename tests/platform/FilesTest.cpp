@@ -1,0 +1,71 @@
+// Save directory rules, the single-instance lock and the silent WAV.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+#include "tests/support/FakeHost.h"
+
+namespace korvane {
+namespace {
+
+TEST(SaveDirectory, FollowsTheRulesInOrder) {
+    const std::string writable = test::makeTempDirectory();
+    EXPECT_EQ(saveDirectory("mine", writable, "/xdg", "/home/p"), "mine/");
+    EXPECT_EQ(saveDirectory("", writable, "/xdg", "/home/p"), writable);
+    const std::string missing = writable + "missing/";
+    EXPECT_EQ(saveDirectory("", missing, "/xdg/", "/home/p"), "/xdg/korvane/");
+    EXPECT_EQ(saveDirectory("", missing, "relative", "/home/p"), "/home/p/.local/share/korvane/");
+    EXPECT_EQ(saveDirectory("", missing, "", "/home/p/"), "/home/p/.local/share/korvane/");
+    EXPECT_EQ(saveDirectory("", missing, nullptr, "/home/p"), "/home/p/.local/share/korvane/");
+    std::filesystem::remove_all(writable);
+}
+
+TEST(ResourceDirectory, DataBesideTheProgramUnlessInstalledOrGiven) {
+    const std::string root = test::makeTempDirectory();
+    std::filesystem::create_directories(root + "bin");
+    std::filesystem::create_directories(root + "share/korvane");
+    EXPECT_EQ(resourceDirectory("here", root + "bin/"), "here/");
+    EXPECT_EQ(resourceDirectory("", root + "bin/"), root + "bin/../share/korvane/");
+    std::filesystem::create_directories(root + "bin/data");
+    EXPECT_EQ(resourceDirectory("", root + "bin/"), root + "bin/data/");
+    std::filesystem::remove_all(root);
+}
+
+TEST(InstanceLock, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
+    const std::string directory = test::makeTempDirectory();
+    {
+        InstanceLock first;
+        ASSERT_TRUE(first.acquire(directory));
+        InstanceLock second;
+        EXPECT_FALSE(second.acquire(directory));
+    }
+    InstanceLock third;
+    EXPECT_TRUE(third.acquire(directory));
+    InstanceLock nowhere;
+    EXPECT_FALSE(nowhere.acquire(directory + "missing/"));
+    std::filesystem::remove_all(directory);
+}
+
+TEST(SilentWav, HasTheRunsLengthAtEightKilohertz) {
+    const std::string directory = test::makeTempDirectory();
+    const std::string path = directory + "out.wav";
+    ASSERT_TRUE(writeSilentWav(path, 1500));
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 44u + 1500 * 8 * 2);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+    EXPECT_EQ(bytes[24] | bytes[25] << 8, 8000);
+    EXPECT_EQ(bytes[22], 1);
+    EXPECT_EQ(bytes[34], 16);
+    EXPECT_EQ(bytes[40] | bytes[41] << 8 | bytes[42] << 16, 24000);
+    EXPECT_EQ(bytes[1000], 0);
+    std::filesystem::remove_all(directory);
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,147 @@
+// The raw copy's 5-6-5 values and placement on plain and turned screens, and the bitmap path.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/Screen.h"
+
+namespace korvane {
+namespace {
+
+TEST(Rgb565, KeepsTheTopBitsOfEachChannelAndDropsTheDepthByte) {
+    const std::pair<uint32_t, uint16_t> cases[] = {
+        {0xFFFFFFFF, 0xFFFF}, {0x00FFFFFF, 0xFFFF}, {0x00F80000, 0xF800}, {0x0000FC00, 0x07E0},
+        {0x000000F8, 0x001F}, {0x00070307, 0x0000}, {0x7F000000, 0x0000}, {0x00123456, 0x11AA},
+    };
+    for (const auto& [pixel, expected] : cases) EXPECT_EQ(toRgb565(pixel), expected) << std::hex << pixel;
+    EXPECT_EQ(fromRgb565(0xFFFF), 0xFFFFFFu);
+    EXPECT_EQ(fromRgb565(0xF800), 0xFF0000u);
+}
+
+TEST(Rgb565, Format33WithSixteenBitsCountsAsFormatOne) {
+    EXPECT_TRUE(isRgb565FrameBuffer(1, 16));
+    EXPECT_TRUE(isRgb565FrameBuffer(33, 16));
+    EXPECT_FALSE(isRgb565FrameBuffer(33, 32));
+    EXPECT_FALSE(isRgb565FrameBuffer(2, 16));
+}
+
+// A device screen of Wd x Hd 16-bit pixels, rows of Wd, filled with a marker.
+struct Memory {
+    Memory(int32_t width, int32_t height) : pixels(static_cast<size_t>(width) * height, 0xAAAA) {
+        info.format = 1;
+        info.bitsPerPixel = 16;
+        info.frame = reinterpret_cast<uint8_t*>(pixels.data());
+        info.xStride = 2;
+        info.yStride = width * 2;
+        info.width = width;
+        info.height = height;
+    }
+    uint16_t at(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * info.width + x]; }
+    int32_t changed() const {
+        int32_t n = 0;
+        for (uint16_t p : pixels) n += p != 0xAAAA;
+        return n;
+    }
+    std::vector<uint16_t> pixels;
+    RawFrameBufferInfo info;
+};
+
+// Frame pixel (x, y) carries a colour whose 5-6-5 value tells x and y apart.
+std::vector<uint32_t> numberedFrame(int32_t width, int32_t height) {
+    std::vector<uint32_t> frame(static_cast<size_t>(width) * height);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) frame[y * width + x] = static_cast<uint32_t>((x * 8) << 16 | (y * 4) << 8);
+    }
+    return frame;
+}
+
+uint16_t expectedAt(const std::vector<uint32_t>& frame, int32_t width, int32_t x, int32_t y) {
+    return toRgb565(frame[y * width + x]);
+}
+
+TEST(RawCopy, PlainScreenPlacesTheWindowBelowTheTaskBar) {
+    Memory memory(24, 32);
+    const auto frame = numberedFrame(24, 32);
+    copyToRawFrameBuffer(memory.info, kOrientation0, frame.data(), 24, 32, {0, 26, 24, 32}, {0, 0, 24, 32});
+    EXPECT_EQ(memory.at(0, 26), expectedAt(frame, 24, 0, 0));
+    EXPECT_EQ(memory.at(5, 31), expectedAt(frame, 24, 5, 5));
+    EXPECT_EQ(memory.at(0, 25), 0xAAAA);
+    // Rows stop at the window's height (32 - 26), columns at the frame's width.
+    EXPECT_EQ(memory.changed(), 24 * 6);
+}
+
+TEST(RawCopy, OnlyThePaintRectangleClippedToFrameAndWindowIsWritten) {
+    Memory memory(24, 32);
+    const auto frame = numberedFrame(24, 30);
+    copyToRawFrameBuffer(memory.info, kOrientation0, frame.data(), 24, 30, {0, 0, 24, 32}, {22, 28, 40, 50});
+    EXPECT_EQ(memory.changed(), 2 * 2);
+    EXPECT_EQ(memory.at(23, 29), expectedAt(frame, 24, 23, 29));
+    EXPECT_EQ(memory.at(23, 30), 0xAAAA);
+}
+
+TEST(RawCopy, TurnedScreensUseTheOrientation) {
+    // The device's memory is 24 x 32 (portrait); the frame is 32 x 24 (landscape).
+    const auto frame = numberedFrame(32, 24);
+    const Rect window{0, 0, 32, 24};
+    const Rect all{0, 0, 32, 24};
+    Memory turned270(24, 32);
+    copyToRawFrameBuffer(turned270.info, kOrientation270, frame.data(), 32, 24, window, all);
+    Memory turned90(24, 32);
+    copyToRawFrameBuffer(turned90.info, kOrientation90, frame.data(), 32, 24, window, all);
+    const std::pair<int32_t, int32_t> points[] = {{0, 0}, {31, 0}, {0, 23}, {31, 23}, {7, 11}};
+    for (const auto& [x, y] : points) {
+        // 270: at (Wd - 1 - y, x); any other: at (y, Hd - 1 - x).
+        EXPECT_EQ(turned270.at(23 - y, x), expectedAt(frame, 32, x, y)) << x << "," << y;
+        EXPECT_EQ(turned90.at(y, 31 - x), expectedAt(frame, 32, x, y)) << x << "," << y;
+    }
+    EXPECT_EQ(turned270.changed(), 32 * 24);
+    EXPECT_EQ(turned90.changed(), 32 * 24);
+}
+
+TEST(RawCopy, PixelsThatWouldLandOffTheMemoryAreSkipped) {
+    Memory memory(24, 32);
+    const auto frame = numberedFrame(24, 32);
+    // A window reaching below the screen: the rows past the memory's end are not written.
+    copyToRawFrameBuffer(memory.info, kOrientation0, frame.data(), 24, 32, {0, 20, 24, 60}, {0, 0, 24, 32});
+    EXPECT_EQ(memory.changed(), 24 * 12);
+}
+
+TEST(Screen, RawPaintShowsTheFrameInFiveSixFivePrecisionAndUpright) {
+    for (int32_t degrees : {0, 90, 270}) {
+        Screen screen(32, 24, degrees, true);
+        const auto frame = numberedFrame(32, 24);
+        screen.paintRaw(frame.data(), 32, 24, {0, 0, 32, 24});
+        for (int32_t y = 0; y < 24; ++y) {
+            for (int32_t x = 0; x < 32; ++x) {
+                ASSERT_EQ(screen.image()[y * 32 + x], fromRgb565(toRgb565(frame[y * 32 + x])))
+                    << degrees << ": " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(Screen, BitmapPathDoublesOnHiResAndClipsToThePaintRectangle) {
+    Screen screen(8, 6, 0, false);
+    const std::vector<uint32_t> frame = {0xFF112233, 0x00445566, 0x00778899, 0x00AABBCC,
+                                         0x00DDEEFF, 0x00010203, 0x00040506, 0x00070809,
+                                         0x000A0B0C, 0x000D0E0F, 0x00101112, 0x00131415};
+    screen.paintBitmap(frame.data(), 4, 3, true, {0, 0, 8, 4});
+    EXPECT_EQ(screen.image()[0], 0x112233u);
+    EXPECT_EQ(screen.image()[1], 0x112233u);
+    EXPECT_EQ(screen.image()[8 + 2], 0x445566u);
+    EXPECT_EQ(screen.image()[3 * 8 + 7], 0x070809u);
+    // Row 4 lies outside the paint rectangle: still the white of a new window.
+    EXPECT_EQ(screen.image()[4 * 8], 0xFFFFFFu);
+}
+
+TEST(Screen, HashFollowsTheVisibleColours) {
+    Screen a(4, 4, 0, false);
+    Screen b(4, 4, 0, false);
+    EXPECT_EQ(a.hash(), b.hash());
+    const uint32_t black = 0;
+    b.paintBitmap(&black, 1, 1, false, {0, 0, 1, 1});
+    EXPECT_NE(a.hash(), b.hash());
+}
+
+}  // namespace
+}  // namespace korvane
