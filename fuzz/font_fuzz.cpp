@@ -1,4 +1,5 @@
-// The font reader over arbitrary bytes, then a few glyphs drawn into a small clipped buffer.
+// The font reader over arbitrary bytes, a few glyphs drawn into a small clipped buffer, then the same
+// bytes read as a text file, wrapped, laid out and drawn in that font.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -6,7 +7,7 @@
 
 #include "runtime/Host.h"
 #include "runtime/Runtime.h"
-#include "text/Vfont.h"
+#include "text/Vtext.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     std::FILE* out = std::fopen(file.c_str(), "wb");
     if (out == nullptr) return 0;
-    std::fwrite(data, 1, size, out);
+    if (size > 0) std::fwrite(data, 1, size, out);
     std::fclose(out);
 
     resetRuntime();
@@ -48,5 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         x += font->charWidth(code) << 15;
     }
     font->stringWidth(literal("Fuel:\t42"));
+
+    Ref<Vtext> text = make<Vtext>(font, nullptr);
+    text->setSize(40, 0);
+    text->loadText(literal("font.bin"));
+    text->setDigits(3);
+    text->setNumber(static_cast<int32_t>(size));
+    text->increment();
+    text->setPosition(-2, 1);
+    text->place(0, 0, kFixedOne);
+    text->draw(pixels, kStride, kRows, 0, 0, kStride, kRows);
     return 0;
 }
