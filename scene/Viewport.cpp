@@ -25,17 +25,6 @@ int32_t bufferRows(const Viewport& view) {
     return view.m_width > 0 ? std::min(view.m_height, view.m_pixels.length() / view.m_width) : 0;
 }
 
-// Draws the tree into the viewport's own buffer within l, t, r, b, clipped to the buffer.
-void drawArea(Viewport& view, int32_t l, int32_t t, int32_t r, int32_t b) {
-    const int32_t rows = bufferRows(view);
-    l = std::max(l, 0);
-    t = std::max(t, 0);
-    r = std::min(r, view.m_width);
-    b = std::min(b, rows);
-    if (l >= r || t >= b) return;
-    view.Vsprite::draw(frameOf(view), view.m_width, rows, l, t, r, b);
-}
-
 // The top viewport shows the area on the display; a nested one reports it to its parent.
 void presentArea(Viewport& view, int32_t l, int32_t t, int32_t r, int32_t b) {
     if (view.m_display) {
@@ -43,6 +32,23 @@ void presentArea(Viewport& view, int32_t l, int32_t t, int32_t r, int32_t b) {
     } else if (view.m_parent) {
         view.m_parent->invalidateRect(l + view.m_left, t + view.m_top, r + view.m_left, b + view.m_top);
     }
+}
+
+// Clips a rectangle to the buffer; false when nothing of it is left.
+bool clipToBuffer(const Viewport& view, int32_t& l, int32_t& t, int32_t& r, int32_t& b) {
+    l = std::max(l, 0);
+    t = std::max(t, 0);
+    r = std::min(r, view.m_width);
+    b = std::min(b, bufferRows(view));
+    return l < r && t < b;
+}
+
+// Draws the tree into the viewport's own buffer within l, t, r, b and shows the result; only what the
+// buffer holds is drawn and shown.
+void drawAndPresent(Viewport& view, int32_t l, int32_t t, int32_t r, int32_t b) {
+    if (!clipToBuffer(view, l, t, r, b)) return;
+    view.Vsprite::draw(frameOf(view), view.m_width, bufferRows(view), l, t, r, b);
+    presentArea(view, l, t, r, b);
 }
 
 // Rebuilds the whole buffer strip by strip, columns or rows, presenting each strip.
@@ -57,8 +63,7 @@ void wipe(Viewport& view, bool columns) {
         const int32_t t = columns ? 0 : i;
         const int32_t r = columns ? end : view.m_width;
         const int32_t b = columns ? rows : end;
-        drawArea(view, l, t, r, b);
-        presentArea(view, l, t, r, b);
+        drawAndPresent(view, l, t, r, b);
         view.waitFrame(10);
     }
     if (view.isRunning()) view.m_dirtyCount = 0;
@@ -104,10 +109,7 @@ void Viewport::redraw(int32_t a, int32_t b) {
     std::copy(m_dirty.data(), m_dirty.data() + count, rects);
     m_dirtyCount = 0;
     for (int32_t i = 0; i < count; i += 4) {
-        const int32_t l = rects[i], t = rects[i + 1], r = rects[i + 2], bottom = rects[i + 3];
-        if (l >= r || t >= bottom) continue;
-        drawArea(*this, l, t, r, bottom);
-        presentArea(*this, l, t, r, bottom);
+        drawAndPresent(*this, rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
     }
 }
 
@@ -173,7 +175,8 @@ void Viewport::fadeOut(int32_t duration) {
     for (int32_t step = 0; step < kFadeSteps && remaining >= 0 && isRunning(); ++step) {
         uint32_t* frame = frameOf(*this);
         for (int32_t i = 0; i < m_pixels.length(); ++i) frame[i] -= (frame[i] >> 3) & 0x1F1F1F;
-        presentArea(*this, 0, 0, m_width, bufferRows(*this));
+        int32_t l = 0, t = 0, r = m_width, b = m_height;
+        if (clipToBuffer(*this, l, t, r, b)) presentArea(*this, l, t, r, b);
         waitFrame(duration / kFadeSteps);
         remaining -= m_frameTime;
     }

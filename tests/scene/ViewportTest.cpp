@@ -95,6 +95,16 @@ TEST_F(ViewportTest, ANestedViewportCopiesItsBufferAndReportsToItsParent) {
     EXPECT_EQ(m_screen->m_pixels[52 * 240 + 104], 0);
 }
 
+TEST_F(ViewportTest, ASizeChangedBehindSetSizeNeverReachesPastTheBuffer) {
+    m_screen->setDisplay(make<Vdisplay>());
+    m_screen->setFill(0xFF0000FF);
+    m_screen->setBounds(0, 0, 300, 400);
+    m_screen->redraw(0, 0);
+    // The 240 x 320 buffer holds 256 rows of the new width 300.
+    EXPECT_EQ(m_host.m_presented, (std::vector<PresentedRect>{{0, 0, 300, 256}}));
+    EXPECT_EQ(static_cast<uint32_t>(m_screen->m_pixels[240 * 320 - 1]), 0xFF0000FFu);
+}
+
 TEST_F(ViewportTest, WaitFrameSleepsOutThePeriodAndMeasuresTheFrame) {
     m_host.m_now = 1000;
     m_screen->setDisplay(make<Vdisplay>());
