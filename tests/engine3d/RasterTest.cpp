@@ -1,0 +1,199 @@
+// The triangle rasterizer on small buffers: winding, span edges, depth rule, shading, texture addressing,
+// splitting and the near plane.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine3d/Raster.h"
+
+namespace korvane {
+namespace {
+
+constexpr int32_t kPixel = 1 << 15;
+constexpr int32_t kZ = 4 << 16;  // four units away
+
+class RasterTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset(0x00000000u); }
+
+    // Far-depth background, so any triangle passes the depth test.
+    void reset(uint32_t colour) {
+        m_pixels.assign(kSize * kSize, 0xFF000000u | colour);
+        m_depth.assign(kSize * kSize, 0x7FFF);
+        m_target.pixels = m_pixels.data();
+        m_target.depthLow = m_depth.data();
+        m_target.width = kSize;
+        m_target.clipRight = m_target.clipBottom = kSize;
+        m_target.focal = 100;
+        m_target.centerX = m_target.centerY = (kSize / 2) * kPixel;
+    }
+
+    // A corner on the screen at whole or fractional pixels, at depth z, with the camera position that
+    // projects there (the splitter projects midpoints from it).
+    RasterCorner at(double x, double y, int32_t z = kZ) const {
+        RasterCorner c;
+        c.sx = static_cast<int32_t>(x * kPixel);
+        c.sy = static_cast<int32_t>(y * kPixel);
+        c.x = static_cast<int32_t>((int64_t{c.sx} - m_target.centerX) * z / (int64_t{m_target.focal} << 15));
+        c.y = static_cast<int32_t>((int64_t{m_target.centerY} - c.sy) * z / (int64_t{m_target.focal} << 15));
+        c.z = z;
+        c.w = static_cast<int32_t>((int64_t{1} << 45) / z);
+        return c;
+    }
+    // A corner given in camera space, projected as the view does.
+    RasterCorner camera(int32_t x, int32_t y, int32_t z) const {
+        RasterCorner c;
+        c.x = x;
+        c.y = y;
+        c.z = z;
+        if (z < 0x10000) {
+            c.w = kNotProjected;
+            return c;
+        }
+        const int64_t q = (int64_t{1} << 45) / z;
+        c.w = static_cast<int32_t>(q);
+        c.sx = static_cast<int32_t>(m_target.centerX + ((q * m_target.focal * x) >> 30));
+        c.sy = static_cast<int32_t>(m_target.centerY - ((q * m_target.focal * y) >> 30));
+        return c;
+    }
+
+    bool drawn(int x, int y) const { return (m_pixels[y * kSize + x] & 0xFFFFFF) == (m_texture.colour & 0xFFFFFF); }
+    int drawnCount() const {
+        int n = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) n += drawn(x, y);
+        }
+        return n;
+    }
+    void render(const RasterCorner& a, const RasterCorner& b, const RasterCorner& c) {
+        renderTriangle(m_target, m_texture, a, b, c);
+    }
+
+    static constexpr int kSize = 200;
+    std::vector<uint32_t> m_pixels;
+    std::vector<uint16_t> m_depth;
+    RasterTarget m_target;
+    RasterTexture m_texture{nullptr, 0, 0, 0x00FF00};
+};
+
+TEST_F(RasterTest, OnlyClockwiseTrianglesAreDrawn) {
+    render(at(2, 2), at(2, 10), at(10, 2));  // counter-clockwise on the screen
+    EXPECT_EQ(drawnCount(), 0);
+    render(at(2, 2), at(6, 6), at(10, 10));  // no area
+    EXPECT_EQ(drawnCount(), 0);
+    render(at(2, 2), at(10, 2), at(2, 10));
+    EXPECT_GT(drawnCount(), 0);
+}
+
+TEST_F(RasterTest, SpansStartOnTheirLeftBoundaryAndStopBeforeTheirRight) {
+    render(at(2, 2), at(10, 2), at(2, 10));
+    // Row 2 covers x 2..9: the left edge at 2.0 includes pixel 2, the right edge at 10.0 excludes pixel 10.
+    EXPECT_FALSE(drawn(1, 2));
+    EXPECT_TRUE(drawn(2, 2));
+    EXPECT_TRUE(drawn(9, 2));
+    EXPECT_FALSE(drawn(10, 2));
+    // Rows from 2 to 9; the bottom corner's row 10 is not drawn.
+    EXPECT_TRUE(drawn(2, 9));
+    EXPECT_FALSE(drawn(2, 10));
+    EXPECT_FALSE(drawn(2, 1));
+    EXPECT_EQ(drawnCount(), 8 + 7 + 6 + 5 + 4 + 3 + 2 + 1);
+}
+
+TEST_F(RasterTest, EqualDepthKeepsTheOldColour) {
+    // Pixel (3, 3) holds exactly the triangle's depth, pixel (4, 3) a nearer one, pixel (5, 3) a farther one.
+    auto store = [&](int x, int32_t z) {
+        m_pixels[3 * kSize + x] = 0x00123456u | (static_cast<uint32_t>(z >> 15) << 24);
+        m_depth[3 * kSize + x] = static_cast<uint16_t>(z & 0x7FFF);
+    };
+    store(3, kZ);
+    store(4, kZ - 1);
+    store(5, kZ + 1);
+    render(at(2, 2), at(10, 2), at(2, 10));
+    EXPECT_EQ(m_pixels[3 * kSize + 3] & 0xFFFFFF, 0x123456u);
+    EXPECT_EQ(m_pixels[3 * kSize + 4] & 0xFFFFFF, 0x123456u);
+    EXPECT_EQ(m_pixels[3 * kSize + 5], 0x0000FF00u | (static_cast<uint32_t>(kZ >> 15) << 24));
+    EXPECT_EQ(m_depth[3 * kSize + 5], kZ & 0x7FFF);
+}
+
+TEST_F(RasterTest, ShadowSideIsHalfBright) {
+    m_texture.colour = 0xFF8040;
+    struct Case {
+        int32_t shade;
+        uint32_t colour;
+    };
+    for (const Case c : {Case{-0x200000, 0x7F4020}, Case{-0x1FFFFF, 0xFF8040}, Case{0, 0xFF8040}}) {
+        reset(0);
+        RasterCorner a = at(2, 2), b = at(10, 2), d = at(2, 10);
+        a.s = b.s = d.s = c.shade;
+        render(a, b, d);
+        EXPECT_EQ(m_pixels[3 * kSize + 3] & 0xFFFFFF, c.colour) << c.shade;
+    }
+}
+
+TEST_F(RasterTest, TextureRepeatsEvery512UnitsShiftedByTheRepeatShift) {
+    // Texel (column, row) holds column + 256 * row; v = 0 reads the bottom row.
+    std::vector<int32_t> texels(64 * 64);
+    for (int i = 0; i < 64 * 64; ++i) texels[i] = (i % 64) + 256 * (i / 64);
+    for (int32_t repeatShift : {0, 1}) {
+        reset(0);
+        m_texture = {texels.data(), 6, repeatShift, 0};
+        RasterCorner a = at(0, 0), b = at(64, 0), c = at(0, 64);
+        b.u = 512 << 15;
+        render(a, b, c);
+        for (int x : {0, 1, 31, 40, 63}) {
+            const int32_t column = (x << repeatShift) & 63;
+            EXPECT_EQ(m_pixels[x] & 0xFFFFFF, static_cast<uint32_t>(column + 256 * 63)) << x << " shift " << repeatShift;
+        }
+    }
+}
+
+TEST_F(RasterTest, LargeTrianglesAreSplitWithoutGaps) {
+    // Two triangles of a 180 x 150 rectangle, split into pieces of 64 pixels at most: no gaps inside,
+    // nothing beyond its edges (midpoints are projected again, so an edge may move by a pixel).
+    render(at(10, 20), at(190, 20), at(10, 170));
+    render(at(190, 20), at(190, 170), at(10, 170));
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            if (x >= 11 && x < 189 && y >= 21 && y < 169) {
+                ASSERT_TRUE(drawn(x, y)) << x << ", " << y;
+            } else if (x < 9 || x > 190 || y < 19 || y > 170) {
+                ASSERT_FALSE(drawn(x, y)) << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST_F(RasterTest, ClipRectangleBoundsEveryPixel) {
+    m_target.clipLeft = 50;
+    m_target.clipTop = 60;
+    m_target.clipRight = 120;
+    m_target.clipBottom = 130;
+    render(at(10, 20), at(190, 20), at(10, 170));
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            if (drawn(x, y)) {
+                ASSERT_TRUE(x >= 50 && x < 120 && y >= 60 && y < 130) << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_TRUE(drawn(50, 60));
+}
+
+TEST_F(RasterTest, CornerBehindTheNearPlaneIsCutAway) {
+    // A floor triangle running from 10 units ahead to behind the camera.
+    const int32_t unit = 0x10000;
+    render(camera(-2 * unit, -unit, 10 * unit), camera(2 * unit, -unit, 10 * unit), camera(0, -unit, -unit));
+    const int count = drawnCount();
+    EXPECT_GT(count, 0);
+    // Nothing of it is drawn above the horizon, where only points behind the camera would land.
+    for (int y = 0; y < kSize / 2; ++y) {
+        for (int x = 0; x < kSize; ++x) ASSERT_FALSE(drawn(x, y)) << x << ", " << y;
+    }
+    // A triangle wholly nearer than the plane draws nothing.
+    reset(0);
+    render(camera(-unit, -unit, unit / 2), camera(unit, -unit, unit / 2), camera(0, -unit, unit / 4));
+    EXPECT_EQ(drawnCount(), 0);
+}
+
+}  // namespace
+}  // namespace korvane

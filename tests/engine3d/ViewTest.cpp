@@ -1,0 +1,152 @@
+// The 3D view: projection set-up, culling on the box corners, change detection, pictures in 3D, and a
+// model drawn through the whole pipeline.
+#include <gtest/gtest.h>
+
+#include "engine3d/ModelRegistry.h"
+#include "engine3d/V3dView.h"
+#include "runtime/Runtime.h"
+#include "tests/support/FakeHost.h"
+
+namespace korvane {
+namespace {
+
+constexpr int32_t kUnit = 0x10000;
+
+class ViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetRuntime();
+        m_view = make<V3dView>();
+        m_view->setSize(240, 320);
+    }
+    void TearDown() override {
+        m_view->dispose();
+        clearModels();
+    }
+
+    // A cube of side 2 units (model units of 1/512, scale 128 << 15), faces turned outwards, untextured.
+    static Ref<V3dModel> cube() {
+        Ref<V3dModel> m = make<V3dModel>();
+        m->allocVertices(16);
+        for (int32_t i = 0; i < 8; ++i) {
+            m->m_vx[i] = (i & 4) ? -512 : 512;
+            m->m_vy[i] = (i & 2) ? -512 : 512;
+            m->m_vz[i] = (i & 1) ? -512 : 512;
+        }
+        m->computeBox();
+        // Front face (z = +512, towards a camera on +z) only: corners 0 (+,+), 4 (-,+), 6 (-,-), 2 (+,-).
+        m->allocFaces(2);
+        const int16_t faces[2][3] = {{4, 0, 6}, {0, 2, 6}};
+        for (int f = 0; f < 2; ++f) {
+            m->m_faceV0[f] = faces[f][0];
+            m->m_faceV1[f] = faces[f][1];
+            m->m_faceV2[f] = faces[f][2];
+        }
+        m->m_scale = 128 << 15;
+        return m;
+    }
+
+    // A node at (0, 0, z) in front of the camera at the origin (the camera looks along -z).
+    Ref<Vsprite> nodeAt(int32_t z) {
+        Ref<Vsprite> node = make<Vsprite>();
+        node->m_model = cube();
+        node->setPosition3(0, 0, z);
+        m_view->add(node);
+        return node;
+    }
+
+    test::FakeHost m_host;
+    Ref<V3dView> m_view;
+};
+
+TEST_F(ViewTest, SizeSetsProjection) {
+    EXPECT_EQ(m_view->m_focal, 420);
+    EXPECT_EQ(m_view->m_centerX, 120 * 0x8000);
+    EXPECT_EQ(m_view->m_centerY, 160 * 0x8000);
+    EXPECT_EQ(m_view->m_depthLow.length(), 240 * 320);
+    m_view->setHorizon(4096);
+    EXPECT_EQ(m_view->m_centerY, 40 * 0x8000);
+    // Later sizes wait for applySize; the last request wins.
+    m_view->setSize(100, 100);
+    m_view->setSize(120, 80);
+    EXPECT_EQ(m_view->m_width, 240);
+    EXPECT_TRUE(m_view->applySize());
+    EXPECT_EQ(m_view->m_width, 120);
+    EXPECT_EQ(m_view->m_focal, 140);
+    EXPECT_FALSE(m_view->applySize());
+}
+
+TEST_F(ViewTest, StillNodeUnderStillCameraDirtiesNothing) {
+    Ref<Vsprite> node = nodeAt(-10 * kUnit);
+    m_view->place(0, 0, 0x8000);
+    EXPECT_GT(node->m_right, node->m_left);
+    EXPECT_GT(m_view->m_dirtyCount, 0);
+    m_view->m_dirtyCount = 0;
+    m_view->place(0, 0, 0x8000);
+    EXPECT_EQ(m_view->m_dirtyCount, 0);
+    // Moving the camera re-projects it.
+    m_view->m_x3 = kUnit;
+    m_view->place(0, 0, 0x8000);
+    EXPECT_GT(m_view->m_dirtyCount, 0);
+}
+
+TEST_F(ViewTest, NodesOutsideTheDepthRangeAreNotShown) {
+    struct Case {
+        const char* what;
+        int32_t z;
+        int32_t far;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"in range", -10 * kUnit, 0x7FFFFFFF, true},
+        {"box wholly nearer than one unit", 0, 0x7FFFFFFF, false},
+        {"a corner beyond the far limit", -10 * kUnit, 10 * kUnit, false},
+        {"behind the camera", 20 * kUnit, 0x7FFFFFFF, false},
+    };
+    for (const Case& c : cases) {
+        m_view->m_far = c.far;
+        Ref<Vsprite> node = nodeAt(c.z);
+        // A tiny cube so that the one at the camera lies within the near plane.
+        if (c.z == 0) modelOf(node)->m_scale = 16 << 15;
+        m_view->place(0, 0, 0x8000);
+        EXPECT_EQ(node->m_right > node->m_left, c.shown) << c.what;
+        EXPECT_EQ(node->m_depth != 0, c.shown) << c.what;
+        m_view->remove(node);
+    }
+}
+
+TEST_F(ViewTest, PictureNodeScalesWithDistance) {
+    Ref<Vsprite> picture = make<Vsprite>();
+    picture->m_picture = 0;
+    picture->m_world = make<Vmat>();
+    picture->setPosition3(0, 0, -2 * kUnit);
+    m_view->add(picture);
+    m_view->place(0, 0, 0x8000);
+    EXPECT_EQ(picture->m_drawScale, 0x348000);
+    EXPECT_EQ(picture->m_depth, 2 * kUnit);
+}
+
+TEST_F(ViewTest, ModelIsDrawnLitWithItsDepth) {
+    // One untextured material of colour 0x804020 and no models.
+    const std::vector<uint8_t> file = {1, 0, 4, 'p', 'a', 'i', 'n', 0, 0, 0x00, 0x80, 0x40, 0x20, 0, 0};
+    m_host.m_directory = test::makeTempDirectory();
+    test::writeFile(m_host.m_directory + "p3d.bin", file);
+    loadModels("p3d");
+    ASSERT_EQ(materialCount(), 1);
+    Ref<Vsprite> background = make<Vsprite>();
+    background->setFill(0xFF000000);
+    background->setSize(240, 320);
+    background->setDepth(0x7FFFFFFF);
+    m_view->add(background);
+    Ref<Vsprite> node = nodeAt(-10 * kUnit);
+    m_view->place(0, 0, 0x8000);
+    m_view->Vsprite::draw(reinterpret_cast<uint32_t*>(m_view->m_pixels.data()), 240, 320, 0, 0, 240, 320);
+    // The face looks at the camera, at right angles to the light from above: the shadow side.
+    const uint32_t centre = static_cast<uint32_t>(m_view->m_pixels[160 * 240 + 120]);
+    EXPECT_EQ(centre & 0xFFFFFF, 0x402010u);
+    EXPECT_EQ(centre >> 24, static_cast<uint32_t>((9 * kUnit) >> 15));
+    EXPECT_EQ(static_cast<uint32_t>(m_view->m_pixels[0]) & 0xFFFFFF, 0u);
+}
+
+}  // namespace
+}  // namespace korvane
