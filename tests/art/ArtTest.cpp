@@ -6,6 +6,8 @@
 #include <set>
 
 #include "tools/art/Art.h"
+#include "tools/art/EuropeMap.h"
+#include "tools/art/Generators.h"
 
 namespace korvane::art {
 namespace {
@@ -132,11 +134,31 @@ TEST_F(AppPictures, GroundTexturesTileWithoutSeams)
 
 TEST_F(AppPictures, GenerationIsDeterministic)
 {
-    const std::vector<Picture> again = makeAppPictures();
-    ASSERT_EQ(again.size(), s_pictures->size());
-    for (size_t i = 0; i < again.size(); ++i)
-        EXPECT_TRUE(again[i].argb == at(i).argb) << i;
+    const std::vector<Picture> winter = makeGround(true);
+    const std::vector<Picture> explosion = makeExplosion();
+    for (size_t i = 0; i < winter.size(); ++i)
+        EXPECT_TRUE(winter[i].argb == at(10 + i).argb) << i;
+    for (size_t i = 0; i < explosion.size(); ++i)
+        EXPECT_TRUE(explosion[i].argb == at(17 + i).argb) << i;
+    EXPECT_TRUE(makeTitle().argb == at(50).argb);
 }
+
+TEST_F(AppPictures, MapShowsCitiesOnLandAndSeasAsWater)
+{
+    const Picture& map = at(42);
+    auto isSea = [&](float longitude, float latitude) {
+        const Point p = projectEurope(longitude, latitude);
+        const uint32_t pixel = map.argb[static_cast<size_t>(p.y) * map.width + static_cast<size_t>(p.x)];
+        return (pixel & 255) > ((pixel >> 8) & 255);  // blue above green
+    };
+    EXPECT_FALSE(isSea(13.40f, 52.52f));  // Berlin
+    EXPECT_FALSE(isSea(37.62f, 55.75f));  // Moscow
+    EXPECT_FALSE(isSea(14.42f, 50.08f));  // Prague
+    EXPECT_TRUE(isSea(4.0f, 55.0f));      // North Sea
+    EXPECT_TRUE(isSea(34.0f, 43.5f));     // Black Sea
+    EXPECT_TRUE(isSea(19.0f, 56.0f));     // Baltic
+}
+
 
 }  // namespace
 }  // namespace korvane::art

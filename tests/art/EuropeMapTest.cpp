@@ -1,11 +1,10 @@
-// The campaign map's projection puts the capitals in their cells; our outline reads cleanly and draws land and sea.
+// The campaign map's projection puts the capitals in their cells; our outline reads cleanly.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 
 #include "tools/art/EuropeMap.h"
-#include "tools/art/Generators.h"
 
 namespace korvane::art {
 namespace {
@@ -50,22 +49,6 @@ TEST(EuropeMap, MalformedOutlineStopsAtTheBadLine)
     EXPECT_EQ(outlines[0].lonLat.size(), 2u);
     std::remove(path.c_str());
     EXPECT_TRUE(loadOutlines(path).empty());
-}
-
-TEST(EuropeMap, CitiesLieOnLandAndTheNorthSeaIsWater)
-{
-    const Picture map = makeEuropeMap();
-    auto isSea = [&](float longitude, float latitude) {
-        const Point p = projectEurope(longitude, latitude);
-        const uint32_t pixel = map.argb[static_cast<size_t>(p.y) * map.width + static_cast<size_t>(p.x)];
-        return (pixel & 255) > ((pixel >> 8) & 255);  // blue above green
-    };
-    EXPECT_FALSE(isSea(13.40f, 52.52f));  // Berlin
-    EXPECT_FALSE(isSea(37.62f, 55.75f));  // Moscow
-    EXPECT_FALSE(isSea(14.42f, 50.08f));  // Prague
-    EXPECT_TRUE(isSea(4.0f, 55.0f));      // North Sea
-    EXPECT_TRUE(isSea(34.0f, 43.5f));     // Black Sea
-    EXPECT_TRUE(isSea(19.0f, 56.0f));     // Baltic
 }
 
 }  // namespace

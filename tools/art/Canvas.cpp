@@ -109,7 +109,15 @@ std::vector<float> Canvas::coverage(const std::vector<std::vector<Point>>& outli
     constexpr int kSub = 8;
     std::vector<float> cover(static_cast<size_t>(m_width) * m_height, 0.0f);
     std::vector<float> crossings;
-    for (int y = 0; y < m_height; ++y) {
+    float top = 1e30f, bottom = -1e30f;
+    for (const auto& outline : outlines)
+        for (Point p : outline) {
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+    const int firstRow = std::max(0, static_cast<int>(std::floor(top)));
+    const int endRow = std::min(m_height, static_cast<int>(std::ceil(bottom)) + 1);
+    for (int y = firstRow; y < endRow; ++y) {
         for (int s = 0; s < kSub; ++s) {
             const float sy = y + (s + 0.5f) / kSub;
             crossings.clear();
@@ -140,9 +148,9 @@ std::vector<float> Canvas::coverage(const std::vector<std::vector<Point>>& outli
 void Canvas::fillPolygons(const std::vector<std::vector<Point>>& outlines, const Colour& c)
 {
     const std::vector<float> cover = coverage(outlines);
-    for (int y = 0; y < m_height; ++y)
-        for (int x = 0; x < m_width; ++x)
-            blend(x, y, c, cover[static_cast<size_t>(y) * m_width + x]);
+    for (size_t i = 0; i < cover.size(); ++i)
+        if (cover[i] > 0)
+            blend(static_cast<int>(i % m_width), static_cast<int>(i / m_width), c, cover[i]);
 }
 
 void Canvas::draw(const Canvas& other, int dx, int dy, float opacity)

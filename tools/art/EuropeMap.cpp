@@ -73,14 +73,20 @@ std::vector<float> relief(const std::vector<Outline>& outlines)
     for (const Outline& o : outlines)
         if (o.kind == "ridge")
             ridges.push_back(projected(o));
+    constexpr float kReach = 20.0f;
     std::vector<float> height(static_cast<size_t>(kWidth) * kHeight);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const Point p{x + 0.5f, y + 0.5f};
-            float nearest = 1e9f;
+            float nearest = kReach;
             for (const auto& ridge : ridges)
-                for (size_t i = 0; i + 1 < ridge.size(); ++i)
-                    nearest = std::min(nearest, segmentDistance(p, ridge[i], ridge[i + 1]));
+                for (size_t i = 0; i + 1 < ridge.size(); ++i) {
+                    const Point a = ridge[i], b = ridge[i + 1];
+                    if (p.x < std::min(a.x, b.x) - kReach || p.x > std::max(a.x, b.x) + kReach ||
+                        p.y < std::min(a.y, b.y) - kReach || p.y > std::max(a.y, b.y) + kReach)
+                        continue;  // too far for the mountain to show
+                    nearest = std::min(nearest, segmentDistance(p, a, b));
+                }
             const float rough = fractalNoise(p.x, p.y, 256, 8, 4, 301, 0.55f);
             const float mountain = std::exp(-nearest * nearest / 28.0f) * (0.35f + 0.7f * rough);
             height[static_cast<size_t>(y) * kWidth + x] = std::min(1.0f, mountain + 0.18f * rough);
