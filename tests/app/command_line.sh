@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Bad options and scripts stop the program before it starts, with one line and status 2; --help lists
+# every option.
+set -uo pipefail
+korvane=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+expect_refusal() {
+    local expected=$1
+    shift
+    local output status
+    output=$("$korvane" "$@" 2>&1)
+    status=$?
+    [ "$status" -eq 2 ] || fail "$* exited $status, not 2"
+    [ "$(printf '%s\n' "$output" | wc -l)" -eq 1 ] || fail "$* printed more than one line: $output"
+    [[ "$output" == *"$expected"* ]] || fail "$* printed '$output', not '$expected'"
+}
+
+expect_refusal "unknown option --fly" --fly
+expect_refusal "bad value 'x' for --seed" --headless --seed x
+expect_refusal "bad value '180' for --rotate" --rotate 180
+expect_refusal "needs a value" --headless --shot
+printf '0 press up\n100 press sideways\n' > "$work/bad.txt"
+expect_refusal "line 2: unknown key 'sideways'" --headless --script "$work/bad.txt" --run-ms 100
+expect_refusal "cannot read script" --headless --script "$work/missing.txt"
+
+help=$("$korvane" --help) || fail "--help failed"
+for option in --help --headless --seed --script --run-ms --shot --frame-log --audio-out --state-log --device \
+    --size --no-raw-fb --rotate --scale --data-dir --save-dir --view-model; do
+    [[ "$help" == *"$option"* ]] || fail "--help does not mention $option"
+done
+echo "command line: ok"
