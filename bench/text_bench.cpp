@@ -46,7 +46,8 @@ void BM_drawChar(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(pixels.data());
     state.SetItemsProcessed(state.iterations());
-    state.counters["cell_pixels/s"] = benchmark::Counter(static_cast<double>(pixelsCovered), benchmark::Counter::kIsRate);
+    state.counters["cell_pixels/s"] =
+        benchmark::Counter(static_cast<double>(pixelsCovered), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_drawChar)->Arg(10)->Arg(16);
 

@@ -35,7 +35,9 @@ Ref<StringBuffer> readTextFile(const String* name) {
     ByteArray block = allocByte(512);
     int32_t got = 0;
     while ((got = stream->read(block, 0, block.length())) > 0) {
-        for (int32_t i = 0; i < got && text->m_length < kMaxTextBytes; ++i) text->appendChar(static_cast<char>(block[i]));
+        for (int32_t i = 0; i < got && text->m_length < kMaxTextBytes; ++i) {
+            text->appendChar(static_cast<char>(block[i]));
+        }
         if (text->m_length >= kMaxTextBytes) {
             printLine("Text file too long, cut short");
             break;
@@ -43,6 +45,38 @@ Ref<StringBuffer> readTextFile(const String* name) {
     }
     stream->close();
     return text;
+}
+
+// Where the next character goes (17.15) and the clipped area it goes into.
+struct TextPen {
+    uint32_t* pixels;
+    int32_t stride, rows;
+    int32_t l, t, r, b;
+    int32_t x, y;
+};
+
+// The text, line by line from the pen; characters outside the clip are skipped.
+void drawLines(const Vtext& node, TextPen& pen, int32_t alpha) {
+    Vfont* font = node.m_font;
+    const int32_t lineStep = font->getLineHeight() << kFixedShift;
+    const int32_t left = pen.x;
+    for (const char* p = node.m_text ? node.m_text->chars() : ""; *p != 0; ++p) {
+        if (*p == '\n') {
+            pen.y += lineStep;
+            pen.x = left;
+            if (pen.b < (pen.y >> kFixedShift)) break;
+        } else if (*p == '\t') {
+            pen.x += font->tabWidth((pen.x - node.m_drawX) >> kFixedShift) << kFixedShift;
+        } else {
+            const int32_t width = font->charWidth(code(*p));
+            const int32_t column = pen.x >> kFixedShift;
+            if (*p != ' ' && column < pen.r && column + width > pen.l && pen.y > pen.t * 0x8000 - lineStep) {
+                font->drawChar(code(*p), pen.pixels, pen.stride, pen.rows, pen.l, pen.t, pen.r, pen.b, pen.x, pen.y,
+                               node.m_colour, alpha);
+            }
+            pen.x += width << kFixedShift;
+        }
+    }
 }
 
 }  // namespace
@@ -74,30 +108,15 @@ void Vtext::draw(uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, int3
     if (m_parent && m_parent->m_alpha != kFixedOne) alpha = mulFixed(alpha, m_parent->m_alpha);
     if ((m_fill >> 24) != 0) fillRect(pixels, stride, rows, l, t, r, b, m_fill, static_cast<int32_t>(m_fill >> 24));
     if (m_font) {
-        const int32_t lineStep = m_font->getLineHeight() << kFixedShift;
-        const int32_t left = m_drawX + 0x8000;
-        int32_t penX = left;
-        int32_t penY = m_drawY;
-        for (const char* p = m_text ? m_text->chars() : ""; *p != 0; ++p) {
-            if (*p == '\n') {
-                penY += lineStep;
-                penX = left;
-                if (b < (penY >> kFixedShift)) break;
-            } else if (*p == '\t') {
-                penX += m_font->tabWidth((penX - m_drawX) >> kFixedShift) << kFixedShift;
-            } else {
-                const int32_t width = m_font->charWidth(code(*p));
-                const int32_t column = penX >> kFixedShift;
-                if (*p != ' ' && column < r && column + width > l && penY > t * 0x8000 - lineStep) {
-                    m_font->drawChar(code(*p), pixels, stride, rows, l, t, r, b, penX, penY, m_colour, alpha);
-                }
-                penX += width << kFixedShift;
-            }
-        }
+        TextPen pen{pixels, stride, rows, l, t, r, b, m_drawX + 0x8000, m_drawY};
+        drawLines(*this, pen, alpha);
+        // The number field is drawn with the node's own opacity, whatever its parent's.
         for (int32_t i = m_digitCount - 1; i >= 0; --i) {
             const uint8_t digit = m_digits[i];
-            if (digit != ' ') m_font->drawChar(digit, pixels, stride, rows, l, t, r, b, penX, penY, m_colour, m_alpha);
-            penX += m_font->charWidth(digit) << kFixedShift;
+            if (digit != ' ') {
+                m_font->drawChar(digit, pixels, stride, rows, l, t, r, b, pen.x, pen.y, m_colour, m_alpha);
+            }
+            pen.x += m_font->charWidth(digit) << kFixedShift;
         }
     }
     if (m_firstChild) drawChildren(pixels, stride, rows, l, t, r, b);

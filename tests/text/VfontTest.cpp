@@ -146,7 +146,8 @@ TEST_F(VfontTest, MalformedFilesLoadAsAnEmptyFont) {
         {"huge data length", withNumbers({4, 6, 0, 'A', 'A', 1, 4, 0x7FFFFFF0}, {0x0F})},
     };
     for (size_t n = 0; n < good.size(); ++n) {
-        cases.push_back({"truncated file", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<ptrdiff_t>(n))});
+        const std::vector<uint8_t> prefix(good.begin(), good.begin() + static_cast<ptrdiff_t>(n));
+        cases.push_back({"truncated file", prefix});
     }
     for (const MalformedCase& c : cases) {
         m_font = load(good);
@@ -181,7 +182,9 @@ TEST(GeneratedFonts, LoadWithEvenDigitsAndGrowingLines) {
         previousHeight = font->getLineHeight();
         EXPECT_GT(font->m_spaceWidth, 0);
         for (int32_t code = '!'; code <= '~'; ++code) EXPECT_GT(font->charWidth(code), 0) << name << " " << code;
-        for (int32_t digit = '1'; digit <= '9'; ++digit) EXPECT_EQ(font->charWidth(digit), font->charWidth('0')) << name;
+        for (int32_t digit = '1'; digit <= '9'; ++digit) {
+            EXPECT_EQ(font->charWidth(digit), font->charWidth('0')) << name;
+        }
     }
 }
 

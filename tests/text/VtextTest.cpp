@@ -19,7 +19,9 @@ constexpr uint32_t kInk = 0xFFF0E0D0;
 // Every glyph '0'..'z' is a solid block 4 wide and 4 high, except 'W', which is 6 wide; space 2, lines 5.
 std::vector<test::TestGlyph> blockGlyphs() {
     std::vector<test::TestGlyph> glyphs;
-    for (int32_t c = '0'; c <= 'z'; ++c) glyphs.push_back(c == 'W' ? test::TestGlyph{6, {0x8F, 0x8F, 0x8F}} : test::TestGlyph{4, {0x0F}});
+    for (int32_t c = '0'; c <= 'z'; ++c) {
+        glyphs.push_back(c == 'W' ? test::TestGlyph{6, {0x8F, 0x8F, 0x8F}} : test::TestGlyph{4, {0x0F}});
+    }
     return glyphs;
 }
 

@@ -115,7 +115,9 @@ int main(int argc, char** argv) {
     for (int32_t i = 0; i < 3; ++i) {
         const std::vector<uint32_t> screen = drawScreen(kFonts[i]);
         for (int32_t y = 0; y < kScreenHeight; ++y) {
-            for (int32_t x = 0; x < kScreenWidth; ++x) sheet[y * width + i * (kScreenWidth + kGap) + x] = screen[y * kScreenWidth + x];
+            for (int32_t x = 0; x < kScreenWidth; ++x) {
+                sheet[y * width + i * (kScreenWidth + kGap) + x] = screen[y * kScreenWidth + x];
+            }
         }
     }
     setHost(nullptr);

@@ -27,7 +27,9 @@ bool renderGlyph(FT_Face face, int code, Bitmap& out) {
     out.advance = static_cast<int>((slot->advance.x + 32) >> 6);
     out.gray.assign(static_cast<size_t>(out.width) * out.rows, 0);
     for (int y = 0; y < out.rows; ++y) {
-        for (int x = 0; x < out.width; ++x) out.gray[static_cast<size_t>(y) * out.width + x] = bitmap.buffer[y * bitmap.pitch + x];
+        for (int x = 0; x < out.width; ++x) {
+            out.gray[static_cast<size_t>(y) * out.width + x] = bitmap.buffer[y * bitmap.pitch + x];
+        }
     }
     return true;
 }
@@ -44,7 +46,8 @@ GlyphCell placeInCell(int code, const Bitmap& bitmap, int baseline) {
         const int row = baseline - bitmap.top + y;
         for (int x = 0; x < bitmap.width && left + x < cell.width; ++x) {
             const int gray = bitmap.gray[static_cast<size_t>(y) * bitmap.width + x];
-            cell.coverage[static_cast<size_t>(row) * cell.width + left + x] = static_cast<uint8_t>((gray * 15 + 127) / 255);
+            const auto level = static_cast<uint8_t>((gray * 15 + 127) / 255);  // 16 coverage levels
+            cell.coverage[static_cast<size_t>(row) * cell.width + left + x] = level;
         }
     }
     return cell;
@@ -81,7 +84,9 @@ RasterFont rasteriseFont(const std::string& facePath, int pixelSize) {
     font.baseline = ascent;
     font.lineHeight = ascent + descent + 1;  // one spare row for the drop shadow
     font.spaceWidth = bitmaps[' ' - kFirstCode].advance;
-    for (int code = kFirstCode; code <= kLastCode; ++code) font.glyphs.push_back(placeInCell(code, bitmaps[code - kFirstCode], ascent));
+    for (int code = kFirstCode; code <= kLastCode; ++code) {
+        font.glyphs.push_back(placeInCell(code, bitmaps[code - kFirstCode], ascent));
+    }
     return font;
 }
 
