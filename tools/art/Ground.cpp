@@ -56,9 +56,11 @@ Colour grass(float x, float y)
 {
     const float patches = noise(x, y, 2, 4, 31);
     const float dry = noise(x, y, 4, 3, 32);
-    Colour c = mix(rgb(0x3e6a26), rgb(0x5f8a34), patches);
-    c = mix(c, rgb(0x7d8a40), std::max(0.0f, dry - 0.55f) * 1.8f);
-    return grain(c, x, y, 33, 0.16f);
+    const float clumps = noise(x, y, 16, 2, 34);
+    Colour c = mix(rgb(0x41642a), rgb(0x62823a), patches);
+    c = mix(c, rgb(0x86884a), std::max(0.0f, dry - 0.55f) * 1.6f);
+    c = scaled(c, 0.9f + 0.2f * clumps);
+    return grain(c, x, y, 33, 0.14f);
 }
 
 Colour mud(float x, float y)

@@ -39,9 +39,9 @@ Colour armour(const Paint& paint, float x, float y)
     const int ix = static_cast<int>(x), iy = static_cast<int>(y);
     const bool seamX = ix % 32 == 0, seamY = iy == 21 || iy == 47;
     if (seamX || seamY)
-        c = scaled(c, 0.55f);
+        c = scaled(c, 0.7f);
     else if (ix % 32 == 1 || iy == 22 || iy == 48)
-        c = scaled(c, 1.18f);
+        c = scaled(c, 1.12f);
     const bool rivetRow = (iy == 24 || iy == 50) && ix % 6 == 3;
     if (rivetRow)
         c = scaled(c, 1.35f);
@@ -145,8 +145,8 @@ std::vector<Picture> makeModelTextures()
 {
     const Paint tiger{0xa88a50, 0xc4a868, 0.12f, 101};
     const Paint tigerTurret{0xa88a50, 0xc4a868, 0.12f, 131};
-    const Paint sherman{0x434828, 0x5a6034, 0.12f, 201};
-    const Paint shermanTurret{0x434828, 0x5a6034, 0.3f, 231};  // cast turret
+    const Paint sherman{0x46462a, 0x5c5a36, 0.12f, 201};
+    const Paint shermanTurret{0x46462a, 0x5c5a36, 0.3f, 231};  // cast turret
     const Paint t34{0x33422a, 0x45573a, 0.16f, 301};
     const Paint t34Turret{0x33422a, 0x45573a, 0.36f, 331};
     return {

@@ -86,8 +86,10 @@ Picture makeTitle()
     paintSmoke(canvas, 36, 150, 90, rgb(0x2a2024, 0.9f), 3);
     paintHills(canvas, 160, 5, rgb(0x2e2228), 12);
     paintGround(canvas, 166);
+    paintTank(canvas, 22, 149, 20, rgb(0x2a1e24), rgb(0x7a4a40));  // the rest of the column on the ridge
+    paintTank(canvas, 52, 150, 17, rgb(0x2a1e24), rgb(0x7a4a40));
     paintTracks(canvas);
-    paintTank(canvas, 108, 176, 132, rgb(0x0c0d10), rgb(0xffa050));
+    paintTank(canvas, 110, 180, 148, rgb(0x0c0d10), rgb(0xffa050));
     paintHedgehog(canvas, 44, 292, 30);
     paintHedgehog(canvas, 200, 262, 20);
 
@@ -95,8 +97,13 @@ Picture makeTitle()
     paintText(canvas, name, (kWidth - name.width) / 2, 18,
               {rgb(0xfff4c8), rgb(0xc87a22), rgb(0x24160a), 2.0f, rgb(0x000000, 0.55f), 3});
     const TextMask line = renderText("EUROPE  1944", 12, 2);
-    paintText(canvas, line, (kWidth - line.width) / 2, 72,
+    const int lineLeft = (kWidth - line.width) / 2;
+    paintText(canvas, line, lineLeft, 72,
               {rgb(0xf0e2c4), rgb(0xd8c098), rgb(0x1a120a, 0.8f), 1.0f, rgb(0x000000, 0.0f), 0});
+    for (float side : {-1.0f, 1.0f}) {  // rules either side of the line
+        const float inner = kWidth / 2.0f + side * (line.width / 2.0f + 8), outer = kWidth / 2.0f + side * 104;
+        canvas.strokeLine({inner, 80.5f}, {outer, 80.5f}, 1.2f, rgb(0xe0b060, 0.85f));
+    }
     return canvas.toPicture("title", false);
 }
 
