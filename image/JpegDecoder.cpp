@@ -93,6 +93,13 @@ bool decodeRows(jpeg_decompress_struct& info, int32_t width, int32_t height, uin
     return true;
 }
 
+// The jump target lives in a frame of its own, with no local that changes between setjmp and longjmp.
+bool decodeGuarded(jpeg_decompress_struct& info, ErrorJump& error, int32_t width, int32_t height, uint32_t* out,
+                   ByteArray& row) {
+    if (setjmp(error.back) != 0) return false;
+    return decodeRows(info, width, height, out, row);
+}
+
 }  // namespace
 
 bool jpegDecode(const uint8_t* stream, int32_t length, int32_t width, int32_t height, uint32_t* out) {
@@ -112,8 +119,7 @@ bool jpegDecode(const uint8_t* stream, int32_t length, int32_t width, int32_t he
     source.bytes_in_buffer = length > 0 ? static_cast<size_t>(length) : 0;
     jpeg_create_decompress(&info);
     info.src = &source;
-    bool decoded = false;
-    if (setjmp(error.back) == 0) decoded = decodeRows(info, width, height, out, row);
+    const bool decoded = decodeGuarded(info, error, width, height, out, row);
     jpeg_destroy_decompress(&info);
     return decoded;
 }
