@@ -1,6 +1,5 @@
-// Writes every picture of the library "app" as a PNG into the folder given on the command line, plus
-// tiles.png (each ground texture repeated 3 x 3, to show seams), frames.png (the explosion, enlarged) and
-// sheet.png (all pictures on a checkerboard).
+// Writes every picture of the library "app" as a PNG into a folder, with sheets for looking at them:
+// tiles.png (ground repeated 3 x 3), frames.png (explosion), campaign.png (map, grid, flags), sheet.png (all).
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -60,6 +59,18 @@ bool writeSheets(const std::string& folder, const std::vector<Picture>& pictures
     Image frames = checkerboard(13 * 100, 100);
     for (int i = 0; i < 13; ++i)
         put(frames, pictures[17 + i], i * 100, 0, 3, 1);
+    // The campaign screen as the game lays it out: map, grid lines and the capitals' flags.
+    Image campaign = checkerboard(320, 240);
+    put(campaign, pictures[42], 0, 0, 1, 1);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (x % 20 == 0 || (y % 20 == 0 && y > 0)) {
+                uint32_t& d = campaign.argb[static_cast<size_t>(y) * 320 + x];
+                d = over(0x40ffffff, d);
+            }
+    put(campaign, pictures[32], 0, 80, 1, 1);
+    put(campaign, pictures[30], 120, 80, 1, 1);
+    put(campaign, pictures[31], 300, 20, 1, 1);
     Image sheet = checkerboard(1400, 1100);
     int x = 0, y = 0, rowHeight = 0;
     for (const Picture& p : pictures) {
@@ -75,7 +86,8 @@ bool writeSheets(const std::string& folder, const std::vector<Picture>& pictures
     }
     return korvane::tools::writePng(folder + "/tiles.png", tiles.width, tiles.height, tiles.argb.data()) &&
            korvane::tools::writePng(folder + "/sheet.png", sheet.width, sheet.height, sheet.argb.data()) &&
-           korvane::tools::writePng(folder + "/frames.png", frames.width, frames.height, frames.argb.data());
+           korvane::tools::writePng(folder + "/frames.png", frames.width, frames.height, frames.argb.data()) &&
+           korvane::tools::writePng(folder + "/campaign.png", 320, 240, campaign.argb.data());
 }
 
 }  // namespace

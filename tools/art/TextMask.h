@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/art/Canvas.h"
+
 namespace korvane::art {
 
 struct TextMask {
@@ -18,11 +20,6 @@ struct TextMask {
 // when the font cannot be loaded.
 TextMask renderText(const std::string& text, int pixelSize, int spacing = 0);
 
-}  // namespace korvane::art
-
-#include "tools/art/Canvas.h"
-
-namespace korvane::art {
 
 struct Lettering {
     Colour top, bottom;      // fill, a vertical gradient over the letters
