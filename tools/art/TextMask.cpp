@@ -76,10 +76,6 @@ TextMask renderText(const std::string& text, int pixelSize, int spacing)
     return mask;
 }
 
-}  // namespace korvane::art
-
-namespace korvane::art {
-
 namespace {
 
 // Coverage of the letters grown by `radius` pixels (a round brush), for outlines and shadows.

@@ -20,7 +20,6 @@ struct TextMask {
 // when the font cannot be loaded.
 TextMask renderText(const std::string& text, int pixelSize, int spacing = 0);
 
-
 struct Lettering {
     Colour top, bottom;      // fill, a vertical gradient over the letters
     Colour outline;          // drawn around the letters
