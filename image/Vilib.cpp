@@ -117,6 +117,7 @@ int32_t Vilib::indexOf(const char* name) {
 
 void Vilib::load(const char* name) {
     clear();
+    if (name == nullptr) return;
     m_name = String::copyOf(name, static_cast<int32_t>(std::strlen(name)));
     m_position = 0;
     openPart(0);

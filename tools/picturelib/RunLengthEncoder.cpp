@@ -47,16 +47,15 @@ public:
         m_out.expected.push_back(0xF0000000u | expand(v));
     }
 
-    // The one pixel of a control sequence: at level `level` with the straight colour faded to `opacity`
-    // (level / 16, so that colour and what the frame keeps add up to one).
-    // Without transparent runs before it, its level code is what starts the sequence.
-    void edge(uint32_t argb, int level, double opacity, bool afterRun) {
+    // The one pixel of a control sequence at `level`, its colour faded to level / 16 so that colour and
+    // what the frame keeps add up to one. Without transparent runs before it, its level code starts the sequence.
+    void edge(uint32_t argb, int level, bool afterRun) {
         if (level != m_level || !afterRun) {
             m_out.bytes.push_back(static_cast<uint8_t>(kFirstLevelCode + level - 1));
             m_level = level;
         }
         const int factor = levelFactor(level);
-        const int v = fifteenBit(argb, opacity, factor);
+        const int v = fifteenBit(argb, level / 16.0, factor);
         colourCode(v);
         m_out.expected.push_back(static_cast<uint32_t>(level) << 28 | expandTimes(v, factor));
     }
@@ -138,7 +137,7 @@ RunLengthPicture encodeRunLength(const uint32_t* argb, int width, int height) {
             continue;
         }
         if (level != kTransparent) {
-            writer.edge(argb[i], level, level / 16.0, false);
+            writer.edge(argb[i], level, false);
             ++i;
             continue;
         }
@@ -160,8 +159,7 @@ RunLengthPicture encodeRunLength(const uint32_t* argb, int width, int height) {
             ++i;
         } else {
             writer.transparent(n, writer.level());
-            const int edgeLevel = next == kOpaque ? kHighestCodeLevel : next;
-            writer.edge(argb[i], edgeLevel, edgeLevel / 16.0, true);
+            writer.edge(argb[i], next == kOpaque ? kHighestCodeLevel : next, true);
             ++i;
         }
     }
