@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine3d/ModelParts.h"
 #include "engine3d/ModelRegistry.h"
 #include "engine3d/V3dView.h"
 #include "runtime/Runtime.h"
@@ -41,15 +42,7 @@ void standInTextures() {
 Ref<Vsprite> assemble(const models::VehicleParts& vehicle) {
     Ref<Vsprite> group = make<Vsprite>();
     group->m_world = make<Vmat>();
-    for (const char* name : vehicle.parts) {
-        Ref<V3dModel> model = findModel(name);
-        if (model == nullptr) continue;
-        if (!model->m_scaled) model->scaleModel(vehicle.partScale);
-        Ref<Vsprite> part = make<Vsprite>();
-        part->m_model = model;
-        part->setPosition3(model->m_mountX, model->m_mountY, model->m_mountZ);
-        group->add(part);
-    }
+    for (const char* name : vehicle.parts) attachModelPart(group, name, vehicle.partScale);
     return group;
 }
 
