@@ -1,5 +1,6 @@
 // Ground textures of the terrain kinds the map uses (water, marsh, open grass, mud, fields, rock, woods);
 // winter ones lay snow or ice over the summer ground.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -146,12 +147,15 @@ float snowCover(int kind, float x, float y)
         const float relief = noise(x, y, 4, 4, 66, 0.6f) - noise(x + 1.0f, y + 1.0f, 4, 4, 66, 0.6f);
         return std::min(1.0f, std::max(0.0f, n - 0.4f + relief * 4.0f) * 2.5f);
     }
-    case 6: {  // snow lies on the crowns and fills the clearings
+    case 6: {  // snow lies on the lit side of the crowns and fills the clearings
         const Cell crown = cellNoise(x, y, kSize, 6, 21);
+        const float body = std::max(0.0f, 1.0f - crown.distance * 1.35f);
+        const float fine = noise(x, y, 16, 2, 102);
         const Cell shifted = cellNoise(x + 1.5f, y + 1.5f, kSize, 6, 21);
-        const float onCrown = std::max(0.0f, 0.45f - shifted.distance) * 3.0f * (crown.distance < 0.6f);
-        const float clearing = std::max(0.0f, crown.distance - 0.72f) * 5.0f;
-        return std::min(1.0f, onCrown + clearing + std::max(0.0f, n - 0.7f));
+        const float upperLeft = crown.distance - shifted.distance;  // positive facing the light
+        const float onCrown = std::clamp(0.25f + upperLeft * 2.5f + (fine - 0.5f) * 1.5f, 0.0f, 0.9f);
+        const float clearing = std::clamp((crown.distance - 0.58f) * 4.0f, 0.0f, 1.0f);
+        return std::max(onCrown * std::min(1.0f, body * 3.0f), clearing);
     }
     default: return 1.0f;
     }
