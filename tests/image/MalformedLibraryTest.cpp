@@ -1,6 +1,7 @@
 // Damaged libraries: whatever cannot be decoded comes out empty, and nothing reads or writes out of bounds.
 #include <gtest/gtest.h>
 
+#include "image/PictureCodec.h"
 #include "tests/image/LibraryFixture.h"
 
 namespace korvane {
@@ -72,12 +73,28 @@ TEST_F(MalformedLibraryTest, LyingHeaderNumbers) {
 }
 
 TEST_F(MalformedLibraryTest, RecordThatDoesNotFitTheBufferIsEmpty) {
-    std::vector<uint8_t> stream = smallLibrary();
-    ASSERT_EQ(stream[0], 3);
-    stream[1] = 0x05;  // buffer size 5 (was two bytes; the second now reads as the first record size's high group)
-    stream[2] = 0x70;
+    smallLibrary();
+    // Record 0's data goes to the buffer's front, every other record's behind the shared headers.
+    auto need = [&](size_t i) { return (i == 0 ? 0 : kSharedJpegHeader) + m_records[i].dataSize; };
+    size_t largest = 0;
+    for (size_t i = 1; i < m_records.size(); ++i) {
+        if (need(i) > need(largest)) largest = i;
+    }
+    // The same library, its header claiming one byte too few for the largest record.
+    std::vector<uint8_t> stream;
+    picturelib::appendNumber(stream, static_cast<uint32_t>(m_records.size()));
+    picturelib::appendNumber(stream, static_cast<uint32_t>(need(largest) - 1));
+    for (const picturelib::Record& r : m_records) {
+        picturelib::appendNumber(stream, static_cast<uint32_t>(r.bytes.size()));
+        stream.push_back(static_cast<uint8_t>(r.name.size()));
+        stream.insert(stream.end(), r.name.begin(), r.name.end());
+    }
+    for (const picturelib::Record& r : m_records) stream.insert(stream.end(), r.bytes.begin(), r.bytes.end());
     Ref<Vilib> library = openStream(stream);
-    expectWholeOrEmpty(*library, "small buffer");
+    ASSERT_EQ(library->count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(library->getPicture(i)->m_width == 0, static_cast<size_t>(i) == largest) << i;
+    }
 }
 
 TEST_F(MalformedLibraryTest, CorruptJpegDataGivesAnEmptyPictureAndGoesOn) {
