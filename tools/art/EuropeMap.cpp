@@ -16,6 +16,23 @@ namespace {
 
 constexpr int kWidth = 320, kHeight = 240;
 
+// Equidistant conic: parallels are circles round a point far to the north.
+constexpr float kScale = 12.0f, kApexLatitude = 104.0f, kCone = 0.76f, kCentralMeridian = 16.0f;
+constexpr float kApexX = 147.09f, kApexY = -526.09f, kDegree = 3.14159265f / 180.0f;
+
+// Longitude and latitude of a map pixel.
+Point unproject(float x, float y)
+{
+    const float dx = x - kApexX, dy = y - kApexY;
+    return {kCentralMeridian + std::atan2(dx, dy) / (kCone * kDegree), kApexLatitude - std::hypot(dx, dy) / kScale};
+}
+
+float smoothStep(float edge0, float edge1, float v)
+{
+    const float t = std::clamp((v - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
 std::vector<float> blur(const std::vector<float>& in, int radius, int passes)
 {
     std::vector<float> a = in, b(in.size());
@@ -94,9 +111,22 @@ std::vector<float> relief(const std::vector<Outline>& outlines)
     return height;
 }
 
-Colour landColour(float height, float tone, float shadeLight)
+// Lowland colour by region: forests to the north-east, steppe to the south-east, dry hills by the Mediterranean.
+Colour lowland(float x, float y, float tone)
 {
+    const Point lonLat = unproject(x, y);
+    const float wander = (fractalNoise(x, y, 320, 4, 3, 331) - 0.5f) * 4.0f;  // degrees
     Colour c = mix(rgb(0x6f8048), rgb(0x8e9658), tone);
+    const float forest = smoothStep(51.0f, 54.0f, lonLat.y + wander) * smoothStep(18.0f, 24.0f, lonLat.x + wander);
+    c = mix(c, mix(rgb(0x50683a), rgb(0x627848), tone), forest);
+    const float steppe = smoothStep(50.0f, 47.5f, lonLat.y + wander) * smoothStep(26.0f, 31.0f, lonLat.x + wander);
+    c = mix(c, mix(rgb(0xa49c5c), rgb(0xb4a868), tone), steppe * 0.85f);
+    const float south = smoothStep(44.5f, 42.0f, lonLat.y + wander * 0.5f);
+    return mix(c, mix(rgb(0x96905a), rgb(0xa89c64), tone), south * 0.8f);
+}
+
+Colour landColour(Colour c, float height, float shadeLight)
+{
     c = mix(c, rgb(0x9a8458), std::clamp((height - 0.3f) * 2.5f, 0.0f, 1.0f));
     c = mix(c, rgb(0xb4ac98), std::clamp((height - 0.65f) * 2.0f, 0.0f, 1.0f));
     return scaled(c, 1.0f + shadeLight);
@@ -112,11 +142,8 @@ Colour seaColour(float nearCoast, float wave)
 
 Point projectEurope(float longitude, float latitude)
 {
-    // Equidistant conic: parallels are circles round a point far to the north.
-    constexpr float kScale = 12.0f, kApexLatitude = 104.0f, kCone = 0.76f, kCentralMeridian = 16.0f;
-    constexpr float kApexX = 147.09f, kApexY = -526.09f;
     const float r = kScale * (kApexLatitude - latitude);
-    const float angle = kCone * (longitude - kCentralMeridian) * 3.14159265f / 180.0f;
+    const float angle = kCone * (longitude - kCentralMeridian) * kDegree;
     return {kApexX + r * std::sin(angle), kApexY + r * std::cos(angle)};
 }
 
@@ -135,7 +162,7 @@ std::vector<Outline> loadOutlines(const std::string& path)
         std::istringstream fields(line);
         std::string first;
         fields >> first;
-        if (first == "land" || first == "sea" || first == "river" || first == "ridge") {
+        if (first == "land" || first == "sea" || first == "river" || first == "ridge" || first == "city") {
             std::string name;
             std::getline(fields >> std::ws, name);
             out.push_back({first, name, {}});
@@ -168,7 +195,7 @@ Picture makeEuropeMap()
             const float tone = fractalNoise(x, y, 320, 5, 4, 311);
             const float wave = fractalNoise(x * 2.0f, y * 6.0f, 640, 8, 2, 321);
             Colour c = mix(seaColour(std::min(1.0f, nearCoast[i] * 2.2f), wave),
-                           landColour(height[i], tone, slope * 2.5f), land[i]);
+                           landColour(lowland(x + 0.5f, y + 0.5f, tone), height[i], slope * 2.5f), land[i]);
             const float coast = 1.0f - std::fabs(2.0f * edge[i] - 1.0f);
             c = mix(c, rgb(0x1e2a1c), coast * 0.5f);
             canvas.set(x, y, c);
@@ -178,6 +205,12 @@ Picture makeEuropeMap()
             const std::vector<Point> path = projected(o);
             for (size_t i = 0; i + 1 < path.size(); ++i)
                 canvas.strokeLine(path[i], path[i + 1], 1.1f, rgb(0x34648a, 0.85f));
+        }
+    for (const Outline& o : outlines)
+        if (o.kind == "city" && !o.lonLat.empty()) {
+            const Point p = projectEurope(o.lonLat[0].x, o.lonLat[0].y);
+            canvas.fillCircle(p.x, p.y, 2.0f, rgb(0xf0e8d0, 0.9f));
+            canvas.fillCircle(p.x, p.y, 1.2f, rgb(0x3a2a1c));
         }
     // Darken the borders a little, as on a printed map.
     for (int y = 0; y < kHeight; ++y)

@@ -8,7 +8,7 @@
 namespace korvane::art {
 
 struct Outline {
-    std::string kind;  // "land", "sea", "river" or "ridge"
+    std::string kind;  // "land", "sea", "river", "ridge" or "city"
     std::string name;
     std::vector<Point> lonLat;
 };
