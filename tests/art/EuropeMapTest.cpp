@@ -30,7 +30,10 @@ TEST(EuropeMap, OutlineHasTheMainLandsSeasAndRivers)
     const std::vector<Outline> outlines = loadOutlines(std::string(KORVANE_SOURCE_DIR) + "/assets/art/europe.txt");
     int lands = 0, seas = 0, rivers = 0;
     for (const Outline& o : outlines) {
-        EXPECT_GE(o.lonLat.size(), o.kind == "land" || o.kind == "sea" ? 3u : 2u) << o.name;
+        if (o.kind == "city")
+            EXPECT_EQ(o.lonLat.size(), 1u) << o.name;
+        else
+            EXPECT_GE(o.lonLat.size(), o.kind == "land" || o.kind == "sea" ? 3u : 2u) << o.name;
         lands += o.kind == "land";
         seas += o.kind == "sea";
         rivers += o.kind == "river";
