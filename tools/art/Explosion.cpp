@@ -64,6 +64,13 @@ Picture frame(int f)
         c.a = density * fade;
         return c;
     });
+    if (f >= 1 && f <= 5)  // sparks thrown out of the blast
+        for (int i = 0; i < 14; ++i) {
+            const float angle = 6.2831853f * hash01(i, 0, 9), speed = 0.6f + 0.6f * hash01(i, 1, 9);
+            const float reach = (3.0f + 2.6f * f) * speed;
+            const float x = 16 + reach * std::sin(angle), y = 16 - reach * std::cos(angle) + 0.25f * f * f;
+            canvas.fillCircle(x, y, 0.9f, rgb(f < 3 ? 0xfff4b0 : 0xffa040, 1.0f - f * 0.14f));
+        }
     if (f < 3) {  // the first frames carry the spikes of the muzzle blast
         const float length = 15.0f - 3.0f * f;
         canvas.fillPolygon(star({16, 16}, 6, length, 2.5f, 0.3f * f), rgb(0xfff6c0, 0.85f - 0.2f * f));
