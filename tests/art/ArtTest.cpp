@@ -90,6 +90,12 @@ TEST_F(AppPictures, OverlaysAreRunLengthWithTransparencyAndGroundIsOpaque)
     for (size_t i : {0, 6, 10, 16, 42, 43, 50, 51, 61})
         for (uint32_t pixel : at(i).argb)
             ASSERT_EQ(alphaOf(pixel), 255) << i;
+    for (size_t i : {7, 8, 9}) {  // menu plates: rounded corners, solid where the text sits
+        const Picture& plate = at(i);
+        EXPECT_FALSE(plate.runLength) << i;
+        EXPECT_EQ(alphaOf(plate.argb[0]), 0) << i;
+        EXPECT_EQ(alphaOf(plate.argb[static_cast<size_t>(plate.height / 2) * plate.width + plate.width / 2]), 255) << i;
+    }
     const Picture& radar = at(45);  // round: corners clear, the face see-through
     EXPECT_EQ(alphaOf(radar.argb[0]), 0);
     EXPECT_EQ(alphaOf(radar.argb.back()), 0);
