@@ -65,7 +65,7 @@ void Vpolyn::moveGapTo(int32_t row) {
 void Vpolyn::addEdge(int32_t x, int32_t row, int32_t xNext, int32_t left, int32_t right, bool first) {
     // A finished table (gap row past the last row) is frozen.
     if (row < 0 || row >= m_height || m_rowStart.empty() || m_gapRow > m_height) return;
-    const int32_t dx = std::clamp(xNext - x, -kEdgeXMax, kEdgeXMax);
+    const int32_t dx = std::clamp(xNext - x, kEdgeDxMin, kEdgeDxMax);
     x = std::clamp(x, 0, kEdgeXMax);
     if (right < 0 || right > kStyleMax || right >= m_styleColour.length()) right = 0;
     if (m_gapSize == 0) {

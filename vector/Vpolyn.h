@@ -9,6 +9,9 @@ namespace korvane {
 
 // Packed edge entry: x (1/16 pixel) in bits 0..12, right-hand style in 13..18, signed run dx in 19..31.
 constexpr int32_t kEdgeXMax = 8191;
+// dx has 13 signed bits.
+constexpr int32_t kEdgeDxMin = -4096;
+constexpr int32_t kEdgeDxMax = 4095;
 constexpr int32_t kStyleMax = 63;
 constexpr int32_t kEdgeGrowth = 2048;
 
@@ -22,7 +25,8 @@ public:
 
     // The style of the colour, adding it when new; -1 when the table is full (the caller falls back).
     virtual int32_t findOrAddStyle(int32_t colour);
-    // Inserts one edge of `row`; x beyond 0..8191 is clamped and a style beyond 0..63 becomes 0.
+    // Inserts one edge of `row`; x beyond 0..8191 and dx beyond 13 signed bits are clamped, a style beyond
+    // the table or 63 becomes 0.
     virtual void addEdge(int32_t x, int32_t row, int32_t xNext, int32_t left, int32_t right, bool first);
     virtual int32_t finish();
     virtual int32_t colourAt(int32_t x, int32_t y);

@@ -17,6 +17,7 @@ constexpr double kBankRise = 6;
 
 struct Disc {
     double x, z, r;
+    double level = 0;  // height of a meadow's floor or a lake's water
 };
 
 // Value noise on a lattice of `cells` x `cells` points spanning the map, wrapping at its edges.
@@ -68,9 +69,15 @@ struct Generator {
         : rng(seed), hills(rng, 4), rolls(rng, 8), bumps(rng, 16), grain(rng, 32), woods(rng, 16),
           woodGrain(rng, 48), shore(rng, 32), patch(rng, 24) {
         const Disc meadows[] = {{48, 58, 16}, {92, 128, 15}, {52, 200, 17}, {168, 62, 16}, {212, 136, 15}, {172, 204, 17}};
-        for (const Disc& d : meadows) flats.push_back({d.x + jitter(6), d.z + jitter(6), d.r});
+        for (const Disc& d : meadows) {
+            flats.push_back({d.x + jitter(6), d.z + jitter(6), d.r});
+            flats.back().level = hillHeight(flats.back().x, flats.back().z);
+        }
         const Disc basins[] = {{22, 120, 9}, {98, 228, 6}, {232, 96, 8}, {190, 12, 6}};
-        for (const Disc& d : basins) lakes.push_back({d.x + jitter(3), d.z + jitter(3), d.r});
+        for (const Disc& d : basins) {
+            lakes.push_back({d.x + jitter(3), d.z + jitter(3), d.r});
+            lakes.back().level = lakeLevel(lakes.back());
+        }
     }
 
     double jitter(double amount) { return (static_cast<double>(rng() >> 8) / 16777216.0 - 0.5) * 2 * amount; }
@@ -102,8 +109,7 @@ struct Generator {
         bool meadow = false;
         for (const Disc& f : flats) {
             const double d = wrapDistance(x, z, f.x, f.z);
-            const double level = hillHeight(f.x, f.z);
-            h = level + (h - level) * smoothstep(f.r, f.r + 12, d);
+            h = f.level + (h - f.level) * smoothstep(f.r, f.r + 12, d);
             meadow = meadow || d < f.r + 4;
         }
         // The river valley falls to the banks; the river runs the whole height of the map.
@@ -112,7 +118,7 @@ struct Generator {
         const double bank = kRiverLevel + kBankRise;
         h = bank + (h - bank) * smoothstep(w + 1, w + 24, d);
         for (const Disc& lake : lakes) {
-            const double level = lakeLevel(lake);
+            const double level = lake.level;
             const double t = lakeRadius(lake, x, z);
             h = std::min(h, level + kBankRise + (h - level - kBankRise) * smoothstep(1.0, 2.4, t));
             if (t < 1) {

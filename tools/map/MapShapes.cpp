@@ -9,6 +9,7 @@ namespace korvane::tools {
 namespace {
 
 constexpr int32_t kCorners = kFieldSize + 1;
+constexpr int32_t kRelaxPasses = 2;
 
 struct Crack {
     int32_t from, to, fill0, fill1;
@@ -35,10 +36,10 @@ public:
     std::vector<ShapePath> trace() {
         std::vector<ShapePath> paths = leftBorder();
         for (size_t c = 0; c < m_cracks.size(); ++c) {
-            if (!m_cracks[c].used && isJunction(m_cracks[c].from)) paths.push_back(toPath(follow(c), false));
+            if (!m_cracks[c].used && isJunction(m_cracks[c].from)) paths.push_back(toPath(relax(follow(c), false), false));
         }
         for (size_t c = 0; c < m_cracks.size(); ++c) {
-            if (!m_cracks[c].used) paths.push_back(toPath(follow(c), true));
+            if (!m_cracks[c].used) paths.push_back(toPath(relax(follow(c), true), true));
         }
         return paths;
     }
@@ -79,6 +80,22 @@ private:
         }
         m_lastFills = {m_cracks[c].fill0, m_cracks[c].fill1};
         return points;
+    }
+
+    // Rounds the staircase of cell corners with a few 1-2-1 passes; the ends of an open chain (its
+    // junctions, shared with other chains) stay where they are.
+    static std::vector<Point> relax(std::vector<Point> p, bool closed) {
+        const size_t n = p.size() - 1;
+        if (n < 2) return p;
+        for (int32_t pass = 0; pass < kRelaxPasses; ++pass) {
+            const std::vector<Point> q = p;
+            for (size_t k = closed ? 0 : 1; k < n; ++k) {
+                const Point a = q[k == 0 ? n - 1 : k - 1], b = q[k], c = q[k + 1];
+                p[k] = {(a.x + 2 * b.x + c.x + 2) / 4, (a.y + 2 * b.y + c.y + 2) / 4};
+            }
+            if (closed) p[n] = p[0];
+        }
+        return p;
     }
 
     // Straight runs at the ends, a curve through the midpoints at every corner between them.
