@@ -105,7 +105,9 @@ std::vector<float> relief(const std::vector<Outline>& outlines)
                     nearest = std::min(nearest, segmentDistance(p, a, b));
                 }
             const float rough = fractalNoise(p.x, p.y, 256, 8, 4, 301, 0.55f);
-            const float mountain = std::exp(-nearest * nearest / 28.0f) * (0.35f + 0.7f * rough);
+            const float crests = 1.0f - std::fabs(2.0f * fractalNoise(p.x, p.y, 256, 24, 3, 302) - 1.0f);
+            const float spread = 45.0f * (0.4f + rough);  // ranges swell and narrow along their length
+            const float mountain = std::exp(-nearest * nearest / spread) * (0.15f + 0.9f * crests * (0.4f + rough));
             height[static_cast<size_t>(y) * kWidth + x] = std::min(1.0f, mountain + 0.18f * rough);
         }
     return height;
@@ -190,12 +192,13 @@ Picture makeEuropeMap()
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const size_t i = static_cast<size_t>(y) * kWidth + x;
-            const float slope = height[i] - height[static_cast<size_t>(std::min(y + 1, kHeight - 1)) * kWidth +
-                                                  std::min(x + 1, kWidth - 1)];
+            // Slopes facing the light from the north-west are brighter.
+            const float slope = height[static_cast<size_t>(std::min(y + 1, kHeight - 1)) * kWidth +
+                                       std::min(x + 1, kWidth - 1)] - height[i];
             const float tone = fractalNoise(x, y, 320, 5, 4, 311);
             const float wave = fractalNoise(x * 2.0f, y * 6.0f, 640, 8, 2, 321);
             Colour c = mix(seaColour(std::min(1.0f, nearCoast[i] * 2.2f), wave),
-                           landColour(lowland(x + 0.5f, y + 0.5f, tone), height[i], slope * 2.5f), land[i]);
+                           landColour(lowland(x + 0.5f, y + 0.5f, tone), height[i], slope * 3.0f), land[i]);
             const float coast = 1.0f - std::fabs(2.0f * edge[i] - 1.0f);
             c = mix(c, rgb(0x1e2a1c), coast * 0.5f);
             canvas.set(x, y, c);
