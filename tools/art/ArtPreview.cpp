@@ -1,5 +1,5 @@
-// Writes every picture of the library "app" as a PNG into a folder, with sheets for looking at them:
-// tiles.png (ground repeated 3 x 3), frames.png (explosion), campaign.png (map, grid, flags), sheet.png (all).
+// Writes every picture of the library "app" as a PNG into a folder, and sheets that show them together:
+// ground tiled 3 x 3, the explosion, the campaign screen, the end picture with its overlay, everything.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -71,6 +71,9 @@ bool writeSheets(const std::string& folder, const std::vector<Picture>& pictures
     put(campaign, pictures[32], 0, 80, 1, 1);
     put(campaign, pictures[30], 120, 80, 1, 1);
     put(campaign, pictures[31], 300, 20, 1, 1);
+    Image victory = checkerboard(320, 240);
+    put(victory, pictures[43], 0, 0, 1, 1);
+    put(victory, pictures[44], 0, 0, 1, 1);
     Image sheet = checkerboard(1400, 1100);
     int x = 0, y = 0, rowHeight = 0;
     for (const Picture& p : pictures) {
@@ -87,7 +90,8 @@ bool writeSheets(const std::string& folder, const std::vector<Picture>& pictures
     return korvane::tools::writePng(folder + "/tiles.png", tiles.width, tiles.height, tiles.argb.data()) &&
            korvane::tools::writePng(folder + "/sheet.png", sheet.width, sheet.height, sheet.argb.data()) &&
            korvane::tools::writePng(folder + "/frames.png", frames.width, frames.height, frames.argb.data()) &&
-           korvane::tools::writePng(folder + "/campaign.png", 320, 240, campaign.argb.data());
+           korvane::tools::writePng(folder + "/campaign.png", 320, 240, campaign.argb.data()) &&
+           korvane::tools::writePng(folder + "/victory.png", 320, 240, victory.argb.data());
 }
 
 }  // namespace
