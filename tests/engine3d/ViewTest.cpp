@@ -148,5 +148,36 @@ TEST_F(ViewTest, ModelIsDrawnLitWithItsDepth) {
     EXPECT_EQ(static_cast<uint32_t>(m_view->m_pixels[0]) & 0xFFFFFF, 0u);
 }
 
+TEST_F(ViewTest, ViewerShowsTheModelUntilKeySix) {
+    const std::vector<uint8_t> file = {1, 0, 4, 'p', 'a', 'i', 'n', 0, 0, 0x00, 0xFF, 0xFF, 0xFF, 0, 0};
+    m_host.m_directory = test::makeTempDirectory();
+    test::writeFile(m_host.m_directory + "p3d.bin", file);
+    loadModels("p3d");
+    Ref<V3dModel> model = cube();
+    model->m_name = literal("cube");
+    registerModel(model);
+    m_view->queueKey(2);
+    m_view->queueKey(6);
+    m_view->viewModel("cube", 0x4000);
+    // The cube's front face, turned three-quarters, was drawn left of the middle; the viewer took its
+    // nodes away again.
+    EXPECT_EQ(static_cast<uint32_t>(m_view->m_pixels[160 * 240 + 60]) & 0xFFFFFF, 0x7F7F7Fu);
+    EXPECT_EQ(static_cast<uint32_t>(m_view->m_pixels[160 * 240 + 200]) & 0xFFFFFF, 0x5A6E82u);
+    EXPECT_EQ(m_view->m_firstChild, nullptr);
+}
+
+TEST_F(ViewTest, WireTrianglesAreDrawnWhenFrontFacing) {
+    for (int32_t i = 0; i < m_view->m_pixels.length(); ++i) m_view->m_pixels[i] = 0xFFFFFF;
+    m_view->m_clipRight = 240;
+    m_view->m_clipBottom = 320;
+    const auto point = [](int32_t x, int32_t y) { return WirePoint{x << 15, y << 15, 0x1000}; };
+    m_view->drawWireTriangle(point(10, 10), point(10, 50), point(50, 10));  // counter-clockwise
+    EXPECT_EQ(m_view->m_pixels[10 * 240 + 30], 0xFFFFFF);
+    m_view->drawWireTriangle(point(10, 10), point(50, 10), point(10, 50));
+    EXPECT_EQ(m_view->m_pixels[10 * 240 + 30], 0);
+    EXPECT_EQ(m_view->m_pixels[30 * 240 + 10], 0);
+    EXPECT_EQ(m_view->m_pixels[20 * 240 + 20], 0xFFFFFF);
+}
+
 }  // namespace
 }  // namespace korvane

@@ -16,11 +16,11 @@ using namespace korvane;
 
 namespace {
 
-constexpr int kCellWidth = 240;
-constexpr int kCellHeight = 180;
+constexpr int kCellWidth = 320;
+constexpr int kCellHeight = 240;
 constexpr int32_t kHeadings[] = {16384, 24576, 12288};  // looking at the front, the right side, front-left
-constexpr int32_t kDistance = 6 * 65536;
-constexpr int32_t kHeight = 3 * 65536;
+constexpr int32_t kDistance = 13 * 65536 / 2;
+constexpr int32_t kHeight = 5 * 65536 / 2;
 
 // Textures the picture library does not have yet get a plain texture in the material's colour, with a
 // faint grid so that the texture mapping shows.

@@ -36,9 +36,9 @@ void track(Mesh& mesh, double x0, double x1, double height, double bottomLength,
     mesh.loft(Axis::X, {{x0, profile}, {x1, profile}}, material);
 }
 
-void trackPair(Mesh& mesh, double inner, double height, double bottomLength, double topLength, int material) {
-    track(mesh, -469, -inner, height, bottomLength, topLength, material);
-    track(mesh, inner, 469, height, bottomLength, topLength, material);
+void trackPair(Mesh& mesh, double inner, double outer, double height, double bottomLength, double topLength, int material) {
+    track(mesh, -outer, -inner, height, bottomLength, topLength, material);
+    track(mesh, inner, outer, height, bottomLength, topLength, material);
 }
 
 // A round turret: sections of n sides at heights, each with its radius and a rear bulge.
@@ -77,7 +77,7 @@ void tiger(std::vector<ModelRecord>& out) {
     out.push_back(record("Turret", turret, scale, 0, static_cast<int32_t>(deck * kRawPerUnit), 0));
     out.push_back(record("gun_ti", gun(mu(pivot), mu(kMuzzle), 95, 20, true, TigerTurret), scale, 0, gunHeight, -pivot));
     Mesh hull;
-    trackPair(hull, 300, 250, 560, 683, TigerTrack);
+    trackPair(hull, 300, 469, 250, 560, 683, TigerTrack);
     hull.box({-300, 60, -620}, {300, 250, 620}, TigerHull);
     const Section side = {{250, -683}, {250, 660}, {deck, 640}, {deck, -665}};
     hull.loft(Axis::X, {{-469, side}, {469, side}}, TigerHull);
@@ -102,7 +102,7 @@ void sherman(std::vector<ModelRecord>& out) {
     hull.loft(Axis::Z, stations, ShermanHull);
     out.push_back(record("body_sh", hull, scale, 0, 0, 0));
     Mesh tracks;
-    trackPair(tracks, 330, 235, 540, 683, ShermanTrack);
+    trackPair(tracks, 330, 469, 235, 540, 683, ShermanTrack);
     out.push_back(record("tracks_sh", tracks, scale, 0, 0, 0));
 }
 
@@ -124,10 +124,10 @@ void t34(std::vector<ModelRecord>& out) {
     hull.loft(Axis::Z, stations, T34Hull);
     out.push_back(record("T34_Tank", hull, scale, 0, 0, 0));
     Mesh tracks;
-    trackPair(tracks, 330, 240, 600, 683, T34Track);
-    // Large road wheels showing on the outside of the run.
-    for (double z : {-470.0, -235.0, 0.0, 235.0, 470.0}) {
-        for (double side : {-1.0, 1.0}) tracks.cylinder(Axis::X, {0, 105, z}, 100, side * 455, side * 475, 10, T34Track);
+    trackPair(tracks, 330, 440, 240, 600, 683, T34Track);
+    // Five large road wheels a side, outside the track run.
+    for (double z : {-480.0, -240.0, 0.0, 240.0, 480.0}) {
+        for (double side : {-1.0, 1.0}) tracks.cylinder(Axis::X, {0, 112, z}, 108, side * 438, side * 469, 12, T34Track);
     }
     out.push_back(record("TRACK2", tracks, scale, 0, 0, 0));
 }
