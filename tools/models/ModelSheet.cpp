@@ -62,7 +62,7 @@ void drawCell(const models::VehicleParts& vehicle, int32_t heading, std::vector<
     view->m_z3 = mulFixed(cosFixed(heading), kDistance);
     view->m_y3 = kHeight;
     view->m_angleY = -heading;
-    view->m_pitch = -2400;
+    view->m_pitch = -1500;
     view->setHorizon(0x4800);
     view->place(0, 0, kFixedOne);
     view->Vsprite::draw(reinterpret_cast<uint32_t*>(view->m_pixels.data()), kCellWidth, kCellHeight, 0, 0, kCellWidth,
