@@ -8,7 +8,7 @@ namespace korvane::art {
 
 // Ground textures by terrain kind 0..6 (water, marsh, open grass, mud, fields, rock, woods), summer or winter.
 std::vector<Picture> makeGround(bool winter);
-// Menu item backgrounds 7 (small screens), 8 (wide menus), 9 (default).
+// Menu item backgrounds 7 (small screens, 13-pixel font), 8 (wide menus, 16-pixel font), 9 (narrow menus).
 std::vector<Picture> makeMenuBackgrounds();
 // Muzzle flash and explosion, 13 frames from flash to smoke.
 std::vector<Picture> makeExplosion();

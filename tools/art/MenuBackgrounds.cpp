@@ -41,7 +41,7 @@ Picture plate(const std::string& name, int width, int height)
 
 std::vector<Picture> makeMenuBackgrounds()
 {
-    return {plate("menu_small", 112, 24), plate("menu_wide", 160, 32), plate("menu", 56, 24)};
+    return {plate("menu_small", 128, 24), plate("menu_wide", 160, 32), plate("menu", 64, 24)};
 }
 
 }  // namespace korvane::art
