@@ -22,7 +22,7 @@ const SheetCamera kCameras[] = {
     {127, 250, 0, kCameraHeight * 2},      // above the river, looking north along it
     {60, 150, 0, kCameraHeight},           // western hills, looking north
     {190, 180, 20000, kCameraHeight},      // eastern fields and woods
-    {92, 128, 8192, 8000},                 // ground level in a meadow, towards the river
+    {96, 120, 8192, 24000},                // a tank's height above a meadow, towards the river
 };
 
 }  // namespace
