@@ -1,3 +1,4 @@
+// Font files: checked loading of the glyph table and data, glyph drawing with blending and shadow.
 #include "text/Vfont.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Text nodes: measuring, drawing, the number field, word wrap and the text-node maker for scene/.
 #include "text/Vtext.h"
 
 #include <algorithm>

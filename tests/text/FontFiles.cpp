@@ -1,3 +1,4 @@
+// Font file builder for the text tests.
 #include "tests/text/FontFiles.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// Fonts: widths, tab stops, glyph runs, blending, shadow, clipping, malformed files, the generated fonts.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// Text nodes: layout, number fields, word wrap, loadText, drawing, signature, the scene helpers, the help text.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The font file encoder of the font builder.
 #include "tools/fonts/FontFile.h"
 
 #include <algorithm>

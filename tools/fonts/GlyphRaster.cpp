@@ -1,3 +1,4 @@
+// FreeType rasterising of the font builder: glyph bitmaps placed in cells of one line height.
 #include "tools/fonts/GlyphRaster.h"
 
 #include <ft2build.h>
