@@ -1,4 +1,5 @@
 // Touch-button icons: a bright symbol on a round dark plate, readable at half opacity.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 

@@ -1,4 +1,5 @@
 // The radar face: a round, see-through scope with range rings and the view's field ahead.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/art/Canvas.h"
