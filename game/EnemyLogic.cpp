@@ -49,6 +49,8 @@ bool wreck(Tank& tank, TickOutcome& outcome) {
     if (!destroyed && tank.m_y3 >= kFallenHeight) return false;
     tank.removeFromParent();
     if (game.m_enemiesLeft == 0) {
+        // Gone for good: its parts and the hull hold each other, so the tree is taken apart.
+        tank.release();
         outcome = TickOutcome::Leave;
         return true;
     }

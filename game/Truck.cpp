@@ -79,15 +79,9 @@ bool Truck::tick(int32_t dt) {
             playSound(literal("stinger"));
             if (game.m_enemiesLeft > 0) --game.m_enemiesLeft;
         }
-        removeFromParent();
-        m_damage = -1;
-        return game.m_enemiesLeft != 0;
+        return leave();
     }
-    if (m_y3 < kFallenHeight) {
-        removeFromParent();
-        m_damage = -1;
-        return game.m_enemiesLeft != 0;
-    }
+    if (m_y3 < kFallenHeight) return leave();
     return drive(dt);
 }
 
@@ -149,12 +143,15 @@ void Truck::steer(int32_t dt) {
     }
 }
 
-// Far from the player and off the screen, the truck drives away and waits to come back.
+// Destroyed, fallen or driven away: the truck waits hidden to come back while kills are still needed; once
+// none are, it leaves the world for good and its tree is taken apart.
 bool Truck::leave() {
     removeFromParent();
     m_damage = -1;
     setPosition3(kParked, kParked, kParked);
-    return m_game->m_enemiesLeft > 0;
+    if (m_game->m_enemiesLeft > 0) return true;
+    release();
+    return false;
 }
 
 void transferSupplies(Truck* truck, Tank* player) {

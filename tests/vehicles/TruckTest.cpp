@@ -58,6 +58,7 @@ TEST_F(TruckTest, RammingTipsAndDisablesTheTruckAndTenLoadsFollow) {
 TEST_F(TruckTest, SupplyLoadsStopAtTheirCaps) {
     Ref<Tank> player = addPlayer();
     Ref<Truck> truck = createTruck(m_game, player);
+    m_world->add(truck);
     player->m_rounds = 96;
     player->m_fuel = 1310720 - 1;
     player->m_damage = 21;

@@ -1,0 +1,168 @@
+// The vehicles on the generated map with the generated models, stepped by the physics world frame by frame.
+#include "tests/vehicles/BattleGround.h"
+
+namespace korvane::test {
+namespace {
+
+template <class T>
+T* findInWorld(Vphysics* world) {
+    for (Vphob* object = world->m_head; object != nullptr; object = object->m_nextInWorld) {
+        if (auto* found = dynamic_cast<T*>(object)) return found;
+    }
+    return nullptr;
+}
+
+Shell* shellOf(Vphysics* world, Tank* owner) {
+    for (Vphob* object = world->m_head; object != nullptr; object = object->m_nextInWorld) {
+        auto* shell = dynamic_cast<Shell*>(object);
+        if (shell != nullptr && shell->m_owner.get() == owner) return shell;
+    }
+    return nullptr;
+}
+
+int32_t sumOfHeights(const VpolyTerrain* map) {
+    int32_t sum = 0;
+    for (int32_t i = 0; i < map->m_heights.length(); ++i) sum += map->m_heights[i];
+    return sum;
+}
+
+TEST_F(BattleGround, TankSettlesDrivesAtFullDriveTurnsAndCoastsToRest) {
+    Ref<Tank> tank = addPlayer();
+    EXPECT_GE(tank->m_groundContacts, 3);  // at rest it keeps its tilt: a corner may hang over a dip
+    EXPECT_NEAR(tank->m_y3, m_terrain->heightAt(tank->m_x3, tank->m_z3), 8192);
+    ASSERT_NE(tank->m_turret, nullptr);
+    ASSERT_NE(tank->m_gun, nullptr);
+    const int32_t startX = tank->m_x3;
+    press('2');
+    frames(10);
+    EXPECT_EQ(tank->m_drive, kMaxDrive - 64 * 64);
+    EXPECT_GT(tank->m_x3, startX + 2 * kGroundUnit);  // eastwards, along its heading
+    release('2');
+
+    const int32_t yaw = tank->m_angleY;
+    press(1);  // left: 8 per ms, 16 once held over 500 ms
+    frames(10);
+    release(1);
+    EXPECT_EQ(tank->m_angleY, wrapAngle(yaw - 8 * 64 * 8 - 16 * 64 * 2));
+
+    int32_t coasting = 0;
+    while (tank->m_drive > 0 && coasting < 200) {
+        frames(1);
+        ++coasting;
+    }
+    EXPECT_EQ(tank->m_drive, 0);
+    EXPECT_LE(coasting * 64, 5200);
+    frames(5);
+    EXPECT_EQ(tank->m_vel->m_x, 0);
+    EXPECT_EQ(tank->m_vel->m_z, 0);
+
+    tank->m_aiming = 1;
+    press(2);  // right, aiming: the turret at 4 per ms
+    frames(10);
+    EXPECT_EQ(tank->m_turret->m_angleY, 4 * 64 * 8 + 8 * 64 * 2);
+    EXPECT_EQ(tank->m_angleY, wrapAngle(yaw - 8 * 64 * 8 - 16 * 64 * 2));
+}
+
+struct LandingCase {
+    const char* what;
+    int32_t cameraTurn;
+    bool crater;
+};
+
+TEST_F(BattleGround, ShellFliesLandsAnimatesCratersOnlyOnTheScreenAndReturnsToThePool) {
+    const LandingCase cases[] = {
+        {"camera behind the tank", 0, true},
+        {"camera looking back", 16384, false},
+    };
+    for (const LandingCase& c : cases) {
+        if (m_player == nullptr) addPlayer();
+        m_cameraTurn = c.cameraTurn;
+        frames(1);
+        const int32_t before = sumOfHeights(m_map);
+        m_player->fire();
+        Ref<Shell> shell = findInWorld<Shell>(m_world);
+        ASSERT_NE(shell, nullptr);
+        std::vector<int32_t> pictures;
+        for (int32_t frame = 0; frame < 100 && m_world->find(shell); ++frame) {
+            frames(1);
+            if (shell->m_gravity == 0 && (pictures.empty() || pictures.back() != shell->m_picture)) {
+                pictures.push_back(shell->m_picture);
+            }
+        }
+        EXPECT_FALSE(m_world->find(shell)) << c.what;
+        ASSERT_TRUE(shell->m_grounded) << c.what;
+        ASSERT_FALSE(pictures.empty()) << c.what;
+        EXPECT_EQ(pictures.front(), 17) << c.what;
+        EXPECT_EQ(pictures.back(), 29) << c.what;
+        const bool wet = m_map->textureAt(shell->m_x3, shell->m_z3) == 0;
+        EXPECT_EQ(sumOfHeights(m_map) < before, c.crater && !wet) << c.what;
+        EXPECT_GE(freeShellCount(), 1) << c.what;
+        EXPECT_EQ(findInWorld<Tracer>(m_world), nullptr) << c.what;
+        EXPECT_EQ(findInWorld<Flash>(m_world), nullptr) << c.what;
+    }
+}
+
+TEST_F(BattleGround, PlayersShellsDestroyAnEnemyInTwoHitsEnemyShellsSpareEnemies) {
+    addPlayer();
+    Ref<Tank> enemy = addEnemy(8, 8192);
+    Ref<Tank> other = addEnemy(16, 8192);
+    for (Tank* tank : {enemy.get(), other.get()}) tank->m_timer = 0;
+    // The nearer enemy fires at the farther one, straight ahead: no damage between enemies.
+    enemy->fire();
+    frames(8);
+    EXPECT_EQ(other->m_damage, 0);
+
+    m_player->fire();
+    frames(8);
+    EXPECT_EQ(enemy->m_damage, 1);
+    m_player->fire();
+    frames(8);
+    EXPECT_EQ(m_game->m_enemiesLeft, 4);
+    EXPECT_EQ(enemy->m_damage, -1);
+    EXPECT_FALSE(enemy->hasParent());
+    EXPECT_GE(soundCount("hit"), 3);
+    EXPECT_EQ(soundCount("stinger"), 1);
+}
+
+TEST_F(BattleGround, EnemyThirtyUnitsAheadTurnsClosesInAimsAndFires) {
+    addPlayer();
+    // Facing away from the player.
+    Ref<Tank> enemy = addEnemy(30, m_player->m_angleY);
+    int32_t frame = 0;
+    for (; frame < 600 && shellOf(m_world, enemy) == nullptr; ++frame) frames(1);
+    ASSERT_NE(shellOf(m_world, enemy), nullptr) << "no shot in " << frame * 64 << " ms";
+    EXPECT_LT(enemy->distanceTo(m_player), 2184400);
+    EXPECT_LE(enemy->m_drive, 0);
+}
+
+TEST_F(BattleGround, RammingTheTruckTipsAndDisablesItAndTenLoadsFollow) {
+    addPlayer();
+    m_player->m_rounds = 2;
+    Ref<Truck> truck = createTruck(m_game, m_player);
+    truck->m_damage = 0;
+    const int32_t x = aheadX(4);
+    const int32_t z = aheadZ(4);
+    truck->setPosition3(x, m_terrain->heightAt(x, z), z);
+    truck->m_angleY = m_player->m_angleY;
+    truck->m_goalX = aheadX(300);
+    truck->m_goalZ = aheadZ(300);
+    truck->settle();
+    m_world->add(truck);
+    m_view->add(truck);
+    press('2');
+    int32_t frame = 0;
+    for (; frame < 150 && !truck->m_disabled; ++frame) frames(1);
+    ASSERT_TRUE(truck->m_disabled) << "not disabled after " << frame * 64 << " ms";
+    EXPECT_EQ(truck->m_supplies, 10);
+    release('2');
+    for (frame = 0; frame < 100 && truck->m_supplies > 0; ++frame) {
+        frames(1);
+        transferSupplies(truck, m_player);
+    }
+    EXPECT_EQ(truck->m_supplies, 0);
+    EXPECT_EQ(m_player->m_rounds, 22);
+    EXPECT_EQ(m_game->m_enemiesLeft, 5);
+}
+
+}  // namespace
+}  // namespace korvane::test
