@@ -103,6 +103,19 @@ TEST_F(AppPictures, OverlaysAreRunLengthWithTransparencyAndGroundIsOpaque)
     EXPECT_LT(alphaOf(radar.argb[32 * 64 + 20]), 255);
 }
 
+// The name is lettered in gold across the top of the title picture (it needs the DejaVu font at build time).
+TEST_F(AppPictures, TitleCarriesTheNameInLargeLetters)
+{
+    const Picture& title = at(50);
+    int gold = 0;
+    for (int y = 18; y < 62; ++y)
+        for (int x = 0; x < title.width; ++x) {
+            const uint32_t pixel = title.argb[static_cast<size_t>(y) * title.width + x];
+            gold += ((pixel >> 16) & 255) > 200 && ((pixel >> 8) & 255) > 120 && (pixel & 255) < 170;
+        }
+    EXPECT_GT(gold, 1500);
+}
+
 TEST_F(AppPictures, ExplosionFramesAreCentredAndGoFromBrightToDark)
 {
     auto brightness = [](const Picture& p) {
