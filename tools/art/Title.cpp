@@ -47,6 +47,19 @@ void paintTracks(Canvas& canvas)
         }
 }
 
+// Distant fighting: a shell bursting on the ridge and tracer streaks across the dusk.
+void paintBattle(Canvas& canvas)
+{
+    for (int i = 5; i >= 1; --i)
+        canvas.fillCircle(8, 145, 2.0f * i, rgb(0xffb050, 0.12f));
+    canvas.fillCircle(8, 145, 2.2f, rgb(0xfff0c0));
+    const Point streaks[][2] = {{{232, 100}, {214, 106}}, {{206, 92}, {190, 98}}, {{226, 116}, {212, 120}}};
+    for (const auto& s : streaks) {
+        canvas.strokeLine(s[0], s[1], 2.4f, rgb(0xff9040, 0.35f));
+        canvas.strokeLine(s[0], s[1], 1.0f, rgb(0xffe0a0, 0.9f));
+    }
+}
+
 void paintGround(Canvas& canvas, float top)
 {
     for (int y = static_cast<int>(top); y < kHeight; ++y)
@@ -84,6 +97,7 @@ Picture makeTitle()
     paintSun(canvas, 172, 140, 20);
     paintHills(canvas, 146, 7, rgb(0x5a3c48), 11);
     paintSmoke(canvas, 36, 150, 90, rgb(0x2a2024, 0.9f), 3);
+    paintBattle(canvas);
     paintHills(canvas, 160, 5, rgb(0x2e2228), 12);
     paintGround(canvas, 166);
     paintTank(canvas, 22, 149, 20, rgb(0x2a1e24), rgb(0x7a4a40));  // the rest of the column on the ridge
