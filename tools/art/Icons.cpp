@@ -38,7 +38,7 @@ Picture icon(const std::string& name, const Glyph& glyph, uint32_t centre = 0x46
     plate(canvas, centre, edge);
     glyph(canvas, rgb(0x000000, 0.55f), 1.2f);
     glyph(canvas, kInk, 0.0f);
-    return canvas.toPicture(name, true, kSize / 2, kSize / 2);
+    return canvas.toPicture(name, true);  // hot spot top left: buttons centre their picture by its size
 }
 
 Point turn(Point p, int quarter)
