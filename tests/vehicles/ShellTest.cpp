@@ -93,9 +93,14 @@ TEST_F(VehicleTest, PlayersShellsDestroyAnEnemyInTwoHits) {
     enemy->m_goalX = kCentre;
     enemy->m_goalZ = kCentre - 100 * kUnit;
     player->fire();
+    Ref<Shell> shell = findInWorld<Shell>(m_world);
     frames(8);
     EXPECT_EQ(enemy->m_damage, 1);
     EXPECT_EQ(soundCount("hit"), 1);
+    // A hit on a vehicle explodes in the air: no crater.
+    EXPECT_FALSE(shell->m_grounded);
+    frames(30);
+    EXPECT_TRUE(m_game->m_craters.empty());
     EXPECT_EQ(m_game->m_enemiesLeft, 5);
     player->fire();
     frames(8);

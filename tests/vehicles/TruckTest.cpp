@@ -76,16 +76,23 @@ TEST_F(TruckTest, SupplyLoadsStopAtTheirCaps) {
     EXPECT_EQ(truck->m_supplies, 1);
 }
 
-TEST_F(TruckTest, OneShellDestroysAnUnrammedTruckAndCountsAsAKill) {
-    m_game->m_enemiesLeft = 5;
-    Ref<Tank> player = addPlayer();
-    Ref<Truck> truck = addTruck(player, 8);
-    player->fire();
-    frames(10);
-    EXPECT_EQ(m_game->m_enemiesLeft, 4);
-    EXPECT_EQ(truck->m_damage, -1);
-    EXPECT_FALSE(truck->hasParent());
-    EXPECT_TRUE(m_world->find(truck));
+TEST_F(TruckTest, OneShellDestroysATruckButOnlyAnUnrammedOneCountsAsAKill) {
+    for (const bool rammed : {false, true}) {
+        m_game->m_enemiesLeft = 5;
+        Ref<Tank> player = addPlayer();
+        Ref<Truck> truck = addTruck(player, 8);
+        if (rammed) {
+            truck->m_disabled = 1;
+            truck->m_supplies = 0;
+        }
+        player->fire();
+        frames(10);
+        EXPECT_EQ(m_game->m_enemiesLeft, rammed ? 5 : 4) << rammed;
+        EXPECT_EQ(truck->m_damage, -1) << rammed;
+        EXPECT_FALSE(truck->hasParent()) << rammed;
+        EXPECT_TRUE(m_world->find(truck)) << rammed;
+        m_game->dispose();
+    }
 }
 
 TEST_F(TruckTest, WellSuppliedPlayerSeesNoTruckInsideTheMap) {
