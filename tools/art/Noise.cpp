@@ -7,7 +7,11 @@ namespace korvane::art {
 
 namespace {
 
-int wrap(int v, int n) { return ((v % n) + n) % n; }
+int wrap(int v, int n)
+{
+    const int r = v % n;
+    return r < 0 ? r + n : r;
+}
 
 float smooth(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 
@@ -28,9 +32,12 @@ float valueNoise(float x, float y, int period, uint32_t seed)
 {
     const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     const float fx = smooth(x - x0), fy = smooth(y - y0);
-    auto at = [&](int i, int j) { return hash01(wrap(i, period), wrap(j, period), seed); };
-    const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
-    const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * fx;
+    const int i0 = wrap(x0, period), i1 = wrap(x0 + 1, period);
+    const int j0 = wrap(y0, period), j1 = wrap(y0 + 1, period);
+    const float a = hash01(i0, j0, seed), b = hash01(i1, j0, seed);
+    const float c = hash01(i0, j1, seed), d = hash01(i1, j1, seed);
+    const float top = a + (b - a) * fx;
+    const float bottom = c + (d - c) * fx;
     return top + (bottom - top) * fy;
 }
 
