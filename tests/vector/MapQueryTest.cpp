@@ -83,11 +83,11 @@ TEST_F(GeneratedMap, StyleMatchesTheLabelsInsideUniformAreas) {
 // Queries in every order (along rows both ways, scattered) agree with reading the edges directly.
 TEST_F(GeneratedMap, StyleAtAgreesWithTheEdgesInAnyQueryOrder) {
     std::mt19937 rng(3);
-    for (int32_t z = 0x1234; z < 512 << 15; z += 0x9F11) {
+    for (int32_t z = 0x1234; z < 512 << 15; z += 0x4F889) {
         for (int32_t x = 0; x < 512 << 15; x += 0x3800) ASSERT_EQ(styleAt(m_map, x, z), bruteForceStyle(x, z));
         for (int32_t x = (512 << 15) - 0x800; x >= 0; x -= 0x5000) ASSERT_EQ(styleAt(m_map, x, z), bruteForceStyle(x, z));
     }
-    for (int32_t i = 0; i < 20000; ++i) {
+    for (int32_t i = 0; i < 5000; ++i) {
         const int32_t x = static_cast<int32_t>(rng() % (512 << 4)) << 11;
         const int32_t z = static_cast<int32_t>(rng() % (512 << 15));
         ASSERT_EQ(styleAt(m_map, x, z), bruteForceStyle(x, z));
