@@ -12,8 +12,6 @@ constexpr int32_t kEngageAfterMs = 10000;
 constexpr int32_t kCruiseDrive = 218440;
 constexpr int32_t kFastTarget = 163830;
 constexpr int32_t kMaxShotTilt = 1820;
-constexpr int32_t kMinGunPitch = -1456;
-constexpr int32_t kMaxGunPitch = 910;
 
 int32_t scaledRandom(int32_t range) { return static_cast<int32_t>((static_cast<int64_t>(random()) * range) >> 15); }
 

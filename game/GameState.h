@@ -17,6 +17,8 @@ constexpr int32_t kMapSize = 16777216;
 // Where hidden objects are parked, far outside the map.
 constexpr int32_t kParked = 2147483647;
 
+inline bool insideMap(int32_t x, int32_t z) { return x >= 0 && x < kMapSize && z >= 0 && z < kMapSize; }
+
 class GameState : public Object {
 public:
     GameState();

@@ -28,8 +28,6 @@ constexpr int32_t kMaxTilt = 6369;
 constexpr int32_t kShellHop = 65532;
 constexpr int32_t kRecoilHop = 32766;
 constexpr int32_t kMaxSteep = 109220;
-constexpr int32_t kMinGunPitch = -1456;
-constexpr int32_t kMaxGunPitch = 910;
 
 const TankKind* kindNamed(const char* name) {
     for (const TankKind* kind : {&kTruck, &kT34, &kTiger, &kSherman}) {
@@ -49,8 +47,6 @@ int32_t decay(int32_t angle, int32_t o) {
     const int32_t next = angle - static_cast<int32_t>((static_cast<int64_t>(angle) * 32 * o) >> 15);
     return (angle > 0) == (next > 0) ? next : 0;
 }
-
-bool insideMap(int32_t x, int32_t z) { return x >= 0 && x < kMapSize && z >= 0 && z < kMapSize; }
 
 bool withinTilt(int32_t angle) { return angle >= -kMaxTilt && angle <= kMaxTilt; }
 

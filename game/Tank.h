@@ -17,6 +17,9 @@ constexpr int32_t kMaxDrive = 327660;
 constexpr int32_t kFallenHeight = -109220;
 // Gravity while a footprint corner is in water.
 constexpr int32_t kWaterGravity = -89958;
+// Gun elevation limits: 16 degrees up (negative) to 10 degrees down.
+constexpr int32_t kMinGunPitch = -1456;
+constexpr int32_t kMaxGunPitch = 910;
 
 // One row of the vehicle table: the kind's model parts (turret, gun, hull, tracks) and gun geometry.
 struct TankKind {

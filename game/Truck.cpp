@@ -21,17 +21,6 @@ constexpr int32_t kSteerBand = 273;
 constexpr int32_t kFarOff = 909;
 constexpr int32_t kMaxTilt = 910;
 
-// 0.94 times the larger plus 0.41 times the smaller of |dx| and |dz|.
-int32_t octagonal(int32_t dx, int32_t dz) {
-    const int64_t ax = dx < 0 ? -static_cast<int64_t>(dx) : dx;
-    const int64_t az = dz < 0 ? -static_cast<int64_t>(dz) : dz;
-    const int64_t a = std::max(ax, az);
-    const int64_t b = std::min(ax, az);
-    return static_cast<int32_t>(std::min<int64_t>(((a * 30842) >> 15) + ((b * 13434) >> 15), 0x7FFFFFFF));
-}
-
-bool insideMap(int32_t x, int32_t z) { return x >= 0 && x < kMapSize && z >= 0 && z < kMapSize; }
-
 }  // namespace
 
 Ref<Truck> createTruck(GameState* game, Tank* player) {
@@ -107,15 +96,14 @@ bool Truck::needed() {
 }
 
 bool Truck::drive(int32_t dt) {
-    if (octagonal(m_goalX - m_x3, m_goalZ - m_z3) < kGoalReached) {
+    if (octagonalDistance(static_cast<int64_t>(m_goalX) - m_x3, static_cast<int64_t>(m_goalZ) - m_z3) < kGoalReached) {
         m_timer = 0;
         pickWaypoint(16380);
     }
     steer(dt);
     if (m_timer > kWaitTime) {
         m_timer = 0;
-        const Tank* player = m_target;
-        if (octagonal(player->m_x3 - m_x3, player->m_z3 - m_z3) > kDriveAwayDistance && !m_game->onScreen(this)) {
+        if (distanceTo(m_target) > kDriveAwayDistance && !m_game->onScreen(this)) {
             return leave();
         }
     }

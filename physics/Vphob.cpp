@@ -14,13 +14,16 @@ constexpr int32_t kDragShift = 28;
 // instead of overflowing.
 int32_t wrapAdd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
 
-// Distances between far-apart objects saturate instead of overflowing.
-int32_t distance32(int32_t a, int32_t b) {
-    const int64_t d = static_cast<int64_t>(a) - b;
-    return static_cast<int32_t>(std::min<int64_t>(d < 0 ? -d : d, 0x7FFFFFFF));
-}
 
 }  // namespace
+
+int32_t octagonalDistance(int64_t dx, int64_t dz) {
+    const int64_t ax = dx < 0 ? -dx : dx;
+    const int64_t az = dz < 0 ? -dz : dz;
+    const int64_t a = std::max(ax, az);
+    const int64_t b = std::min(ax, az);
+    return static_cast<int32_t>(std::min<int64_t>(((b * 13434) >> 15) + ((a * 30842) >> 15), 0x7FFFFFFF));
+}
 
 Vphob::Vphob()
     : m_accel(make<Vector>()),
@@ -88,11 +91,7 @@ int32_t Vphob::passValue(int32_t value) { return value; }
 void Vphob::release() { removeAllDeep(); }
 
 int32_t Vphob::distanceTo(Vphob* other) {
-    const int32_t dx = distance32(m_x3, other->m_x3);
-    const int32_t dz = distance32(m_z3, other->m_z3);
-    const int32_t a = std::max(dx, dz);
-    const int32_t b = std::min(dx, dz);
-    return wrapAdd(mulFixed(b, 13434), mulFixed(a, 30842));
+    return octagonalDistance(static_cast<int64_t>(m_x3) - other->m_x3, static_cast<int64_t>(m_z3) - other->m_z3);
 }
 
 Ref<Vector> Vphob::getPos() { return m_pos; }

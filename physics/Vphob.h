@@ -14,6 +14,10 @@ constexpr int32_t kGravity = -359834;
 // Physics time: 1.0 (32768) is 1024 ms, so a millisecond is 32.
 constexpr int32_t kPhysicsTicksPerMs = 32;
 
+// Approximate ground distance: 0.94 times the larger plus 0.41 times the smaller of |dx| and |dz|; far
+// apart points saturate instead of overflowing.
+int32_t octagonalDistance(int64_t dx, int64_t dz);
+
 class Vphob : public Vsprite {
 public:
     Vphob();
