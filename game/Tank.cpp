@@ -42,9 +42,12 @@ int32_t towardsZero(int32_t value, int32_t step) {
     return std::min(0, value + step);
 }
 
-// Lets a pitch or yaw decay towards 0 by the fraction 32·o / 32768 of itself.
+// Lets a pitch or yaw decay towards 0 by the fraction 32·o / 32768 of itself, at least one unit a frame so
+// that it comes to rest at 0 rather than a few units short of it.
 int32_t decay(int32_t angle, int32_t o) {
-    const int32_t next = angle - static_cast<int32_t>((static_cast<int64_t>(angle) * 32 * o) >> 15);
+    int32_t step = static_cast<int32_t>((static_cast<int64_t>(angle) * 32 * o) >> 15);
+    if (step == 0) step = angle > 0 ? 1 : -1;
+    const int32_t next = angle - step;
     return (angle > 0) == (next > 0) ? next : 0;
 }
 

@@ -66,6 +66,37 @@ TEST_F(VehicleTest, HullTurretAndGunTurnAtTheirRatesDoublingAfterHalfASecond) {
     }
 }
 
+TEST_F(VehicleTest, DrivingSwingsTheTurretToTheFrontAndLevelsTheGun) {
+    for (const int32_t sign : {1, -1}) {
+        Ref<Tank> tank = addPlayer();
+        tank->m_turret->m_angleY = 2000 * sign;
+        tank->m_gun->m_angleX = -1000 * sign;
+        press(tank, '2');
+        frames(1);
+        EXPECT_EQ(tank->m_turret->m_angleY, (2000 - 125) * sign);
+        frames(100);
+        EXPECT_EQ(tank->m_turret->m_angleY, 0);
+        EXPECT_EQ(tank->m_gun->m_angleX, 0);
+        release('2');
+        m_game->dispose();
+    }
+}
+
+TEST_F(VehicleTest, WreckedOrFallenPlayerLeavesTheWorld) {
+    for (const bool fallen : {false, true}) {
+        Ref<Tank> tank = addPlayer();
+        if (fallen) {
+            tank->setPosition3(kCentre, -109221, kCentre);
+        } else {
+            tank->m_damage = 50;
+        }
+        frames(1);
+        EXPECT_FALSE(m_world->find(tank)) << fallen;
+        EXPECT_FALSE(tank->hasParent()) << fallen;
+        m_game->dispose();
+    }
+}
+
 TEST_F(VehicleTest, AKeyPressRestartsTheHoldTime) {
     Ref<Tank> tank = addPlayer();
     press(tank, kLeftKey);
