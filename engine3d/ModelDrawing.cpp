@@ -30,7 +30,7 @@ void V3dView::drawModel(Vsprite* node, int32_t l, int32_t t, int32_t r, int32_t 
     m_clipRight = r;
     m_clipBottom = b;
     transformVertices(model, node->m_world, 0, model->m_vertexCount);
-    const RasterTarget target = rasterTarget();
+    const RasterTarget target = rasterTargetOf(*this);
     if (target.clipLeft >= target.clipRight || target.clipTop >= target.clipBottom) return;
     const ProjectedVertices& p = projectedVertices();
     const ShortArray* faces[3] = {&model->m_faceV0, &model->m_faceV1, &model->m_faceV2};

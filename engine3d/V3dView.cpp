@@ -38,37 +38,41 @@ void V3dView::dispose() {
     m_depthLow.reset();
 }
 
-void V3dView::buildCamera() {
+namespace {
+
+void buildCamera(V3dView& view) {
     // z is mirrored so that camera space has +z pointing forward.
     static constexpr int32_t kMirrorZ[16] = {kFixedOne, 0, 0, 0, 0, kFixedOne, 0, 0, 0, 0, -kFixedOne, 0, 0, 0, 0, kFixedOne};
-    if (!m_world) m_world = make<Vmat>();
-    Vmat* camera = m_world;
+    if (!view.m_world) view.m_world = make<Vmat>();
+    Vmat* camera = view.m_world;
     camera->setIdentity();
-    camera->translate(-m_x3, -m_y3, -m_z3);
-    camera->rotateY(m_angleY);
-    camera->rotateX(m_pitch);
+    camera->translate(-view.m_x3, -view.m_y3, -view.m_z3);
+    camera->rotateY(view.m_angleY);
+    camera->rotateX(view.m_pitch);
     camera->multiply(kMirrorZ);
-    m_light->set(0, -kFixedOne, 0);
-    camera->rotateVecInPlace(m_light);
-}
-
-void V3dView::place(int32_t, int32_t, int32_t) {
-    buildCamera();
-    traverse(m_firstChild, m_world);
-    if (m_dirtyCount != 0) sortChildren();
+    view.m_light->set(0, -kFixedOne, 0);
+    camera->rotateVecInPlace(view.m_light);
 }
 
 // Takes every direct child out and adds it again, which orders them farthest first.
-void V3dView::sortChildren() {
-    Ref<Vsprite> node = m_firstChild;
-    m_firstChild = nullptr;
+void sortChildren(V3dView& view) {
+    Ref<Vsprite> node = view.m_firstChild;
+    view.m_firstChild = nullptr;
     while (node) {
         Ref<Vsprite> next = node->m_next;
         node->m_next = nullptr;
         node->m_parent = nullptr;
-        add(node);
+        view.add(node);
         node = next;
     }
+}
+
+}  // namespace
+
+void V3dView::place(int32_t, int32_t, int32_t) {
+    buildCamera(*this);
+    traverse(m_firstChild, m_world);
+    if (m_dirtyCount != 0) sortChildren(*this);
 }
 
 void V3dView::copyCamera(V3dView* other) {
@@ -92,20 +96,20 @@ Ref<Vsprite> V3dView::newModelNode(const char* name) {
     return node;
 }
 
-RasterTarget V3dView::rasterTarget() {
+RasterTarget rasterTargetOf(const V3dView& view) {
     RasterTarget target;
-    target.pixels = reinterpret_cast<uint32_t*>(m_pixels.data());
-    target.depthLow = reinterpret_cast<uint16_t*>(m_depthLow.data());
-    target.width = m_width;
+    target.pixels = reinterpret_cast<uint32_t*>(view.m_pixels.data());
+    target.depthLow = reinterpret_cast<uint16_t*>(view.m_depthLow.data());
+    target.width = view.m_width;
     // The clip never reaches past what the pixel and depth buffers hold.
-    const int32_t rows = m_width > 0 ? std::min(m_pixels.length(), m_depthLow.length()) / m_width : 0;
-    target.clipLeft = std::max(m_clipLeft, 0);
-    target.clipTop = std::max(m_clipTop, 0);
-    target.clipRight = std::min(m_clipRight, m_width);
-    target.clipBottom = std::min(m_clipBottom, rows);
-    target.focal = m_focal;
-    target.centerX = m_centerX;
-    target.centerY = m_centerY;
+    const int32_t rows = view.m_width > 0 ? std::min(view.m_pixels.length(), view.m_depthLow.length()) / view.m_width : 0;
+    target.clipLeft = std::max(view.m_clipLeft, 0);
+    target.clipTop = std::max(view.m_clipTop, 0);
+    target.clipRight = std::min(view.m_clipRight, view.m_width);
+    target.clipBottom = std::min(view.m_clipBottom, rows);
+    target.focal = view.m_focal;
+    target.centerX = view.m_centerX;
+    target.centerY = view.m_centerY;
     return target;
 }
 

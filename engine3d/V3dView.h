@@ -38,9 +38,6 @@ public:
     virtual void drawWireTriangle(const WirePoint& p1, const WirePoint& p2, const WirePoint& p3);
     virtual void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
-    // The rasterizer's view of this viewport's buffers, clip rectangle and projection.
-    RasterTarget rasterTarget();
-
     int32_t m_focal = 0;
     int32_t m_horizon = 0x4000;
     Ref<Vector> m_light;
@@ -58,15 +55,10 @@ public:
     ShortArray m_depthLow;
     // Scratch vector of fitCamera, and of the game's muzzle computations.
     Ref<Vector> m_scratch;
-
-private:
-    void buildCamera();
-    void sortChildren();
-    void placeModelNode(Vsprite* node, V3dModel* model, Vmat* world);
-    void placePictureNode(Vsprite* node, Vmat* world);
-    void shadeModel(V3dModel* model);
-    void drawFace(V3dModel* model, int32_t face);
 };
+
+// The rasterizer's view of a 3D view's buffers, clip rectangle and projection.
+RasterTarget rasterTargetOf(const V3dView& view);
 
 // Camera-space and screen values of the vertices last transformed, shared by every view.
 struct ProjectedVertices {

@@ -27,6 +27,22 @@ void grow(IntArray& array, int32_t length) {
     array = std::move(bigger);
 }
 
+// Shades from the camera-space light of this frame against the model-space normals, kept for the
+// model's life: 0 facing the light, -16384 at right angles, -32768 facing away.
+void shadeModel(V3dModel* model, const Vector* light) {
+    const int32_t lx = light->m_x, ly = light->m_y, lz = light->m_z;
+    int32_t* cache = model->m_lightCache;
+    if (std::abs(lx - cache[0]) + std::abs(ly - cache[1]) + std::abs(lz - cache[2]) <= kLightTolerance) return;
+    cache[0] = lx;
+    cache[1] = ly;
+    cache[2] = lz;
+    for (int32_t j = model->cornerCount() - 1; j >= 0; --j) {
+        const int32_t dot = wrapAdd(wrapAdd(wrapMul(model->m_nx[j], lx), wrapMul(model->m_ny[j], ly)), wrapMul(model->m_nz[j], lz));
+        const int32_t d = dot >> 15;
+        model->m_shade[j] = static_cast<int16_t>(0xC000 - (d >> 1));
+    }
+}
+
 }  // namespace
 
 ProjectedVertices& projectedVertices() { return g_projected; }
@@ -61,23 +77,7 @@ void V3dView::transformVertices(V3dModel* model, Vmat* world, int32_t first, int
     }
     if (first == 0 && model->m_nx.empty()) {
         computeNormals(model);
-        shadeModel(model);
-    }
-}
-
-// Shades from the camera-space light of this frame against the model-space normals, kept for the
-// model's life: 0 facing the light, -16384 at right angles, -32768 facing away.
-void V3dView::shadeModel(V3dModel* model) {
-    const int32_t lx = m_light->m_x, ly = m_light->m_y, lz = m_light->m_z;
-    int32_t* cache = model->m_lightCache;
-    if (std::abs(lx - cache[0]) + std::abs(ly - cache[1]) + std::abs(lz - cache[2]) <= kLightTolerance) return;
-    cache[0] = lx;
-    cache[1] = ly;
-    cache[2] = lz;
-    for (int32_t j = model->cornerCount() - 1; j >= 0; --j) {
-        const int32_t dot = wrapAdd(wrapAdd(wrapMul(model->m_nx[j], lx), wrapMul(model->m_ny[j], ly)), wrapMul(model->m_nz[j], lz));
-        const int32_t d = dot >> 15;
-        model->m_shade[j] = static_cast<int16_t>(0xC000 - (d >> 1));
+        shadeModel(model, m_light);
     }
 }
 

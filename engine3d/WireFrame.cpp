@@ -16,7 +16,7 @@ void V3dView::drawWireTriangle(const WirePoint& p1, const WirePoint& p2, const W
 }
 
 void V3dView::drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    const RasterTarget target = rasterTarget();
+    const RasterTarget target = rasterTargetOf(*this);
     const int64_t dx = int64_t{x1} - x0, dy = int64_t{y1} - y0;
     // One step per pixel along the longer axis; a line longer than the screen is not worth drawing.
     const int64_t steps = std::max(std::llabs(dx), std::llabs(dy)) >> 15;
