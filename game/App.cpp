@@ -179,8 +179,15 @@ void App::buildKeyLabels() {}
 // The status panel comes with the heads-up display.
 void App::buildStatusPanel() {}
 
-// --view-model: the 3D view shows the named model once it exists.
-void App::showRequestedModel() {}
+// --view-model: the 3D view will show the named model; until it exists the request is only reported.
+void App::showRequestedModel() {
+    const char* name = host().viewModelName();
+    if (name[0] == 0) return;
+    Ref<StringBuffer> message = make<StringBuffer>();
+    message->appendText("No 3D view yet to show the model ");
+    message->appendText(name);
+    printLine(message->chars());
+}
 
 // Battles are still to come: the start-up screen stays, and Back ends the game as Exit would.
 void App::playBattle() {

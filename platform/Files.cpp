@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -69,17 +70,18 @@ InstanceLock::~InstanceLock() {
     if (m_fd >= 0) close(m_fd);
 }
 
-bool InstanceLock::acquire(const std::string& directory) {
-    if (m_fd >= 0) return true;
+LockResult InstanceLock::acquire(const std::string& directory) {
+    if (m_fd >= 0) return LockResult::acquired;
     const std::string path = withSeparator(directory) + "korvane.lock";
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    if (fd < 0) return LockResult::unavailable;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
         close(fd);
-        return false;
+        return held ? LockResult::heldByAnother : LockResult::unavailable;
     }
     m_fd = fd;
-    return true;
+    return LockResult::acquired;
 }
 
 bool writeSilentWav(const std::string& path, int64_t ms) {

@@ -22,6 +22,8 @@ std::string saveDirectory(const std::string& saveDir, const std::string& resourc
 bool makeDirectories(const std::string& path);
 
 // A lock on a file in the save directory, held while the object lives.
+enum class LockResult { acquired, heldByAnother, unavailable };
+
 class InstanceLock {
 public:
     InstanceLock() = default;
@@ -29,8 +31,8 @@ public:
     InstanceLock& operator=(const InstanceLock&) = delete;
     ~InstanceLock();
 
-    // False when another process holds the lock (or the lock file cannot be made).
-    bool acquire(const std::string& directory);
+    // heldByAnother when another process holds it; unavailable when the lock file cannot be made.
+    LockResult acquire(const std::string& directory);
 
 private:
     int m_fd = -1;

@@ -60,6 +60,9 @@ int runProgram(int argc, const char* const* argv, ApplicationFactory makeApplica
     settings.programDir = resourceDirectory(settings.options.dataDir, executableDirectory());
     settings.saveDir = saveDirectory(settings.options.saveDir, settings.programDir, std::getenv("XDG_DATA_HOME"),
                                      std::getenv("HOME"));
+    if (!makeDirectories(settings.saveDir)) {
+        std::printf("korvane: cannot make the save directory %s; the game will not be saved\n", settings.saveDir.c_str());
+    }
     if (settings.options.headless) return runHeadless(settings, std::move(script), makeApplication);
     return runWindowed(settings, std::move(script), makeApplication);
 }

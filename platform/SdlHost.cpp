@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -24,6 +26,14 @@ void pushUserEvent(uint32_t type) {
     SDL_Event event{};
     event.type = type;
     SDL_PushEvent(&event);
+}
+
+// SDL falls back to drawing nowhere when there is no display, unless that is what was asked for.
+bool hasDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    const bool nowhere = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    return !nowhere || std::getenv("SDL_VIDEODRIVER") != nullptr;
 }
 
 int32_t clampTo(int32_t value, int32_t size) { return std::clamp(value, 0, std::max(size - 1, 0)); }
@@ -165,12 +175,17 @@ void SdlHost::saveScreenshot() {
 
 int runWindowed(const LaunchSettings& settings, std::vector<ScriptEvent> script, ApplicationFactory makeApplication) {
     InstanceLock lock;
-    if (!lock.acquire(settings.saveDir)) {
+    const LockResult locked = lock.acquire(settings.saveDir);
+    if (locked == LockResult::heldByAnother) {
         std::printf("korvane: already running (save directory %s)\n", settings.saveDir.c_str());
         return 0;
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::printf("korvane: no display to open a window on (%s); use --headless to run without one\n", SDL_GetError());
+    if (locked == LockResult::unavailable) {
+        std::printf("korvane: cannot lock %s; a second copy would not be noticed\n", settings.saveDir.c_str());
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !hasDisplay()) {
+        std::printf("korvane: no display to open a window on; use --headless to run without one\n");
+        SDL_Quit();
         return 1;
     }
     int status = 0;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Bad options and scripts stop the program before it starts, with one line and status 2; --help lists
-# every option.
+# Bad options and scripts stop the program before it starts, with one line and status 2; without a
+# display the game points to --headless; --help lists every option.
 set -uo pipefail
 korvane=$1
 work=$(mktemp -d)
@@ -25,6 +25,11 @@ expect_refusal "needs a value" --headless --shot
 printf '0 press up\n100 press sideways\n' > "$work/bad.txt"
 expect_refusal "line 2: unknown key 'sideways'" --headless --script "$work/bad.txt" --run-ms 100
 expect_refusal "cannot read script" --headless --script "$work/missing.txt"
+
+output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$korvane" --save-dir "$work" 2>/dev/null)
+status=$?
+[ "$status" -ne 0 ] || fail "without a display the game exited 0"
+[[ "$output" == *"--headless"* ]] || fail "without a display the game said: $output"
 
 help=$("$korvane" --help) || fail "--help failed"
 for option in --help --headless --seed --script --run-ms --shot --frame-log --audio-out --state-log --device \

@@ -40,14 +40,14 @@ TEST(InstanceLock, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
     const std::string directory = test::makeTempDirectory();
     {
         InstanceLock first;
-        ASSERT_TRUE(first.acquire(directory));
+        ASSERT_EQ(first.acquire(directory), LockResult::acquired);
         InstanceLock second;
-        EXPECT_FALSE(second.acquire(directory));
+        EXPECT_EQ(second.acquire(directory), LockResult::heldByAnother);
     }
     InstanceLock third;
-    EXPECT_TRUE(third.acquire(directory));
+    EXPECT_EQ(third.acquire(directory), LockResult::acquired);
     InstanceLock nowhere;
-    EXPECT_FALSE(nowhere.acquire(directory + "missing/"));
+    EXPECT_EQ(nowhere.acquire(directory + "missing/"), LockResult::unavailable);
     std::filesystem::remove_all(directory);
 }
 
