@@ -164,5 +164,36 @@ TEST_F(BattleGround, RammingTheTruckTipsAndDisablesItAndTenLoadsFollow) {
     EXPECT_EQ(m_game->m_enemiesLeft, 5);
 }
 
+TEST_F(BattleGround, ThreeEnemiesAndTheTruckFightForAMinuteAndAHalf) {
+    addPlayer();
+    m_player->m_rounds = 0;  // so that the truck comes
+    Ref<Tank> enemies[3];
+    for (Ref<Tank>& enemy : enemies) {
+        enemy = addEnemy(0, 0);
+        enemy->respawn();
+    }
+    Ref<Truck> truck = createTruck(m_game, m_player);
+    m_world->add(truck);
+    int32_t hitsOnPlayer = 0;
+    bool truckCame = false;
+    for (int32_t frame = 0; frame < 1400; ++frame) {
+        m_player->m_damage = 0;
+        frames(1);
+        hitsOnPlayer += m_player->m_damage;
+        truckCame = truckCame || truck->hasParent();
+        for (const Ref<Tank>& enemy : enemies) {
+            if (enemy->m_damage == -1) continue;
+            // Enemies stay on the ground within reach of the map (they may come from beyond its east edge).
+            ASSERT_GT(enemy->m_y3, -109220) << frame;
+            ASSERT_GT(enemy->m_x3, -kGroundUnit * 100) << frame;
+            ASSERT_LT(enemy->m_x3, kMapSize + kGroundUnit * 100) << frame;
+        }
+    }
+    EXPECT_GT(hitsOnPlayer, 0);
+    EXPECT_GT(soundCount("shoot"), 3);
+    EXPECT_TRUE(truckCame);  // the player has no rounds left: the convoy brings some
+    EXPECT_EQ(m_game->m_enemiesLeft, 5);
+}
+
 }  // namespace
 }  // namespace korvane::test

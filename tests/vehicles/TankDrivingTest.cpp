@@ -93,6 +93,8 @@ TEST_F(VehicleTest, WreckedOrFallenPlayerLeavesTheWorld) {
         frames(1);
         EXPECT_FALSE(m_world->find(tank)) << fallen;
         EXPECT_FALSE(tank->hasParent()) << fallen;
+        // The application keeps the player's tank for the next battle; here its tree is taken apart.
+        tank->release();
         m_game->dispose();
     }
 }
