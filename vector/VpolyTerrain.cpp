@@ -46,6 +46,7 @@ void VpolyTerrain::smoothPass(ByteArray dst, ByteArray src, int32_t rowLength, i
 }
 
 int32_t VpolyTerrain::textureAt(int32_t x, int32_t y) {
+    if (m_styleTexture.empty()) return 0;
     return m_styleTexture[styleAtCached(this, x, y)];
 }
 

@@ -107,6 +107,7 @@ int32_t Vpolyn::finish() {
 }
 
 int32_t Vpolyn::colourAt(int32_t x, int32_t y) {
+    if (m_styleColour.empty()) return 0;
     return m_styleColour[styleAtCached(this, x, y)];
 }
 

@@ -55,6 +55,11 @@ protected:
 tools::MapField* GeneratedMap::s_field = nullptr;
 std::vector<uint8_t>* GeneratedMap::s_bytes = nullptr;
 
+TEST_F(GeneratedMap, IsTheSameFileEveryTime) {
+    const tools::MapField again = tools::generateField(0x4B4D4150, 63);
+    EXPECT_EQ(tools::ShapeWriter().write(tools::kFrameTwips, again.colours, tools::traceOutlines(again.label)), *s_bytes);
+}
+
 TEST_F(GeneratedMap, ReadsBackCleanWithEveryStyle) {
     EXPECT_FALSE(m_fixture.m_reader->m_damaged);
     EXPECT_FALSE(m_fixture.m_reader->m_clamped);
