@@ -99,6 +99,23 @@ TEST_F(VehicleTest, WreckedOrFallenPlayerLeavesTheWorld) {
     }
 }
 
+TEST_F(VehicleTest, WithKeyLabelsShownOnlyTheDigitKeysDriveAndTurnsDoNotSpeedUp) {
+    Ref<Tank> tank = addPlayer();
+    tank->m_simpleControls = 1;
+    m_view->keyDown(kUpKey);
+    frames(3);
+    EXPECT_EQ(tank->m_drive, 0);
+    release(kUpKey);
+    m_view->keyDown('2');
+    frames(3);
+    EXPECT_GT(tank->m_drive, 0);
+    release('2');
+    m_view->keyDown('4');
+    const int32_t yaw = tank->m_angleY;
+    frames(12);
+    EXPECT_EQ(tank->m_angleY, wrapAngle(yaw - 12 * 8 * 64));
+}
+
 TEST_F(VehicleTest, AKeyPressRestartsTheHoldTime) {
     Ref<Tank> tank = addPlayer();
     press(tank, kLeftKey);
