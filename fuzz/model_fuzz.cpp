@@ -44,7 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (V3dModel* model = firstModel(); model != nullptr; model = model->m_next) {
         Ref<Vsprite> node = make<Vsprite>();
         node->m_model = model;
-        node->setPosition3(0, 0, -4 * 65536);
+        // Our models before their part scale are tens of units long: shrunk and set back, they fill
+        // part of the small view instead of surrounding the camera.
+        node->scale(512);
+        node->setPosition3(0, 0, -8 * 65536);
         view->add(node);
     }
     view->place(0, 0, 0x8000);
