@@ -110,6 +110,67 @@ void aimGun(Tank& tank, const Tank& target, int32_t range, TankCommand& c) {
     }
 }
 
+// Where to turn: the angle still to go, and whether to keep driving for a clear shot.
+struct Steering {
+    int32_t error = 0;
+    bool reposition = false;
+};
+
+// Blocked while wandering (or just bumped): stop, and choose another goal if this one lies straight ahead.
+void unblock(Tank& tank) {
+    tank.m_drive = 0;
+    const int32_t ahead = (tank.headingTo(tank.m_goalX, tank.m_goalZ) - tank.m_angleY) & 0x7FFF;
+    if (ahead > 31858 || ahead < 910) tank.pickWaypoint(16380);
+}
+
+Steering wander(Tank& tank, bool blocked, TankCommand& c) {
+    c.aim = false;
+    if (tank.m_timer > 200 && !blocked && tank.m_drive < kCruiseDrive) c.up = true;
+    Steering s;
+    s.error = tank.headingTo(tank.m_goalX, tank.m_goalZ) - tank.m_angleY;
+    return s;
+}
+
+// Within range (or blocked): stop and aim the turret, unless a hill between the two or a tilted hull spoils
+// the shot; out of range: turn the hull towards the target and close in.
+Steering engage(Tank& tank, const Tank& target, const Bearing& b, bool blocked, TankCommand& c) {
+    Steering s;
+    c.aim = b.distance < tank.m_fireRange || blocked;
+    if (c.aim) {
+        const int32_t midX = static_cast<int32_t>((static_cast<int64_t>(target.m_x3) + tank.m_x3) / 2);
+        const int32_t midZ = static_cast<int32_t>((static_cast<int64_t>(target.m_z3) + tank.m_z3) / 2);
+        const int32_t hill = tank.m_game->heightSample(midX, midZ);
+        if ((target.m_y3 + tank.m_y3) / 2 + 21844 < hill || !within(tank.m_angleX, kMaxShotTilt) ||
+            !within(tank.m_angleZ, kMaxShotTilt)) {
+            c.aim = false;
+            s.reposition = true;
+        }
+    }
+    if (c.aim) {
+        c.down = tank.m_drive > 0;
+        if (c.down) c.aim = false;
+    }
+    s.error = c.aim ? b.heading - tank.m_angleY - turretYaw(tank) : b.heading - tank.m_angleY;
+    return s;
+}
+
+// Turns towards the error at a step that does not overshoot; once aligned, drives on or aims the gun.
+void steer(Tank& tank, const Tank& target, const Bearing& b, const Steering& s, TankCommand& c) {
+    const int32_t error = wrapAngle(s.error);
+    const int32_t deadBand = target.m_drive > kFastTarget ? 91 : 4;
+    if (error < -deadBand) {
+        c.left = true;
+        c.step = std::min(c.step, -error / 4);
+    } else if (error > deadBand) {
+        c.right = true;
+        c.step = std::min(c.step, error / 4);
+    } else if (!c.aim) {
+        if (!c.down && (s.reposition || tank.m_drive < kCruiseDrive)) c.up = true;
+    } else {
+        aimGun(tank, target, b.distance, c);
+    }
+}
+
 }  // namespace
 
 TickOutcome enemyBehaviour(Tank& tank, TankCommand& c) {
@@ -119,7 +180,6 @@ TickOutcome enemyBehaviour(Tank& tank, TankCommand& c) {
     const Tank& target = *tank.m_target;
     Bearing b = bearingTo(tank, target);
     leash(tank, target, b);
-
     bool wandering = tank.m_timer < kEngageAfterMs;
     bool blocked = tank.isBlocked(tank.m_angleY);
     if (tank.m_bumped) {
@@ -128,50 +188,9 @@ TickOutcome enemyBehaviour(Tank& tank, TankCommand& c) {
         blocked = true;
         wandering = true;
     }
-    if (blocked && wandering) {
-        tank.m_drive = 0;
-        // Blocked with the goal straight ahead: choose another.
-        const int32_t ahead = (tank.headingTo(tank.m_goalX, tank.m_goalZ) - tank.m_angleY) & 0x7FFF;
-        if (ahead > 31858 || ahead < 910) tank.pickWaypoint(16380);
-    }
-    bool reposition = false;
-    int32_t error = 0;
-    if (wandering) {
-        c.aim = false;
-        if (tank.m_timer > 200 && !blocked && tank.m_drive < kCruiseDrive) c.up = true;
-        error = tank.headingTo(tank.m_goalX, tank.m_goalZ) - tank.m_angleY;
-    } else {
-        c.aim = b.distance < tank.m_fireRange || blocked;
-        if (c.aim) {
-            // A hill between the two, or a tilted hull, spoils the shot: keep driving.
-            const int32_t midX = static_cast<int32_t>((static_cast<int64_t>(target.m_x3) + tank.m_x3) / 2);
-            const int32_t midZ = static_cast<int32_t>((static_cast<int64_t>(target.m_z3) + tank.m_z3) / 2);
-            const int32_t hill = tank.m_game->heightSample(midX, midZ);
-            if ((target.m_y3 + tank.m_y3) / 2 + 21844 < hill || !within(tank.m_angleX, kMaxShotTilt) ||
-                !within(tank.m_angleZ, kMaxShotTilt)) {
-                c.aim = false;
-                reposition = true;
-            }
-        }
-        if (c.aim) {
-            c.down = tank.m_drive > 0;
-            if (c.down) c.aim = false;
-        }
-        error = c.aim ? b.heading - tank.m_angleY - turretYaw(tank) : b.heading - tank.m_angleY;
-    }
-    error = wrapAngle(error);
-    const int32_t deadBand = target.m_drive > kFastTarget ? 91 : 4;
-    if (error < -deadBand) {
-        c.left = true;
-        c.step = std::min(c.step, -error / 4);
-    } else if (error > deadBand) {
-        c.right = true;
-        c.step = std::min(c.step, error / 4);
-    } else if (!c.aim) {
-        if (!c.down && (reposition || tank.m_drive < kCruiseDrive)) c.up = true;
-    } else {
-        aimGun(tank, target, b.distance, c);
-    }
+    if (blocked && wandering) unblock(tank);
+    const Steering s = wandering ? wander(tank, blocked, c) : engage(tank, target, b, blocked, c);
+    steer(tank, target, b, s, c);
     return TickOutcome::Apply;
 }
 

@@ -220,32 +220,11 @@ void Tank::afterStep() { settle(); }
 void Tank::settle() {
     // A hidden vehicle is parked far outside the map: there is no ground to fit.
     if (m_damage == -1) return;
-    setIdentity();
-    rotateZ(m_angleZ);
-    rotateX(m_angleX);
-    rotateY(m_angleY);
-    translate(m_x3, m_y3, m_z3);
-    static const int32_t kCorners[4][2] = {
-        {-kCornerX, -kCornerZ}, {kCornerX, -kCornerZ}, {-kCornerX, kCornerZ}, {kCornerX, kCornerZ}};
-    int32_t h[4];
-    int32_t off = 0;
-    int32_t wet = 0;
-    for (int i = 0; i < 4; ++i) {
-        m_corner->set(kCorners[i][0], 0, kCorners[i][1]);
-        transformPointInPlace(m_corner);
-        const int32_t g = m_game->groundHeight(m_corner->m_x, m_corner->m_z);
-        const int32_t hc = m_corner->m_y;
-        if (hc < g + kGroundTolerance && !m_game->isWater(m_corner->m_x, m_corner->m_z)) {
-            h[i] = g;
-            continue;
-        }
-        if (hc < g + kGroundTolerance) ++wet;
-        ++off;
-        h[i] = hc;
-    }
+    const Footprint f = probeFootprint();
     // Water buoys the hull.
-    m_gravity = wet > 0 ? kWaterGravity : kGravity;
-    if (m_drive != 0 || off > 1) {
+    m_gravity = f.wet > 0 ? kWaterGravity : kGravity;
+    const int32_t* h = f.heights;
+    if (m_drive != 0 || f.off > 1) {
         int32_t roll = arcSin(divFixed(h[0] - h[1], kFootprintWidth));
         int32_t pitch = -arcSin(divFixed(h[0] - h[2], kFootprintLength));
         if (m_game->onScreen(this)) {
@@ -255,11 +234,42 @@ void Tank::settle() {
         if (withinTilt(roll)) m_angleZ = roll;
         if (withinTilt(pitch)) m_angleX = pitch;
     }
-    if (off < 4) {
+    if (f.off < 4) {
         setPosition3(m_x3, (h[2] + h[1]) / 2, m_z3);
-        if (off < 2) m_vel->m_y = 0;
+        if (f.off < 2) m_vel->m_y = 0;
     }
-    m_groundContacts = 4 - off;
+    m_groundContacts = 4 - f.off;
+    rebuildPartMatrices();
+}
+
+Footprint Tank::probeFootprint() {
+    setIdentity();
+    rotateZ(m_angleZ);
+    rotateX(m_angleX);
+    rotateY(m_angleY);
+    translate(m_x3, m_y3, m_z3);
+    static const int32_t kCorners[4][2] = {
+        {-kCornerX, -kCornerZ}, {kCornerX, -kCornerZ}, {-kCornerX, kCornerZ}, {kCornerX, kCornerZ}};
+    Footprint f;
+    for (int i = 0; i < 4; ++i) {
+        m_corner->set(kCorners[i][0], 0, kCorners[i][1]);
+        transformPointInPlace(m_corner);
+        const int32_t g = m_game->groundHeight(m_corner->m_x, m_corner->m_z);
+        const int32_t hc = m_corner->m_y;
+        const bool down = hc < g + kGroundTolerance;
+        if (down && !m_game->isWater(m_corner->m_x, m_corner->m_z)) {
+            f.heights[i] = g;
+            continue;
+        }
+        if (down) ++f.wet;
+        ++f.off;
+        f.heights[i] = hc;
+    }
+    return f;
+}
+
+// The hull's matrix without translation (the 3D view adds node positions); the gun turns about its pivot.
+void Tank::rebuildPartMatrices() {
     setIdentity();
     rotateZ(m_angleZ);
     rotateX(m_angleX);

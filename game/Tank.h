@@ -42,6 +42,14 @@ struct TankCommand {
     int32_t step = 0;
 };
 
+// The four footprint corners (front-left, front-right, rear-left, rear-right) against the ground: their
+// heights, how many are not on land, and how many of those are in water.
+struct Footprint {
+    int32_t heights[4] = {};
+    int32_t off = 0;
+    int32_t wet = 0;
+};
+
 // How a frame's behaviour ends: the command is applied, or the tick ends at once staying or leaving.
 enum class TickOutcome { Apply, Stay, Leave };
 
@@ -77,6 +85,8 @@ public:
     virtual void apply(const TankCommand& command);
     // Heading from the tank towards a ground point.
     virtual int32_t headingTo(int32_t x, int32_t z);
+    virtual Footprint probeFootprint();
+    virtual void rebuildPartMatrices();
 
     bool isPlayer() const { return m_target == nullptr; }
 
