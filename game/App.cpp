@@ -139,7 +139,7 @@ void App::loadFonts() {
     setLayoutMargin(kMargin);
 }
 
-void App::openPictures() { m_pictures = make<Vilib>(Ref<Object>(this), "app"); }
+void App::openPictures() { m_pictures = make<Vilib>(Ref<Object>(m_display), "app"); }
 
 // The title picture over a full-screen gradient; it stays on the screen until the start-up is done.
 void App::showTitle() {
@@ -147,9 +147,11 @@ void App::showTitle() {
     m_backdrop->setGradient(kBackdropColour);
     m_backdrop->setSize(m_width, m_height);
     add(m_backdrop);
-    // A hair above and left of the corner: addFitted then fits the picture without moving it a pixel.
+    // A hair above (and, on narrow screens, left of) the corner marks the picture for addFitted, which
+    // then fits it without moving it a pixel; wider screens centre it.
     Ref<Vsprite> title = make<Vsprite>(nullptr, m_pictures, kTitlePicture, 0, 0);
-    title->setPositionFixed(-1, -1);
+    const int32_t spare = m_width - title->getWidth();
+    title->setPositionFixed(spare >= 0 ? (spare / 2) << kFixedShift : -1, -1);
     addFitted(title);
     redraw(0, 0);
     waitFrame(0);
@@ -199,6 +201,7 @@ void App::finish() {
     host().stopSound();
     removeAllDeep();
     m_backdrop = nullptr;
+    Vtext::setDefaultFont(nullptr);
 }
 
 }  // namespace korvane

@@ -4,6 +4,9 @@
 set -uo pipefail
 korvane=$1
 command -v xvfb-run > /dev/null || { echo "xvfb-run missing: skipped"; exit 77; }
+# The desktop libraries under SDL (D-Bus among them) keep a few blocks to the end; leaks of the game's own
+# code are checked by the headless runs, which share its start and teardown.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
