@@ -123,36 +123,12 @@ bool Tank::tick(int32_t dt) {
 }
 
 void Tank::apply(const TankCommand& c) {
-    const int32_t o = c.step;
     if (c.aim) {
-        if (m_turret != nullptr) {
-            if (c.left) m_turret->m_angleY = wrapAngle(m_turret->m_angleY - 4 * o);
-            if (c.right) m_turret->m_angleY = wrapAngle(m_turret->m_angleY + 4 * o);
-        }
-        if (m_gun != nullptr) {
-            int32_t pitch = m_gun->m_angleX;
-            if (c.up) pitch -= 2 * o;
-            if (c.down) pitch += 2 * o;
-            m_gun->m_angleX = std::clamp(pitch, kMinGunPitch, kMaxGunPitch);
-        }
+        aimTurret(c);
     } else {
-        const int32_t turn = (isPlayer() ? 8 : 6) * o;
-        if (c.left) m_angleY = wrapAngle(m_angleY - turn);
-        if (c.right) m_angleY = wrapAngle(m_angleY + turn);
-        if (c.up) m_drive = std::min(m_drive + 2048 * o, kMaxDrive);
-        if (c.down) {
-            const int32_t before = m_drive;
-            m_drive -= 2048 * o;
-            if (before > 0 && m_drive < 0) m_drive = 0;
-            m_drive = std::max(m_drive, -kMaxDrive);
-        }
-        // While driving the gun levels out and the turret swings back to the front.
-        if (m_gun != nullptr && m_gun->m_angleX != 0 && (m_drive >= kMaxDrive || c.up)) {
-            m_gun->m_angleX = decay(m_gun->m_angleX, o);
-        }
-        if (m_turret != nullptr && m_turret->m_angleY != 0) m_turret->m_angleY = decay(m_turret->m_angleY, o);
+        driveHull(c);
     }
-    m_drive = towardsZero(m_drive, 64 * o);
+    m_drive = towardsZero(m_drive, 64 * c.step);
     if (m_groundContacts > 0) {
         int32_t v = m_drive;
         if (isVisible()) {
@@ -172,6 +148,40 @@ void Tank::apply(const TankCommand& c) {
         }
         m_vel->add(0, kRecoilHop, 0);
     }
+}
+
+void Tank::aimTurret(const TankCommand& c) {
+    const int32_t o = c.step;
+    if (m_turret != nullptr) {
+        if (c.left) m_turret->m_angleY = wrapAngle(m_turret->m_angleY - 4 * o);
+        if (c.right) m_turret->m_angleY = wrapAngle(m_turret->m_angleY + 4 * o);
+    }
+    if (m_gun != nullptr) {
+        int32_t pitch = m_gun->m_angleX;
+        if (c.up) pitch -= 2 * o;
+        if (c.down) pitch += 2 * o;
+        m_gun->m_angleX = std::clamp(pitch, kMinGunPitch, kMaxGunPitch);
+    }
+}
+
+void Tank::driveHull(const TankCommand& c) {
+    const int32_t o = c.step;
+    const int32_t turn = (isPlayer() ? 8 : 6) * o;
+    if (c.left) m_angleY = wrapAngle(m_angleY - turn);
+    if (c.right) m_angleY = wrapAngle(m_angleY + turn);
+    if (c.up) m_drive = std::min(m_drive + 2048 * o, kMaxDrive);
+    if (c.down) {
+        // Braking stops a tank rolling forward; only a further press reverses it.
+        const int32_t before = m_drive;
+        m_drive -= 2048 * o;
+        if (before > 0 && m_drive < 0) m_drive = 0;
+        m_drive = std::max(m_drive, -kMaxDrive);
+    }
+    // While driving the gun levels out and the turret swings back to the front.
+    if (m_gun != nullptr && m_gun->m_angleX != 0 && (m_drive >= kMaxDrive || c.up)) {
+        m_gun->m_angleX = decay(m_gun->m_angleX, o);
+    }
+    if (m_turret != nullptr && m_turret->m_angleY != 0) m_turret->m_angleY = decay(m_turret->m_angleY, o);
 }
 
 void Tank::fire() {

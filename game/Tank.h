@@ -87,6 +87,9 @@ public:
     virtual int32_t headingTo(int32_t x, int32_t z);
     virtual Footprint probeFootprint();
     virtual void rebuildPartMatrices();
+    // The turret and gun (aiming) or the hull and its drive (driving) as commanded.
+    virtual void aimTurret(const TankCommand& command);
+    virtual void driveHull(const TankCommand& command);
 
     bool isPlayer() const { return m_target == nullptr; }
 
