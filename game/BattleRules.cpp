@@ -6,6 +6,11 @@ namespace korvane {
 
 namespace {
 constexpr int32_t kRadarReach = 1015808;  // raw distance shown at the radar's rim
+constexpr int32_t kCameraReach = 1965960;
+// At this drive or faster the camera is not swung round to the hull.
+constexpr int32_t kFastDrive = 163830;
+// About 15 degrees of turn between hull and camera before the camera follows.
+constexpr int32_t kSwing = 2730;
 }
 
 int32_t tapDirection(int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -57,6 +62,16 @@ int32_t followMapAxis(int32_t& position, int32_t centre, int32_t scale, int32_t 
         origin = extent - covered;
     }
     return origin;
+}
+
+bool needsRecentre(const RecentreView& v) {
+    const int64_t across = static_cast<int64_t>(v.left) + v.right;
+    if (across < 0 || across / 2 > v.width) return true;
+    if (v.top > v.height && v.drive <= 0) return true;
+    if (v.cameraDistance > kCameraReach) return true;
+    if (v.drive >= kFastDrive) return false;
+    if (v.angle < -kSwing && !v.steeringLeft) return true;
+    return v.angle > kSwing && !v.steeringRight;
 }
 
 }  // namespace korvane

@@ -25,4 +25,23 @@ BlipPosition blipPosition(int32_t ox, int32_t oz, int32_t viewHeading);
 // edge shows on a screen `extent` pixels long. `position` is moved by the shift that the clamp applied.
 int32_t followMapAxis(int32_t& position, int32_t centre, int32_t scale, int32_t extent);
 
+// What decides whether the chase camera must be placed behind the player's tank again.
+struct RecentreView {
+    // The turret's screen rectangle (left, top, right) and the screen's size.
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t drive = 0;
+    // Octagonal ground distance between the camera and the tank.
+    int32_t cameraDistance = 0;
+    // Heading of the hull (plus the turret while aiming) less the camera's, wrapped.
+    int32_t angle = 0;
+    // Steering left (left, '4' or action held) and right (right, '6' or action held).
+    bool steeringLeft = false;
+    bool steeringRight = false;
+};
+bool needsRecentre(const RecentreView& view);
+
 }  // namespace korvane

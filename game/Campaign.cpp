@@ -1,6 +1,7 @@
 #include "game/Campaign.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace korvane {
 
@@ -134,6 +135,19 @@ LevelSides levelSides(int32_t side, int32_t missionColumn) {
     if (side == kSideAllied) return {1, "t34"};
     if (side == kSideSoviet) return {3, "sherman"};
     return missionColumn < 7 ? LevelSides{3, "t34"} : LevelSides{1, "sherman"};
+}
+
+namespace {
+// Start of the texture names of a tank type: Sherman and T-34 have their own sets, the Tiger shares none.
+const char* textureFamily(int32_t type) { return type == 1 ? "sherman" : type == 2 ? "" : "t34"; }
+
+bool sameFamily(int32_t type, const char* prefix) { return std::strcmp(textureFamily(type), prefix) == 0; }
+}  // namespace
+
+const char* levelReleasePrefix(int32_t side, int32_t missionColumn) {
+    const char* prefix = levelSides(side, missionColumn).releasePrefix;
+    if (sameFamily(playerTankType(side), prefix) || sameFamily(enemyTankType(side, missionColumn), prefix)) return "";
+    return prefix;
 }
 
 int32_t playerTankType(int32_t side) { return side == kSideAllied ? 1 : side == kSideGerman ? 2 : 3; }

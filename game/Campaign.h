@@ -71,6 +71,10 @@ struct LevelSides {
 };
 LevelSides levelSides(int32_t side, int32_t missionColumn);
 
+// The texture names the level releases: the side's release prefix, or "" when a tank of the level (the
+// player's or the enemies') wears textures of that name, so that no model in use loses its texels.
+const char* levelReleasePrefix(int32_t side, int32_t missionColumn);
+
 // The player's tank type for a side.
 int32_t playerTankType(int32_t side);
 

@@ -60,5 +60,44 @@ TEST(BattleRulesTest, MapFollowKeepsTheMapOnTheScreen) {
     EXPECT_NEAR(nearEast, (1 << 24) - (20 << 16), 2);
 }
 
+// The chase camera is placed again when the turret leaves the screen, the camera falls far behind, or the
+// hull turns away while no steering key is held; never just for turning at speed.
+TEST(BattleRulesTest, CameraRecentring) {
+    struct Case {
+        const char* what;
+        int32_t left, top, right, drive, distance, angle;
+        bool steerLeft, steerRight, recentre;
+    };
+    const Case cases[] = {
+        {"in view, straight ahead", 100, 150, 140, 0, 655320, 0, false, false, false},
+        {"off the left edge", -60, 150, -10, 0, 655320, 0, false, false, true},
+        {"centre past the right edge", 230, 150, 260, 0, 655320, 0, false, false, true},
+        {"centre on the right edge", 220, 150, 260, 0, 655320, 0, false, false, false},
+        {"below the screen, stopped", 100, 330, 140, 0, 655320, 0, false, false, true},
+        {"below the screen, driving", 100, 330, 140, 1000, 655320, 0, false, false, false},
+        {"camera far behind", 100, 150, 140, 327660, 1965961, 0, false, false, true},
+        {"turned left, not steering", 100, 150, 140, 0, 655320, -2731, false, false, true},
+        {"turned left, steering left", 100, 150, 140, 0, 655320, -2731, true, false, false},
+        {"turned right, steering right", 100, 150, 140, 0, 655320, 2731, false, true, false},
+        {"turned right, steering left only", 100, 150, 140, 0, 655320, 2731, true, false, true},
+        {"turned within 15 degrees", 100, 150, 140, 0, 655320, 2730, false, false, false},
+        {"turned at speed", 100, 150, 140, 163830, 655320, 8000, false, false, false},
+    };
+    for (const Case& c : cases) {
+        RecentreView v;
+        v.left = c.left;
+        v.top = c.top;
+        v.right = c.right;
+        v.width = 240;
+        v.height = 320;
+        v.drive = c.drive;
+        v.cameraDistance = c.distance;
+        v.angle = c.angle;
+        v.steeringLeft = c.steerLeft;
+        v.steeringRight = c.steerRight;
+        EXPECT_EQ(needsRecentre(v), c.recentre) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace korvane

@@ -91,5 +91,17 @@ TEST(CampaignTest, LevelSidesAndTankTypes) {
     EXPECT_EQ(playerTankType(kSideSoviet), 3);
 }
 
+// A level never releases the textures of a tank it shows: the German side at Berlin (column 6) meets T-34s.
+TEST(CampaignTest, ReleasedTexturesBelongToNoTankOfTheLevel) {
+    struct Case {
+        int32_t side, column;
+        const char* prefix;
+    };
+    for (const Case& c : {Case{kSideAllied, 2, "t34"}, Case{kSideSoviet, 10, "sherman"}, Case{kSideGerman, 2, "t34"},
+                          Case{kSideGerman, 6, ""}, Case{kSideGerman, 11, "sherman"}, Case{kSideAllied, 6, "t34"}}) {
+        EXPECT_STREQ(levelReleasePrefix(c.side, c.column), c.prefix) << c.side << " at column " << c.column;
+    }
+}
+
 }  // namespace
 }  // namespace korvane
