@@ -3,16 +3,16 @@
 
 namespace korvane {
 
-GameSession::GameSession(Shell& shell, ApplicationFactory makeApplication) : m_shell(shell) {
+GameSession::GameSession(WindowProcedure& procedure, ApplicationFactory makeApplication) : m_procedure(procedure) {
     m_display = make<Vdisplay>();
     m_application = makeApplication();
-    m_shell.setApplication(m_application);
+    m_procedure.setApplication(m_application);
     m_application->setDisplay(m_display);
-    m_application->setSize(m_shell.gameWidth(), m_shell.gameHeight());
+    m_application->setSize(m_procedure.gameWidth(), m_procedure.gameHeight());
 }
 
 GameSession::~GameSession() {
-    m_shell.setApplication(nullptr);
+    m_procedure.setApplication(nullptr);
     m_application->removeAllDeep();
     m_application = nullptr;
     m_display = nullptr;

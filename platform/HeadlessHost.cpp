@@ -5,7 +5,9 @@ namespace korvane {
 
 HeadlessHost::HeadlessHost(const LaunchSettings& settings)
     : PlatformHost(settings),
-      m_shell(settings.options, *settings.profile, [this] { m_shell.paint(m_elapsed); }, [this](int32_t ms) { sleep(ms); }) {}
+      m_procedure(
+          settings.options, *settings.profile, [this] { m_procedure.paint(m_elapsed); },
+          [this](int32_t ms) { sleep(ms); }) {}
 
 int32_t HeadlessHost::tickCount() {
     return static_cast<int32_t>(static_cast<uint32_t>(m_settings.options.seed) + static_cast<uint32_t>(m_elapsed));
@@ -14,14 +16,14 @@ int32_t HeadlessHost::tickCount() {
 // The frame presented before the clock moves is complete: it is logged before time passes.
 void HeadlessHost::sleep(int32_t ms) {
     if (ms <= 0) return;
-    m_shell.recorder().clockAdvancing(m_elapsed + ms, m_shell.screen());
+    m_procedure.recorder().clockAdvancing(m_elapsed + ms, m_procedure.screen());
     m_elapsed += ms;
-    m_shell.deliverDue(m_elapsed);
+    m_procedure.deliverDue(m_elapsed);
 }
 
 void HeadlessHost::present(Vdisplay*, const uint32_t* frame, int32_t frameWidth, int32_t frameHeight, int32_t left,
                            int32_t top, int32_t right, int32_t bottom) {
-    m_shell.presenter().present(frame, frameWidth, frameHeight, {left, top, right, bottom});
+    m_procedure.presenter().present(frame, frameWidth, frameHeight, {left, top, right, bottom});
 }
 
 }  // namespace korvane

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/PlatformHost.h"
-#include "platform/Shell.h"
+#include "platform/WindowProcedure.h"
 
 namespace korvane {
 
@@ -18,12 +18,12 @@ public:
     void present(Vdisplay* display, const uint32_t* frame, int32_t frameWidth, int32_t frameHeight, int32_t left,
                  int32_t top, int32_t right, int32_t bottom) override;
 
-    Shell& shell() { return m_shell; }
+    WindowProcedure& procedure() { return m_procedure; }
     // Milliseconds since the start of the run.
     int64_t elapsed() const { return m_elapsed; }
 
 private:
-    Shell m_shell;
+    WindowProcedure m_procedure;
     int64_t m_elapsed = 0;
 };
 

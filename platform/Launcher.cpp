@@ -25,15 +25,16 @@ int refuse(const std::string& message, int status) {
 int runHeadless(const LaunchSettings& settings, std::vector<ScriptEvent> script, ApplicationFactory makeApplication) {
     HeadlessHost host(settings);
     std::string error;
-    if (!host.shell().recorder().open(settings.options, error) || !host.openStateLog(error)) return refuse(error, 1);
-    host.shell().setScript(std::move(script));
+    if (!host.procedure().recorder().open(settings.options, error) || !host.openStateLog(error))
+        return refuse(error, 1);
+    host.procedure().setScript(std::move(script));
     setHost(&host);
     {
-        GameSession session(host.shell(), makeApplication);
-        host.shell().deliverDue(0);
+        GameSession session(host.procedure(), makeApplication);
+        host.procedure().deliverDue(0);
         session.application()->run();
     }
-    const bool recorded = host.shell().recorder().finish(host.elapsed(), host.shell().screen());
+    const bool recorded = host.procedure().recorder().finish(host.elapsed(), host.procedure().screen());
     const std::string& audio = settings.options.audioOut;
     const bool audioWritten = audio.empty() || writeSilentWav(audio, host.elapsed());
     if (!audioWritten) std::printf("korvane: cannot write %s\n", audio.c_str());
@@ -58,10 +59,11 @@ int runProgram(int argc, const char* const* argv, ApplicationFactory makeApplica
     }
     settings.profile = findDeviceProfile(settings.options.device.c_str());
     settings.programDir = resourceDirectory(settings.options.dataDir, executableDirectory());
-    settings.saveDir = saveDirectory(settings.options.saveDir, settings.programDir, std::getenv("XDG_DATA_HOME"),
-                                     std::getenv("HOME"));
+    settings.saveDir =
+        saveDirectory(settings.options.saveDir, settings.programDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (!makeDirectories(settings.saveDir)) {
-        std::printf("korvane: cannot make the save directory %s; the game will not be saved\n", settings.saveDir.c_str());
+        std::printf("korvane: cannot make the save directory %s; the game will not be saved\n",
+                    settings.saveDir.c_str());
     }
     if (settings.options.headless) return runHeadless(settings, std::move(script), makeApplication);
     return runWindowed(settings, std::move(script), makeApplication);

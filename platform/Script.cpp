@@ -66,7 +66,8 @@ struct LineParser {
     bool press(int64_t ms) {
         int32_t code = 0;
         int32_t hold = 100;
-        if (!count(3, 4) || !key(2, code) || (words.size() == 4 && !number(3, kMaxCoordinate * 1000, hold))) return false;
+        if (!count(3, 4) || !key(2, code) || (words.size() == 4 && !number(3, kMaxCoordinate * 1000, hold)))
+            return false;
         add(ms, ScriptAction::keyDown, code);
         add(ms + hold, ScriptAction::keyUp, code);
         return true;

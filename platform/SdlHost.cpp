@@ -42,7 +42,9 @@ int32_t clampTo(int32_t value, int32_t size) { return std::clamp(value, 0, std::
 
 SdlHost::SdlHost(const LaunchSettings& settings)
     : PlatformHost(settings),
-      m_shell(settings.options, *settings.profile, [this] { pushUserEvent(m_paintEvent); }, [this](int32_t ms) { sleep(ms); }),
+      m_procedure(
+          settings.options, *settings.profile, [this] { pushUserEvent(m_paintEvent); },
+          [this](int32_t ms) { sleep(ms); }),
       m_start(SDL_GetTicks64()),
       m_paintEvent(SDL_RegisterEvents(2)) {}
 
@@ -58,7 +60,7 @@ void SdlHost::sleep(int32_t ms) {
 
 void SdlHost::present(Vdisplay*, const uint32_t* frame, int32_t frameWidth, int32_t frameHeight, int32_t left,
                       int32_t top, int32_t right, int32_t bottom) {
-    m_shell.presenter().present(frame, frameWidth, frameHeight, {left, top, right, bottom});
+    m_procedure.presenter().present(frame, frameWidth, frameHeight, {left, top, right, bottom});
 }
 
 void SdlHost::gameEnded() {
@@ -67,7 +69,7 @@ void SdlHost::gameEnded() {
 }
 
 void SdlHost::runEventLoop(SdlWindow& window) {
-    window.show(m_shell.screen());
+    window.show(m_procedure.screen());
     int64_t closedAt = -1;
     while (!m_gameEnded.load(std::memory_order_acquire)) {
         SDL_Event event;
@@ -76,9 +78,9 @@ void SdlHost::runEventLoop(SdlWindow& window) {
             while (SDL_PollEvent(&event) != 0);
         }
         const int64_t now = elapsed();
-        m_shell.deliverDue(now);
-        m_shell.recorder().clockAdvancing(now, m_shell.screen());
-        if (m_shell.closed() && closedAt < 0) closedAt = now;
+        m_procedure.deliverDue(now);
+        m_procedure.recorder().clockAdvancing(now, m_procedure.screen());
+        if (m_procedure.closed() && closedAt < 0) closedAt = now;
         if (closedAt >= 0 && now - closedAt > kStopGraceMs && !m_gameEnded.load(std::memory_order_acquire)) {
             std::printf("korvane: the game did not stop after the window closed; ending it\n");
             std::fflush(stdout);
@@ -93,11 +95,13 @@ void SdlHost::handle(const SDL_Event& event, SdlWindow& window) {
         return;
     }
     switch (event.type) {
-        case SDL_QUIT: m_shell.closeMessage(); break;
+        case SDL_QUIT: m_procedure.closeMessage(); break;
         case SDL_KEYDOWN: handleKeyDown(event, window); break;
-        case SDL_KEYUP: m_shell.input().keyUpMessage(platformKeyOfSdl(event.key.keysym.sym)); break;
+        case SDL_KEYUP: m_procedure.input().keyUpMessage(platformKeyOfSdl(event.key.keysym.sym)); break;
         case SDL_TEXTINPUT:
-            for (const char* c = event.text.text; *c != 0; ++c) m_shell.input().characterMessage(static_cast<uint8_t>(*c));
+            for (const char* c = event.text.text; *c != 0; ++c) {
+                m_procedure.input().characterMessage(static_cast<uint8_t>(*c));
+            }
             break;
         case SDL_WINDOWEVENT: handleWindowEvent(event, window); break;
         case SDL_MOUSEBUTTONDOWN:
@@ -119,43 +123,44 @@ void SdlHost::handleKeyDown(const SDL_Event& event, SdlWindow& window) {
         if (event.key.repeat == 0) saveScreenshot();
         return;
     }
-    if (event.key.repeat == 0) m_shell.input().keyDownMessage(platformKeyOfSdl(key));
+    if (event.key.repeat == 0) m_procedure.input().keyDownMessage(platformKeyOfSdl(key));
 }
 
 void SdlHost::handleWindowEvent(const SDL_Event& event, SdlWindow& window) {
     switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: m_shell.activateMessage(false); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: m_shell.activateMessage(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: m_procedure.activateMessage(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: m_procedure.activateMessage(true); break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED: window.refresh(); break;
-        case SDL_WINDOWEVENT_CLOSE: m_shell.closeMessage(); break;
+        case SDL_WINDOWEVENT_CLOSE: m_procedure.closeMessage(); break;
         default: break;
     }
 }
 
 // The left button is the stylus; positions arrive in device pixels (the renderer's logical size).
 void SdlHost::handleMouse(const SDL_Event& event) {
-    const int32_t width = m_shell.screen().width();
-    const int32_t height = m_shell.screen().height();
+    const int32_t width = m_procedure.screen().width();
+    const int32_t height = m_procedure.screen().height();
     if (event.type == SDL_MOUSEMOTION) {
-        const int32_t buttons = event.motion.state == SDL_BUTTON_LMASK ? kLeftButton : (event.motion.state != 0 ? 2 : 0);
-        m_shell.input().stylusMove(clampTo(event.motion.x, width), clampTo(event.motion.y, height), buttons);
+        const int32_t buttons =
+            event.motion.state == SDL_BUTTON_LMASK ? kLeftButton : (event.motion.state != 0 ? 2 : 0);
+        m_procedure.input().stylusMove(clampTo(event.motion.x, width), clampTo(event.motion.y, height), buttons);
         return;
     }
     if (event.button.button != SDL_BUTTON_LEFT) return;
     const int32_t x = clampTo(event.button.x, width);
     const int32_t y = clampTo(event.button.y, height);
     if (event.type == SDL_MOUSEBUTTONDOWN) {
-        m_shell.input().stylusDown(x, y);
+        m_procedure.input().stylusDown(x, y);
     } else {
-        m_shell.input().stylusUp(x, y);
+        m_procedure.input().stylusUp(x, y);
     }
 }
 
 void SdlHost::paint(SdlWindow& window) {
-    if (!m_shell.paint(elapsed())) return;
-    m_shell.recorder().flush(m_shell.screen());
-    window.show(m_shell.screen());
+    if (!m_procedure.paint(elapsed())) return;
+    m_procedure.recorder().flush(m_procedure.screen());
+    window.show(m_procedure.screen());
 }
 
 // F12: a PNG of the device screen beside the saved record, under the first free number.
@@ -166,7 +171,7 @@ void SdlHost::saveScreenshot() {
         const std::string path = m_settings.saveDir + name;
         std::error_code error;
         if (std::filesystem::exists(path, error)) continue;
-        const bool written = m_shell.screen().writePng(path);
+        const bool written = m_procedure.screen().writePng(path);
         std::printf(written ? "korvane: screenshot %s\n" : "korvane: cannot write %s\n", path.c_str());
         std::fflush(stdout);
         return;
@@ -193,16 +198,16 @@ int runWindowed(const LaunchSettings& settings, std::vector<ScriptEvent> script,
         SdlHost host(settings);
         SdlWindow window;
         std::string error;
-        if (!window.create(host.shell().screen(), settings.options.scale, error) ||
-            !host.shell().recorder().open(settings.options, error) || !host.openStateLog(error)) {
+        if (!window.create(host.procedure().screen(), settings.options.scale, error) ||
+            !host.procedure().recorder().open(settings.options, error) || !host.openStateLog(error)) {
             std::printf("korvane: %s\n", error.c_str());
             status = 1;
         } else {
-            host.shell().setScript(std::move(script));
+            host.procedure().setScript(std::move(script));
             setHost(&host);
             SDL_StartTextInput();
             {
-                GameSession session(host.shell(), makeApplication);
+                GameSession session(host.procedure(), makeApplication);
                 std::thread game([&] {
                     session.application()->run();
                     host.gameEnded();
@@ -210,7 +215,7 @@ int runWindowed(const LaunchSettings& settings, std::vector<ScriptEvent> script,
                 host.runEventLoop(window);
                 game.join();
             }
-            host.shell().recorder().finish(host.elapsed(), host.shell().screen());
+            host.procedure().recorder().finish(host.elapsed(), host.procedure().screen());
             if (!settings.options.audioOut.empty()) writeSilentWav(settings.options.audioOut, host.elapsed());
             setHost(nullptr);
             releaseRuntime();

@@ -8,7 +8,7 @@
 #include "platform/GameSession.h"
 #include "platform/PlatformHost.h"
 #include "platform/SdlWindow.h"
-#include "platform/Shell.h"
+#include "platform/WindowProcedure.h"
 
 union SDL_Event;
 
@@ -23,7 +23,7 @@ public:
     void present(Vdisplay* display, const uint32_t* frame, int32_t frameWidth, int32_t frameHeight, int32_t left,
                  int32_t top, int32_t right, int32_t bottom) override;
 
-    Shell& shell() { return m_shell; }
+    WindowProcedure& procedure() { return m_procedure; }
     // Window thread: runs the event loop until the game thread has ended.
     void runEventLoop(SdlWindow& window);
     // Game thread: the application's run has returned.
@@ -38,7 +38,7 @@ private:
     void paint(SdlWindow& window);
     void saveScreenshot();
 
-    Shell m_shell;
+    WindowProcedure m_procedure;
     uint64_t m_start;
     uint32_t m_paintEvent;
     std::atomic<bool> m_gameEnded{false};

@@ -24,7 +24,9 @@ SdlWindow::~SdlWindow() {
 bool SdlWindow::create(const Screen& screen, int32_t scale, std::string& error) {
     SDL_DisplayMode desktop{};
     if (scale <= 0) {
-        scale = SDL_GetDesktopDisplayMode(0, &desktop) == 0 ? fittingScale(screen.width(), screen.height(), desktop.w, desktop.h) : 1;
+        scale = SDL_GetDesktopDisplayMode(0, &desktop) == 0
+                    ? fittingScale(screen.width(), screen.height(), desktop.w, desktop.h)
+                    : 1;
     }
     m_scale = scale;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -75,6 +77,7 @@ void SdlWindow::refresh() {
 void SdlWindow::toggleFullscreen() {
     m_fullscreen = !m_fullscreen;
     SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!m_fullscreen) SDL_SetWindowSize(m_window, m_width * m_scale, m_height * m_scale);
     refresh();
 }
 

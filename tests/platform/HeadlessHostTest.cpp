@@ -48,10 +48,10 @@ TEST_F(HeadlessTest, ScriptEventsArriveWhenTheClockReachesThemAndTheRunEndsOnTim
     std::string error;
     const std::string text = "100 press up 200\n150 tap 20 30\n";
     ASSERT_TRUE(parseScript(text.data(), text.size(), script, error));
-    host.shell().setScript(script);
+    host.procedure().setScript(script);
     setHost(&host);
     {
-        GameSession session(host.shell(), makeViewport);
+        GameSession session(host.procedure(), makeViewport);
         Viewport* application = session.application();
         EXPECT_EQ(application->m_width, 240);
         host.sleep(99);
@@ -74,13 +74,14 @@ TEST_F(HeadlessTest, ScriptEventsArriveWhenTheClockReachesThemAndTheRunEndsOnTim
 
 TEST_F(HeadlessTest, FramesAreLoggedOncePerClockStepAndShotsTakenWhenDue) {
     settings.options.frameLog = directory + "frames.txt";
-    settings.options.shots = {{0, directory + "first.png"}, {100, directory + "later.png"}, {9999, directory + "never.png"}};
+    settings.options.shots = {
+        {0, directory + "first.png"}, {100, directory + "later.png"}, {9999, directory + "never.png"}};
     HeadlessHost host(settings);
     std::string error;
-    ASSERT_TRUE(host.shell().recorder().open(settings.options, error));
+    ASSERT_TRUE(host.procedure().recorder().open(settings.options, error));
     setHost(&host);
     {
-        GameSession session(host.shell(), makeViewport);
+        GameSession session(host.procedure(), makeViewport);
         Viewport* application = session.application();
         Ref<Vsprite> panel = make<Vsprite>();
         panel->setFill(0xFF204080);
@@ -96,7 +97,7 @@ TEST_F(HeadlessTest, FramesAreLoggedOncePerClockStepAndShotsTakenWhenDue) {
         application->redraw(0, 0);
         host.sleep(64);
         host.sleep(64);
-        host.shell().recorder().finish(host.elapsed(), host.shell().screen());
+        host.procedure().recorder().finish(host.elapsed(), host.procedure().screen());
         application->removeAllDeep();
     }
     setHost(nullptr);

@@ -63,7 +63,8 @@ TEST_F(InputTest, KeyboardTypingFollowsKeyAndCharacterRules) {
 }
 
 TEST_F(InputTest, CharactersOnlyForCodesThatAreNotKeys) {
-    for (int32_t c : {int32_t{'9'}, int32_t{'*'}, int32_t{'#'}, int32_t{' '}, int32_t{'5'}, 13, 0, 128, 200, int32_t{'A'}}) {
+    for (int32_t c :
+         {int32_t{'9'}, int32_t{'*'}, int32_t{'#'}, int32_t{' '}, int32_t{'5'}, 13, 0, 128, 200, int32_t{'A'}}) {
         input.characterMessage(c);
     }
     EXPECT_EQ(queued(), (std::vector<int32_t>{'9', '*', '#', 'A'}));

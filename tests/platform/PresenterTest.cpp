@@ -103,7 +103,8 @@ TEST(Present, HiResDoublesTheRectangleAndTheFrame) {
     state.hiRes = true;
     Screen screen(4, 4, 0, false);
     Presenter* self = nullptr;
-    Presenter presenter(state, [&] { self->paint(); }, [](int32_t) {});
+    Presenter presenter(
+        state, [&] { self->paint(); }, [](int32_t) {});
     self = &presenter;
     presenter.setScreen(screen);
     const std::vector<uint32_t> frame = {0x000001, 0x000002, 0x000003, 0x000004};
@@ -117,7 +118,8 @@ TEST(Present, AnotherThreadsPaintEndsTheWait) {
     DeviceState state;
     Screen screen(4, 4, 0, false);
     std::atomic<bool> requested{false};
-    Presenter presenter(state, [&] { requested = true; }, [](int32_t) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+    Presenter presenter(
+        state, [&] { requested = true; }, [](int32_t) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
     presenter.setScreen(screen);
     std::thread window([&] {
         while (!requested) std::this_thread::yield();

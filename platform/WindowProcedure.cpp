@@ -1,5 +1,5 @@
 // Window messages shared by the SDL and headless backends.
-#include "platform/Shell.h"
+#include "platform/WindowProcedure.h"
 
 #include <utility>
 
@@ -16,8 +16,8 @@ void screenSize(const Options& options, const DeviceProfile& profile, int32_t& w
 
 }  // namespace
 
-Shell::Shell(const Options& options, const DeviceProfile& profile, std::function<void()> requestRepaint,
-             std::function<void(int32_t)> sleep)
+WindowProcedure::WindowProcedure(const Options& options, const DeviceProfile& profile,
+                                 std::function<void()> requestRepaint, std::function<void(int32_t)> sleep)
     : m_rotate(options.rotate),
       m_presenter(m_state, std::move(requestRepaint), std::move(sleep)),
       m_input(m_state),
@@ -32,13 +32,13 @@ Shell::Shell(const Options& options, const DeviceProfile& profile, std::function
     sizeMessage(width, height);
 }
 
-void Shell::setApplication(Viewport* application) {
+void WindowProcedure::setApplication(Viewport* application) {
     m_application = application;
     m_input.setApplication(application);
 }
 
 // A new client size is a new device screen here: the window always fills the screen.
-void Shell::sizeMessage(int32_t width, int32_t height) {
+void WindowProcedure::sizeMessage(int32_t width, int32_t height) {
     if (width != m_state.screenWidth || height != m_state.screenHeight) {
         m_screen = std::make_unique<Screen>(width, height, m_rotate, m_state.useRawFrameBuffer);
         m_presenter.setScreen(*m_screen);
@@ -50,7 +50,7 @@ void Shell::sizeMessage(int32_t width, int32_t height) {
 }
 
 // Losing the focus opens the game menu, so the game is paused when the player comes back.
-void Shell::activateMessage(bool active) {
+void WindowProcedure::activateMessage(bool active) {
     if (!active) {
         if (m_application != nullptr) m_application->keyDown(6);
         m_state.isActive.store(false, std::memory_order_release);
@@ -59,27 +59,27 @@ void Shell::activateMessage(bool active) {
     }
 }
 
-void Shell::closeMessage() {
+void WindowProcedure::closeMessage() {
     m_closed.store(true, std::memory_order_release);
     stopGame();
 }
 
-void Shell::stopGame() {
+void WindowProcedure::stopGame() {
     if (m_application != nullptr) m_application->m_stop.store(1, std::memory_order_release);
 }
 
-void Shell::deliverDue(int64_t elapsedMs) {
+void WindowProcedure::deliverDue(int64_t elapsedMs) {
     while (m_nextEvent < m_script.size() && m_script[m_nextEvent].ms <= elapsedMs) deliver(m_script[m_nextEvent++]);
     if (m_runMs >= 0 && elapsedMs >= m_runMs) stopGame();
 }
 
-int64_t Shell::nextDeadline() const {
+int64_t WindowProcedure::nextDeadline() const {
     int64_t next = m_nextEvent < m_script.size() ? m_script[m_nextEvent].ms : -1;
     if (m_runMs >= 0 && (next < 0 || m_runMs < next)) next = m_runMs;
     return next;
 }
 
-void Shell::deliver(const ScriptEvent& event) {
+void WindowProcedure::deliver(const ScriptEvent& event) {
     switch (event.action) {
         case ScriptAction::keyDown: m_input.keyDownMessage(event.a); break;
         case ScriptAction::keyUp: m_input.keyUpMessage(event.a); break;
@@ -100,7 +100,7 @@ void Shell::deliver(const ScriptEvent& event) {
     }
 }
 
-bool Shell::paint(int64_t elapsedMs) {
+bool WindowProcedure::paint(int64_t elapsedMs) {
     if (!m_presenter.paint()) return false;
     m_recorder.framePresented(elapsedMs);
     return true;

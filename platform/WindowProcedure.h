@@ -18,12 +18,12 @@
 
 namespace korvane {
 
-class Shell {
+class WindowProcedure {
 public:
     // Creates the window of the profile (as changed by the options): device state, screen and the first
     // size message. `requestRepaint` and `sleep` are the backend's (see Presenter).
-    Shell(const Options& options, const DeviceProfile& profile, std::function<void()> requestRepaint,
-          std::function<void(int32_t)> sleep);
+    WindowProcedure(const Options& options, const DeviceProfile& profile, std::function<void()> requestRepaint,
+                    std::function<void(int32_t)> sleep);
 
     void setApplication(Viewport* application);
     void setScript(std::vector<ScriptEvent> events) { m_script = std::move(events); }
