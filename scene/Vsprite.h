@@ -13,6 +13,7 @@ namespace korvane {
 int32_t layoutMargin();
 void setLayoutMargin(int32_t margin);
 
+// Nodes are always created with make<T>: removal holds counted references to the nodes it unlinks.
 class Vsprite : public Vmat {
 public:
     Vsprite();
