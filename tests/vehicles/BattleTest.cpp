@@ -28,6 +28,7 @@ int32_t sumOfHeights(const VpolyTerrain* map) {
 
 TEST_F(BattleGround, TankSettlesDrivesAtFullDriveTurnsAndCoastsToRest) {
     Ref<Tank> tank = addPlayer();
+    frames(2);  // dropped onto the ground, it comes to rest
     EXPECT_GE(tank->m_groundContacts, 3);  // at rest it keeps its tilt: a corner may hang over a dip
     EXPECT_NEAR(tank->m_y3, m_terrain->heightAt(tank->m_x3, tank->m_z3), 8192);
     ASSERT_NE(tank->m_turret, nullptr);
