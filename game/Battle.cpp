@@ -1,0 +1,511 @@
+// The battle: level start, set-up, the frame loop with its keys and commands, camera and map follow, and
+// the end of a battle.
+#include "game/Battle.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine3d/ModelRegistry.h"
+#include "game/BattleRules.h"
+#include "game/Campaign.h"
+#include "game/Level.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int32_t kFrameMs = 64;
+// Chase camera: distance behind the tank and height above it, while driving, aiming and after the end.
+constexpr int32_t kDriveDistance = 655320;
+constexpr int32_t kAimDistance = 436880;
+constexpr int32_t kAimHeight = 262128;
+constexpr int32_t kWreckDistance = 819150;
+constexpr int32_t kWreckTurn = 1820;
+constexpr int32_t kLookDown = -8192;
+constexpr int32_t kBattleHorizon = 4096;
+constexpr int32_t kMapHorizon = 0x4000;
+// Idle repeats: a held action after 500 ms, a held up key while aiming after 1000 ms.
+constexpr int32_t kRepeatMs = 500;
+constexpr int32_t kAimRepeatMs = 1000;
+constexpr int32_t kRunOnMs = 2000;
+constexpr int32_t kFadeMs = 2000;
+// A fresh battle's tank: damage at most 40, at least 20 rounds and 20.0 fuel.
+constexpr int32_t kFreshDamage = 40;
+constexpr int32_t kFreshRounds = 20;
+constexpr int32_t kFreshFuel = 655360;
+// The last enemy spawned is put 30 units ahead of the player, within 15 degrees either side.
+constexpr int32_t kAheadSpread = 5461;
+constexpr int32_t kAheadHalf = 2730;
+constexpr int32_t kAheadDistance = 60;
+constexpr int32_t kPlayerArmor = 50;
+constexpr int32_t kEnemyArmor = 2;
+constexpr int32_t kRadarTop = 4;
+constexpr int32_t kRadarInset = 68;
+
+bool isDrivingLabel(int32_t code) { return code == '2' || code == '4' || code == '6' || code == '8'; }
+
+}  // namespace
+
+Battle::Battle(V3dView* screen, BattleScreens* screens, Vilib* pictures)
+    : m_screen(screen), m_screens(screens), m_game(make<GameState>(screen, nullptr, make<Vphysics>(), pictures)),
+      m_hud(make<Hud>()) {}
+
+Battle::~Battle() = default;
+
+void Battle::startUp(int32_t buttonSize, bool touch) {
+    m_touch = touch;
+    Vmenu::setDefaultPanelColour(kPanelColour);
+    Vmenu::setButtonPictures(m_game->m_pictures);
+    m_hud->build(m_game->m_pictures, buttonSize, touch);
+    m_hud->m_legendShown = buttonSize > 0;
+    m_playerTank = createTank(m_game, playerTankType(m_side), kPlayerArmor);
+    if (!m_map) m_map = buildMap();
+}
+
+void Battle::dispose() {
+    if (m_hud) {
+        m_hud->removeLegends();
+        if (m_hud->m_statusPanel) m_hud->m_statusPanel->removeFromParent();
+        if (m_hud->m_radar) m_hud->m_radar->removeAllDeep();
+    }
+    if (m_game) {
+        if (m_game->m_physics) m_game->m_physics->clearExcept(nullptr);
+        m_game->m_view = nullptr;
+        m_game->m_terrain = nullptr;
+    }
+    if (m_playerTank) m_playerTank->removeAllDeep();
+    m_playerTank = nullptr;
+    m_enemyTank = nullptr;
+    m_convoyTruck = nullptr;
+    m_screen = nullptr;
+    m_screens = nullptr;
+}
+
+void Battle::setFront(int32_t front) {
+    m_resumed = false;
+    m_playerTank->m_rounds = kFreshRounds;
+    m_playerTank->m_fuel = kFreshFuel;
+    m_playerTank->m_damage = kFreshDamage;
+    m_campaignPos = front;
+    m_screens->saveRecord();
+}
+
+void Battle::levelStart() {
+    Vphysics* world = m_game->m_physics;
+    for (Vphob* object = world->m_head; object != nullptr; object = object->m_nextInWorld) {
+        if (object != m_playerTank.get()) object->removeFromParent();
+    }
+    world->clearExcept(m_playerTank);
+    if (m_hud->m_radar) m_hud->m_radar->removeAll();
+    if (!m_map) m_map = buildMap();
+    const int32_t base = textureBase(m_missionColumn);
+    prepareMap(m_map, m_game->m_pictures, base);
+    m_hud->setButtonAlpha(m_missionColumn > 9 ? 24576 : 16384);
+    if (!m_terrainView) {
+        m_terrainView = make<Vterrain>();
+        m_terrainView->setSize(m_screen->m_width, m_screen->m_height);
+    }
+    prepareTerrainView(m_terrainView, m_map, m_game->m_pictures, m_screen->m_focal, m_screen->m_height);
+    m_game->m_terrain = m_terrainView;
+    m_game->m_waterCode = base;
+    m_game->m_spawnSide = levelSides(m_side, m_missionColumn).spawnSide;
+    const StartPoint start = findStartPoint(m_terrainView, m_map, m_game->m_spawnSide, base);
+    m_terrainView->setHeading(start.heading);
+    m_terrainView->setPosition3(start.x, m_terrainView->heightAt(start.x, start.z) + kCameraHeight, start.z);
+    if (!m_terrainView->hasParent() && !mapShown()) m_screen->add(m_terrainView);
+    m_screen->setPosition3(m_terrainView->m_x3, m_terrainView->m_y3, m_terrainView->m_z3);
+    m_screen->setHorizon(kBattleHorizon);
+    m_screen->m_far = kBattleFar;
+    if (!m_resumed) m_game->m_enemiesLeft = enemiesToDestroy(m_difficulty, m_campaignPos);
+    bindTextures(m_game->m_pictures, levelReleasePrefix(m_side, m_missionColumn));
+}
+
+void Battle::spawnEnemy() {
+    Ref<Tank> enemy = createTank(m_game, enemyTankType(m_side, m_missionColumn), kEnemyArmor);
+    m_hud->registerBlip(enemy, 2);
+    m_enemyTank = enemy;
+    enemy->m_target = m_playerTank;
+    enemy->respawn();
+    m_screen->add(enemy);
+    m_game->m_physics->add(enemy);
+    enemy->settle();
+}
+
+void Battle::setUp() {
+    levelStart();
+    Tank* tank = m_playerTank;
+    if (tank->m_turret) tank->m_turret->m_angleY = 0;
+    if (tank->m_gun) tank->m_gun->m_angleX = 0;
+    tank->setPosition3(m_terrainView->m_x3, 0, m_terrainView->m_z3);
+    tank->m_angleY = m_terrainView->getHeading();
+    tank->m_aiming = 0;
+    tank->m_drive = 0;
+    tank->setVel(0, 0, 0);
+    tank->afterStep();
+    m_hud->m_radar->setPosition(m_screen->m_width - kRadarWidth, 0);
+    m_game->m_physics->add(tank);
+    cameraFollow();
+    m_screen->add(tank);
+    for (int32_t i = 0; i <= m_difficulty; ++i) spawnEnemy();
+    if (!m_resumed) {
+        tank->m_damage = std::min(tank->m_damage, kFreshDamage);
+        tank->m_rounds = std::max(tank->m_rounds, kFreshRounds);
+        tank->m_fuel = std::max(tank->m_fuel, kFreshFuel);
+        const int32_t theta = tank->m_angleY + (random() * kAheadSpread) / 32768 - kAheadHalf;
+        m_enemyTank->setPosition3(tank->m_x3 + kAheadDistance * sinFixed(theta), 0,
+                                  tank->m_z3 - kAheadDistance * cosFixed(theta));
+        m_enemyTank->settle();
+    }
+    m_convoyTruck = createTruck(m_game, tank);
+    m_hud->registerBlip(m_convoyTruck, 3);
+    m_game->m_physics->add(m_convoyTruck);
+    layoutHud();
+    m_idleTime = 0;
+    m_leave = false;
+    m_recentre = false;
+    m_battleStart = host().tickCount();
+    m_screen->wipeColumns();
+}
+
+void Battle::play() {
+    setUp();
+    while (m_screen->isRunning() && frame()) {
+    }
+    if (!m_screen->isRunning()) return;
+    m_playerTank->m_aiming = 0;
+    m_playerTank->m_drive = 0;
+    m_playerTank->setPosition3(0, m_playerTank->m_y3, m_playerTank->m_z3);
+    m_resumed = false;
+    if (mapShown()) showTerrainView();
+    while (m_screens->showCampaign(0)) {
+    }
+}
+
+bool Battle::frame() {
+    m_screens->applySize();
+    const int32_t pressed = m_screen->peekKey();
+    const int32_t key = frameKey();
+    m_playerTank->m_key = static_cast<uint8_t>(key);
+    if (key != 0 && !command(key)) return false;
+    if (!m_screen->isRunning()) return false;
+    m_game->m_physics->step(m_screen->m_frameTime);
+    m_hud->updateRadar(m_game->m_physics, m_playerTank, m_game->m_spawnSide, m_screen->m_angleY);
+    m_hud->updateStatus(m_screen, m_playerTank, m_convoyTruck, m_game->m_enemiesLeft, pressed != 0,
+                        m_screen->m_frameTime);
+    draw();
+    logState();
+    return !checkEnd();
+}
+
+int32_t Battle::frameKey() {
+    int32_t k = m_screen->nextKey();
+    Vmenu* legend = m_hud->legend(aiming());
+    const bool shown = m_hud->m_legendShown;
+    const int32_t tapX = m_screen->m_tapX.load(std::memory_order_acquire);
+    if (k != 0) {
+        m_idleTime = 0;
+    } else {
+        m_idleTime += m_screen->m_frameTime;
+        const bool action = m_screen->isKeyDown(5);
+        if (m_idleTime > kRepeatMs) {
+            if (shown) {
+                if (action && legend != nullptr && legend->m_selected && isDrivingLabel(legend->m_selected->m_tag)) k = 5;
+            } else if (tapX != 0 && action) {
+                k = 5;
+            }
+        }
+        if (k == 0 && m_idleTime > kAimRepeatMs && aiming() && (m_screen->isKeyDown(3) || m_screen->isKeyDown('2'))) {
+            k = '9';
+            m_idleTime = 0;
+        }
+    }
+    if (k == 0) {
+        if (m_hud->m_buttonSize == 0) {
+            m_playerTank->m_simpleControls = shown ? 1 : 0;
+        } else if (legend != nullptr) {
+            legend->fadeSelection();
+        }
+        return 0;
+    }
+    if (legend == nullptr) return k;
+    if (k != 5 || tapX == 0) return shown ? legend->handleKey(k, 0, 0) : k;
+    return tapKey(k);
+}
+
+int32_t Battle::tapKey(int32_t key) {
+    Vmenu* legend = m_hud->legend(aiming());
+    const int32_t x = m_screen->m_tapX.load(std::memory_order_acquire);
+    const int32_t y = m_screen->m_tapY.load(std::memory_order_acquire);
+    const int32_t width = m_screen->m_width;
+    const int32_t height = m_screen->m_height;
+    if (m_hud->m_buttonSize == 0) {
+        if (legend->hasParent() && legend->contains(x, y)) return legend->handleKey(key, x, y);
+        if (!m_touch && m_hud->m_legendShown && x > legend->m_left - 32) hideLegend();
+        return tapDirection(x, y, width, height);
+    }
+    if (m_hud->m_legendShown) {
+        Vsprite* panel = m_hud->m_statusPanel;
+        if (panel->hasParent() && panel->contains(x, y)) {
+            m_hud->m_legendShown = false;
+            layoutHud();
+            return 0;
+        }
+        return legend->handleKey(key, x, y);
+    }
+    const int32_t grid = touchGridKey(x, y, width, height);
+    return grid < 0 ? legend->handleKey(key, x, y) : grid;
+}
+
+bool Battle::command(int32_t key) {
+    switch (key) {
+        case 6:
+        case 7:
+        case '0':
+            menuKey();
+            return !m_leave;
+        case '*':
+            if (m_hud->m_legendShown) {
+                hideLegend();
+            } else {
+                m_hud->m_legendShown = true;
+                layoutHud();
+            }
+            break;
+        case '2':
+            if (m_hud->m_buttonSize == 0 && m_playerTank->m_drive >= kMaxDrive && !aiming()) hideLegend();
+            break;
+        case '3':
+            toggleView();
+            break;
+        case '9':
+            toggleAim();
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+void Battle::menuKey() {
+    m_screen->playSound(literal("stinger5"));
+    if (!m_hud->m_legendShown) {
+        m_hud->m_legendShown = true;
+        layoutHud();
+        return;
+    }
+    m_hud->removeLegends();
+    m_hud->m_statusPanel->removeFromParent();
+    m_hud->m_radar->removeFromParent();
+    if (m_screens->showMainMenu()) m_leave = true;
+    hideLegend();
+}
+
+void Battle::toggleView() {
+    m_screen->playSound(literal("stinger5"));
+    m_playerTank->m_aiming = 0;
+    if (mapShown()) {
+        showTerrainView();
+        m_recentre = true;
+    } else {
+        showMap();
+    }
+    if (m_hud->m_buttonSize != 0) {
+        layoutHud();
+    } else {
+        hideLegend();
+    }
+}
+
+void Battle::toggleAim() {
+    m_screen->playSound(literal("stinger5"));
+    if (mapShown()) showTerrainView();
+    m_playerTank->m_aiming = aiming() ? 0 : 1;
+    if (aiming()) m_playerTank->m_drive = 0;
+    if (m_hud->m_buttonSize == 0) m_hud->m_legendShown = false;
+    m_recentre = true;
+    layoutHud();
+}
+
+void Battle::showMap() {
+    m_terrainView->removeFromParent();
+    m_screen->add(m_map);
+    m_screen->m_angleY = 0;
+    m_screen->m_pitch = kLookDown;
+    m_screen->setHorizon(kMapHorizon);
+    m_screen->m_far = kFarthest;
+    centreMap();
+}
+
+void Battle::showTerrainView() {
+    m_map->removeFromParent();
+    if (!m_terrainView->hasParent()) m_screen->add(m_terrainView);
+    m_screen->m_pitch = 0;
+    m_screen->setHorizon(kBattleHorizon);
+    m_screen->m_far = kBattleFar;
+}
+
+void Battle::cameraFollow() {
+    Tank* tank = m_playerTank;
+    int32_t h = tank->m_angleY;
+    int32_t distance = kDriveDistance;
+    int32_t height = kCameraHeight;
+    if (!tank->hasParent()) {
+        distance = kWreckDistance;
+        h -= kWreckTurn;
+    } else if (aiming()) {
+        distance = kAimDistance;
+        height = kAimHeight;
+        if (tank->m_turret) h += tank->m_turret->m_angleY;
+    }
+    Vterrain* view = m_terrainView;
+    view->setHeading(h);
+    const int32_t y = tank->m_y3 >= 0 ? height + tank->m_y3 : height;
+    view->setPosition3(tank->m_x3 - mulFixed(distance, view->m_sin), y, tank->m_z3 + mulFixed(distance, view->m_cos));
+    m_screen->setPosition3(view->m_x3, view->m_y3, view->m_z3);
+    m_screen->m_angleY = -h;
+}
+
+void Battle::mapFollow() {
+    const int32_t scale = m_map->getScale();
+    if (scale <= 0) return;
+    int32_t x = m_playerTank->m_x3;
+    int32_t z = m_playerTank->m_z3;
+    const int32_t left = followMapAxis(x, m_screen->m_centerX, scale, m_screen->m_width);
+    const int32_t top = followMapAxis(z, m_screen->m_centerY, scale, m_screen->m_height);
+    m_map->setPosition(left, top);
+    m_screen->setPosition3(x, (0x40000000 / scale) * m_screen->m_focal, z);
+}
+
+void Battle::centreMap() {
+    m_map->setScale((m_screen->m_width * kFixedOne) / 80);
+    mapFollow();
+}
+
+bool Battle::needsRecentre() {
+    Tank* tank = m_playerTank;
+    const Vsprite* turret = tank->m_turret ? tank->m_turret.get() : tank;
+    RecentreView v;
+    v.left = turret->m_left;
+    v.top = turret->m_top;
+    v.right = turret->m_right;
+    v.width = m_screen->m_width;
+    v.height = m_screen->m_height;
+    v.drive = tank->m_drive;
+    v.cameraDistance = planarLength(m_terrainView->m_x3 - tank->m_x3, m_terrainView->m_z3 - tank->m_z3);
+    const int32_t turretYaw = aiming() && tank->m_turret ? tank->m_turret->m_angleY : 0;
+    v.angle = wrapAngle(tank->m_angleY + turretYaw - m_terrainView->getHeading());
+    const bool action = m_screen->isKeyDown(5);
+    v.steeringLeft = action || m_screen->isKeyDown(1) || m_screen->isKeyDown('4');
+    v.steeringRight = action || m_screen->isKeyDown(2) || m_screen->isKeyDown('6');
+    return korvane::needsRecentre(v);
+}
+
+void Battle::groundPointAt() {
+    V3dView* view = m_screen;
+    const int32_t x = view->m_tapX.load(std::memory_order_acquire);
+    const int32_t y = view->m_tapY.load(std::memory_order_acquire);
+    const int64_t i = x + static_cast<int64_t>(y) * view->m_width;
+    int32_t z = kFixedOne;
+    if (x >= 0 && y >= 0 && x < view->m_width && i < view->m_pixels.length()) {
+        z = static_cast<int32_t>((static_cast<uint32_t>(view->m_pixels[static_cast<int32_t>(i)]) >> 9) & 0x7F8000);
+    }
+    // A pixel without depth stands for half a unit away, as the depth byte's unit.
+    if (z <= 0) z = kFixedOne;
+    const int32_t focal = std::max(view->m_focal, 1);
+    const int64_t dx = (static_cast<int64_t>(x) << kFixedShift) - view->m_centerX;
+    const int64_t dy = (static_cast<int64_t>(y) << kFixedShift) - view->m_centerY;
+    Vector* point = view->m_scratch;
+    point->set(static_cast<int32_t>((dx * z / focal) >> kFixedShift), static_cast<int32_t>((-dy * z / focal) >> kFixedShift),
+               -z);
+    Ref<Vmat> turn = make<Vmat>();
+    turn->setIdentity();
+    turn->rotateY(view->m_angleY);
+    turn->rotateX(view->m_pitch);
+    turn->unrotateVec(point, point);
+    point->set(point->m_x + view->m_x3, point->m_y + view->m_y3, point->m_z + view->m_z3);
+}
+
+void Battle::layoutHud() { m_hud->layoutHud(m_screen, aiming()); }
+
+void Battle::hideLegend() { m_hud->hideLegend(m_screen, aiming()); }
+
+void Battle::draw() {
+    if (mapShown()) {
+        const Vsprite* turret = m_playerTank->m_turret ? m_playerTank->m_turret.get() : m_playerTank.get();
+        if (turret->m_left < 1 || turret->m_top < 1 || turret->m_right > m_screen->m_width ||
+            turret->m_bottom > m_screen->m_height) {
+            mapFollow();
+        }
+        m_terrainView->setHeading(m_playerTank->m_angleY);
+        m_screen->renderAndWait(0, 0);
+        return;
+    }
+    if (!m_recentre && !needsRecentre()) {
+        m_screen->renderAndWait(0, 0);
+        return;
+    }
+    m_recentre = false;
+    cameraFollow();
+    const int32_t before = m_screen->m_lastFrame;
+    m_screen->wipeColumns();
+    // Nothing to reveal: the frame still takes its time.
+    if (m_screen->m_lastFrame == before) m_screen->waitFrame(kFrameMs);
+}
+
+bool Battle::checkEnd() {
+    Tank* tank = m_playerTank;
+    const bool won = m_game->m_enemiesLeft == 0 && tank->hasParent();
+    const bool lost = !tank->hasParent() || tank->m_fuel == 0;
+    if (!won && !lost) return false;
+    endBattle(won);
+    return true;
+}
+
+void Battle::endBattle(bool won) {
+    m_hud->removeLegends();
+    if (!m_playerTank->hasParent() && !mapShown()) cameraFollow();
+    for (int32_t elapsed = 0; elapsed < kRunOnMs && m_screen->isRunning(); elapsed += m_screen->m_frameTime) {
+        m_game->m_physics->step(m_screen->m_frameTime);
+        m_screen->renderAndWait(0, 0);
+        logState();
+    }
+    m_screen->fadeOut(kFadeMs);
+    if (won) m_screen->playSound(literal("music3"));
+    m_won = won;
+    m_campaignPos = frontAfterBattle(m_side, m_campaignPos, won);
+    m_screens->saveRecord();
+    m_leave = true;
+}
+
+void Battle::logState() {
+    const Tank* tank = m_playerTank;
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "ms=%d front=%d enemies=%d x=%d y=%d z=%d yaw=%d drive=%d fuel=%d rounds=%d damage=%d aiming=%d "
+                  "objects=%d map=%d",
+                  host().tickCount(), m_campaignPos, m_game->m_enemiesLeft, tank->m_x3, tank->m_y3, tank->m_z3,
+                  tank->m_angleY, tank->m_drive, tank->m_fuel, tank->m_rounds, tank->m_damage, tank->m_aiming,
+                  m_game->m_physics->count(), mapShown() ? 1 : 0);
+    host().writeStateLine(line);
+}
+
+void Battle::applySize() {
+    const int32_t width = m_screen->m_width;
+    const int32_t height = m_screen->m_height;
+    if (m_terrainView) {
+        m_terrainView->setSize(width, height);
+        m_terrainView->m_focal = m_screen->m_focal;
+        m_terrainView->setHorizonRow(height >> 3);
+        m_terrainView->setSky(kSkyTop, kSkyHorizon);
+        m_terrainView->m_render = 1;
+    }
+    if (mapShown()) centreMap();
+    const Vmenu* drive = m_hud->m_driveLegend;
+    const Vmenu* aim = m_hud->m_aimLegend;
+    if ((drive && drive->m_parent) || (aim && aim->m_parent)) {
+        layoutHud();
+        m_hud->m_radar->setPosition(width - kRadarInset, kRadarTop);
+    }
+}
+
+}  // namespace korvane

@@ -1,0 +1,112 @@
+// A battle from set-up to its end: the level start, the player's tank and the enemies, the per-frame loop
+// (keys, commands, physics, heads-up display, camera and drawing) and what a won or lost battle moves.
+// The application owns one for the whole game; the screens between battles are reached through its hooks.
+#pragma once
+#include <cstdint>
+
+#include "engine3d/V3dView.h"
+#include "engine3d/Vterrain.h"
+#include "game/GameState.h"
+#include "game/Hud.h"
+#include "game/Tank.h"
+#include "game/Truck.h"
+#include "vector/VpolyTerrain.h"
+
+namespace korvane {
+
+// What a battle asks of the application around it.
+class BattleScreens {
+public:
+    virtual ~BattleScreens() = default;
+    // Applies a pending window size; whether it changed.
+    virtual bool applySize() = 0;
+    // The game menu; true when a new game was started there (the battle is left).
+    virtual bool showMainMenu() = 0;
+    // The campaign screen; true while it is to be shown again.
+    virtual bool showCampaign(int32_t first) = 0;
+    virtual void saveRecord() = 0;
+};
+
+class Battle : public Object {
+public:
+    Battle(V3dView* screen, BattleScreens* screens, Vilib* pictures);
+    ~Battle() override;
+
+    // Start-up: the world, the player's tank of the side with what the record kept, the map and the
+    // heads-up display (picture buttons of `buttonSize` pixels, or text labels when 0).
+    virtual void startUp(int32_t buttonSize, bool touch);
+    // Plays one battle of the current mission; returns when it is over or the game stops.
+    virtual void play();
+    // Breaks the references between the battle, its objects and the screen at the end of the game.
+    virtual void dispose();
+
+    // Level start: world, map, terrain view, start point, counts and textures.
+    virtual void levelStart();
+    virtual void spawnEnemy();
+    // Moves the campaign to the front with a fresh tank: 20 rounds, 20 fuel, damage 40.
+    virtual void setFront(int32_t front);
+    // Battle set-up after the level start: the player's tank, radar, enemies, the truck.
+    virtual void setUp();
+    // One frame of the battle; false once the battle is over.
+    virtual bool frame();
+    // The key of the frame after the idle repeat, the key labels, taps and the touch grid.
+    virtual int32_t frameKey();
+    // The command keys ('0' and the soft keys, '*', '2', '3', '9'); false when the battle is left.
+    virtual bool command(int32_t key);
+    virtual void cameraFollow();
+    virtual void mapFollow();
+    virtual void centreMap();
+    virtual void showTerrainView();
+    virtual void showMap();
+    virtual bool needsRecentre();
+    // The world point under the stylus, into the view's scratch vector.
+    virtual void groundPointAt();
+    virtual void layoutHud();
+    virtual void hideLegend();
+    // Won when no enemies are left and the player's tank is still in the scene; lost when it left or has
+    // no fuel; then the end of the battle runs. Whether the battle is over.
+    virtual bool checkEnd();
+    // One line of the state log.
+    virtual void logState();
+    // Lays the heads-up display and the views out again for a new screen size.
+    virtual void applySize();
+
+    bool aiming() const { return m_playerTank != nullptr && m_playerTank->m_aiming != 0; }
+    bool mapShown() const { return m_map != nullptr && m_map->m_parent != nullptr; }
+    int32_t enemiesLeft() const { return m_game->m_enemiesLeft; }
+
+    V3dView* m_screen = nullptr;
+    BattleScreens* m_screens = nullptr;
+    Ref<GameState> m_game;
+    Ref<Hud> m_hud;
+    Ref<VpolyTerrain> m_map;
+    Ref<Vterrain> m_terrainView;
+    Ref<Tank> m_playerTank;
+    Ref<Tank> m_enemyTank;
+    Ref<Truck> m_convoyTruck;
+    int32_t m_side = 1;
+    int32_t m_difficulty = 0;
+    int32_t m_campaignPos = 0;
+    int32_t m_missionColumn = 0;
+    int32_t m_missionRow = 0;
+    // Record field 10: a battle saved while in progress is resumed instead of started afresh.
+    bool m_resumed = false;
+    bool m_touch = false;
+    // The camera is to be placed again at the next drawing.
+    bool m_recentre = false;
+    int32_t m_idleTime = 0;
+    bool m_leave = false;
+    // Whether the last battle was won.
+    bool m_won = false;
+    int32_t m_battleStart = 0;
+
+private:
+    int32_t tapKey(int32_t key);
+    void toggleView();
+    void toggleAim();
+    void menuKey();
+    void draw();
+    void endBattle(bool won);
+};
+
+}  // namespace korvane

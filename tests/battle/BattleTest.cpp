@@ -1,0 +1,156 @@
+// A battle set up and played frame by frame: enemies per difficulty, destroying the enemy ahead, the
+// status panel, the map view, the key labels and the game menu, and the front a finished battle moves.
+#include "game/BattleRules.h"
+#include "game/Campaign.h"
+#include "tests/battle/BattleFixture.h"
+
+namespace korvane::test {
+namespace {
+
+using BattleTest = BattleFixture;
+
+TEST_F(BattleTest, FirstAlliedBattleHasOneEnemyTankPerDifficultyStep) {
+    for (int32_t difficulty = 0; difficulty <= 2; ++difficulty) {
+        start(176, 220, 0, kSideAllied, kNewCampaignFront, difficulty);
+        EXPECT_EQ(count(2), difficulty + 1) << "difficulty " << difficulty;
+        EXPECT_EQ(count(3), 1) << "the convoy truck";
+        EXPECT_EQ(m_battle->enemiesLeft(), 5 * difficulty + 5);
+        EXPECT_EQ(m_battle->m_missionColumn, 2);
+        EXPECT_EQ(m_battle->m_missionRow, 6);
+        // The player starts in the west half facing east, topped up for a fresh battle.
+        const Tank* player = m_battle->m_playerTank;
+        EXPECT_LT(player->m_x3, 8388608);
+        EXPECT_EQ(player->m_angleY, 8192);
+        EXPECT_EQ(player->m_rounds, 20);
+        EXPECT_EQ(player->m_fuel, 655360);
+        EXPECT_LE(player->m_damage, 40);
+        m_battle->dispose();
+        m_screen->removeAllDeep();
+    }
+}
+
+// Turned towards the enemy placed ahead, aiming and firing, the player destroys it: the count goes down.
+TEST_F(BattleTest, PlayerDestroysTheEnemyAhead) {
+    start(240, 320, 0);
+    Tank* player = m_battle->m_playerTank;
+    Tank* enemy = m_battle->m_enemyTank;
+    const int32_t before = m_battle->enemiesLeft();
+    bool hit = false;
+    for (int32_t shot = 0; shot < 12 && !hit; ++shot) {
+        if (enemy->m_damage >= 0) player->m_angleY = player->headingTo(enemy->m_x3, enemy->m_z3);
+        // Two degrees up carry the shell the 30 units to the enemy.
+        player->m_gun->m_angleX = -364;
+        press('5');
+        ASSERT_TRUE(run(900));
+        hit = m_battle->enemiesLeft() < before;
+    }
+    EXPECT_TRUE(hit) << "damage " << enemy->m_damage;
+    EXPECT_LT(player->m_rounds, 20);
+}
+
+// The panel comes up for a changed value, goes at the next key press once everything settled, and comes
+// back when the rounds run low.
+TEST_F(BattleTest, StatusPanelRisesOnChangesAndHidesOnAKey) {
+    start(240, 320, 0);
+    Vsprite* panel = m_battle->m_hud->m_statusPanel;
+    ASSERT_TRUE(run(64));
+    EXPECT_TRUE(panel->hasParent()) << "the enemy count was new";
+    ASSERT_TRUE(run(640));
+    EXPECT_TRUE(panel->hasParent()) << "no key yet";
+    press('4');
+    ASSERT_TRUE(run(64));
+    EXPECT_FALSE(panel->hasParent());
+    m_battle->m_playerTank->m_rounds = 3;
+    ASSERT_TRUE(run(64));
+    EXPECT_TRUE(panel->hasParent());
+    EXPECT_EQ(m_battle->m_hud->m_roundsLine->getNumber(), 3);
+    EXPECT_EQ(m_battle->m_hud->m_roundsLine->m_alpha, kLineLit);
+}
+
+TEST_F(BattleTest, ViewKeySwitchesToTheMapAndBack) {
+    start(240, 320, 0);
+    press('3');
+    ASSERT_TRUE(run(64));
+    EXPECT_TRUE(m_battle->mapShown());
+    EXPECT_FALSE(m_battle->m_terrainView->hasParent());
+    EXPECT_EQ(m_screen->m_pitch, -8192);
+    EXPECT_EQ(m_battle->m_map->getScale(), 240 * 32768 / 80);
+    // The player's tank is drawn inside the screen over the map.
+    const Vsprite* turret = m_battle->m_playerTank->m_turret;
+    EXPECT_GT(turret->m_right, 0);
+    EXPECT_LT(turret->m_left, 240);
+    press('3');
+    ASSERT_TRUE(run(64));
+    EXPECT_FALSE(m_battle->mapShown());
+    EXPECT_TRUE(m_battle->m_terrainView->hasParent());
+    EXPECT_EQ(m_screen->m_pitch, 0);
+    EXPECT_EQ(m_host.m_sounds.size(), 2u);
+}
+
+// '0' first shows the key labels; with them shown it opens the game menu, and a new game started there
+// leaves the battle without moving the front.
+TEST_F(BattleTest, MenuKeyShowsTheLabelsThenOpensTheMenu) {
+    start(176, 220, 0);
+    EXPECT_FALSE(m_battle->m_hud->m_legendShown);
+    press('0');
+    ASSERT_TRUE(run(64));
+    EXPECT_TRUE(m_battle->m_hud->m_legendShown);
+    EXPECT_EQ(m_screens.m_menus, 0);
+    press('0');
+    ASSERT_TRUE(run(64));
+    EXPECT_EQ(m_screens.m_menus, 1);
+    EXPECT_FALSE(m_battle->m_hud->m_legendShown) << "back from the menu, the labels are hidden";
+    press('*');
+    ASSERT_TRUE(run(64));
+    m_screens.m_newGame = true;
+    press(7);
+    EXPECT_FALSE(run(64));
+    EXPECT_EQ(m_screens.m_menus, 2);
+    EXPECT_EQ(m_battle->m_campaignPos, 5);
+    EXPECT_EQ(m_screens.m_saves, 0);
+}
+
+TEST_F(BattleTest, FinishedBattlesMoveTheFront) {
+    struct Case {
+        int32_t side;
+        bool win;
+        int32_t front;
+    };
+    for (const Case& c : {Case{kSideAllied, true, 4}, Case{kSideAllied, false, 6}, Case{kSideGerman, true, 6},
+                          Case{kSideSoviet, true, 4}}) {
+        start(176, 220, 0, c.side);
+        if (c.win) {
+            m_battle->m_game->m_enemiesLeft = 0;
+        } else {
+            m_battle->m_playerTank->m_fuel = 0;
+        }
+        EXPECT_FALSE(run(64));
+        EXPECT_EQ(m_battle->m_campaignPos, c.front) << "side " << c.side << (c.win ? " won" : " lost");
+        m_battle->dispose();
+        m_screen->removeAllDeep();
+    }
+    EXPECT_EQ(m_screens.m_saves, 4);
+}
+
+// Touch buttons: the labels start shown; a tap on the status panel hides them, a tap on the bottom-right
+// cell of the screen fires.
+TEST_F(BattleTest, TouchButtonsAndTheTouchGrid) {
+    start(240, 320, 48);
+    ASSERT_TRUE(run(64));
+    EXPECT_TRUE(m_battle->m_hud->m_legendShown);
+    tap(10, 10);
+    ASSERT_TRUE(run(64));
+    EXPECT_FALSE(m_battle->m_hud->m_legendShown);
+    EXPECT_FALSE(m_battle->m_hud->m_radar->hasParent());
+    ASSERT_TRUE(run(900));
+    const int32_t rounds = m_battle->m_playerTank->m_rounds;
+    tap(230, 310);
+    ASSERT_TRUE(run(64));
+    EXPECT_EQ(m_battle->m_playerTank->m_rounds, rounds - 1);
+    tap(5, 315);
+    ASSERT_TRUE(run(64));
+    EXPECT_TRUE(m_battle->m_hud->m_legendShown) << "the menu button in the bottom-left corner";
+}
+
+}  // namespace
+}  // namespace korvane::test
