@@ -159,6 +159,44 @@ TEST_F(ModelFileTest, TheEndOfTheFileEndsTheList) {
     EXPECT_EQ(firstModel(), nullptr);
 }
 
+// A library of three pictures by name: 64 x 64, 64 x 32 and one for a texture that gets released.
+class NamedPictures : public Vilib {
+public:
+    NamedPictures() : Vilib(nullptr, "none") {}
+    int32_t indexOf(const char* name) override {
+        for (int32_t i = 0; i < 3; ++i) {
+            if (std::string(name) == kNames[i]) return i;
+        }
+        return -1;
+    }
+    Ref<Vpicture> getPicture(int32_t index) override {
+        Ref<Vpicture> picture = make<Vpicture>();
+        picture->m_width = 64;
+        picture->m_height = index == 1 ? 32 : 64;
+        picture->m_pixels = allocInt(picture->m_width * picture->m_height);
+        picture->m_opaque = 1;
+        return picture;
+    }
+    static constexpr const char* kNames[3] = {"stone", "strip", "wood"};
+};
+
+TEST_F(ModelFileTest, BindTexturesByNameAndPrefix) {
+    const std::vector<models::Material> materials = {
+        {"a", "stone", 0}, {"b", "strip", 0}, {"c", "wood", 0}, {"d", "missing", 0}};
+    load(models::encodeModelFile(materials, {}));
+    Ref<NamedPictures> library = make<NamedPictures>();
+    bindTextures(library, nullptr);
+    EXPECT_EQ(materialAt(0)->m_texture->m_sizeLog2, 6);
+    EXPECT_EQ(materialAt(1)->m_texture->m_sizeLog2, 0);  // not square
+    EXPECT_EQ(materialAt(1)->m_texture->m_pixels.length(), 64 * 32);
+    EXPECT_FALSE(materialAt(2)->m_texture->m_pixels.empty());
+    EXPECT_TRUE(materialAt(3)->m_texture->m_pixels.empty());
+    // Textures beginning with the prefix give their texels back; the others keep theirs.
+    bindTextures(library, "w");
+    EXPECT_TRUE(materialAt(2)->m_texture->m_pixels.empty());
+    EXPECT_FALSE(materialAt(0)->m_texture->m_pixels.empty());
+}
+
 TEST_F(ModelFileTest, ScaleModelScalesOnce) {
     load(models::encodeModelFile(kOneMaterial, {triangle("a")}));
     Ref<V3dModel> m = findModel("a");
