@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine3d/ModelRegistry.h"
 #include "runtime/Host.h"
 #include "runtime/Runtime.h"
 #include "text/Vtext.h"
@@ -33,6 +34,7 @@ void App::dispose() {}
 
 void App::run() {
     startUp();
+    showRequestedModel();
     if (showCampaign(1)) {
         while (showCampaign(0)) {
         }
@@ -42,20 +44,19 @@ void App::run() {
 }
 
 void App::setSize(int32_t width, int32_t height) {
-    m_requestWidth.store(width, std::memory_order_relaxed);
-    m_requestHeight.store(height, std::memory_order_release);
-    // The first size comes from the entry before the game thread runs: it is applied at once.
+    m_pendingWidth.store(width, std::memory_order_relaxed);
+    m_pendingHeight.store(height, std::memory_order_release);
     if (!m_sized) {
         m_sized = true;
         applySize();
     }
 }
 
+// The view's own request fields are only touched here, on the game thread.
 bool App::applySize() {
-    const int32_t height = m_requestHeight.load(std::memory_order_acquire);
-    const int32_t width = m_requestWidth.load(std::memory_order_relaxed);
-    if (width == m_width && height == m_height) return false;
-    Viewport::setSize(width, height);
+    m_requestHeight = m_pendingHeight.load(std::memory_order_acquire);
+    m_requestWidth = m_pendingWidth.load(std::memory_order_relaxed);
+    if (!V3dView::applySize()) return false;
     layout();
     return true;
 }
@@ -109,7 +110,6 @@ void App::startUp() {
     buildMap();
     buildKeyLabels();
     buildStatusPanel();
-    showRequestedModel();
     m_legendShown = m_touchButtonSize > 0;
     waitFrame(kTitleMs);
 }
@@ -164,10 +164,12 @@ void App::showTitle() {
 // The physics world comes with the physics subsystem.
 void App::createPhysics() {}
 
-void App::resetTables() { resetRuntime(); }
+void App::resetTables() {
+    clearModels();
+    resetRuntime();
+}
 
-// The model file comes with the 3D models.
-void App::loadModels() {}
+void App::loadModels() { korvane::loadModels("p3d"); }
 
 // The player's tank comes with the tanks.
 void App::createPlayerTank() {}
@@ -181,14 +183,15 @@ void App::buildKeyLabels() {}
 // The status panel comes with the heads-up display.
 void App::buildStatusPanel() {}
 
-// --view-model: the 3D view will show the named model; until it exists the request is only reported.
+// --view-model: the model viewer of the 3D view, with the model's textures bound, until the soft key.
 void App::showRequestedModel() {
     const char* name = host().viewModelName();
     if (name[0] == 0) return;
-    Ref<StringBuffer> message = make<StringBuffer>();
-    message->appendText("No 3D view yet to show the model ");
-    message->appendText(name);
-    printLine(message->chars());
+    bindTextures(m_pictures, nullptr);
+    remove(m_backdrop);
+    viewModel(name, 0);
+    add(m_backdrop);
+    m_backdrop->invalidate();
 }
 
 // Battles are still to come: the start-up screen stays, and Back ends the game as Exit would.
@@ -202,6 +205,7 @@ void App::finish() {
     removeAllDeep();
     m_backdrop = nullptr;
     Vtext::setDefaultFont(nullptr);
+    clearModels();
 }
 
 }  // namespace korvane

@@ -4,16 +4,14 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine3d/V3dView.h"
 #include "image/Vilib.h"
 #include "runtime/Array.h"
-#include "scene/Viewport.h"
 #include "text/Vfont.h"
 
 namespace korvane {
 
-// The application is a viewport until the 3D view exists; then it derives from the view, whose size
-// request replaces the stand-ins marked below.
-class App : public Viewport {
+class App : public V3dView {
 public:
     App();
     ~App() override;
@@ -21,11 +19,11 @@ public:
     // The application's frame lives as long as the process: disposing of it does nothing.
     void dispose() override;
     void run() override;
-
-    // Stand-ins for the 3D view's size request: the window thread asks, the game thread applies.
+    // Called by the window thread: the request is handed to the game thread through atomics, which
+    // applies it in applySize (the first size, given before the game thread runs, applies at once).
     void setSize(int32_t width, int32_t height) override;
     // Applies a pending size and lays out what depends on it; whether the size changed.
-    virtual bool applySize();
+    bool applySize() override;
 
     virtual void addFitted(Vsprite* node);
     virtual bool showCampaign(int32_t first);
@@ -47,8 +45,8 @@ public:
     ByteArray m_record;
     // Full-screen background behind everything until the game's screens draw their own.
     Ref<Vsprite> m_backdrop;
-    std::atomic<int32_t> m_requestWidth{0};
-    std::atomic<int32_t> m_requestHeight{0};
+    std::atomic<int32_t> m_pendingWidth{0};
+    std::atomic<int32_t> m_pendingHeight{0};
 
 private:
     void startUp();
