@@ -1,6 +1,11 @@
 // Start and end of the application object, the same for both backends.
 #include "platform/GameSession.h"
 
+#include <cstdio>
+
+#include "platform/Files.h"
+#include "runtime/Runtime.h"
+
 namespace korvane {
 
 GameSession::GameSession(WindowProcedure& procedure, ApplicationFactory makeApplication) : m_procedure(procedure) {
@@ -16,6 +21,16 @@ GameSession::~GameSession() {
     m_application->removeAllDeep();
     m_application = nullptr;
     m_display = nullptr;
+}
+
+bool endRun(PlatformHost& host, WindowProcedure& procedure, int64_t elapsedMs) {
+    const bool recorded = procedure.recorder().finish(elapsedMs, procedure.screen());
+    const std::string& audio = host.options().audioOut;
+    const bool audioWritten = audio.empty() || writeSilentWav(audio, elapsedMs);
+    if (!audioWritten) std::printf("korvane: cannot write %s\n", audio.c_str());
+    setHost(nullptr);
+    releaseRuntime();
+    return recorded && audioWritten;
 }
 
 }  // namespace korvane

@@ -1,6 +1,7 @@
 // The application's life under a backend: created, given its display and size, and taken apart after
 // its run returns.
 #pragma once
+#include "platform/PlatformHost.h"
 #include "platform/WindowProcedure.h"
 #include "runtime/Host.h"
 #include "scene/Viewport.h"
@@ -24,5 +25,9 @@ private:
     Ref<Vdisplay> m_display;
     Ref<Viewport> m_application;
 };
+
+// After the game: the run's last frame, shots and sound file are written, the host is uninstalled and
+// the runtime's tables released. False when an output could not be written.
+bool endRun(PlatformHost& host, WindowProcedure& procedure, int64_t elapsedMs);
 
 }  // namespace korvane

@@ -8,7 +8,6 @@
 #include "platform/Files.h"
 #include "platform/HeadlessHost.h"
 #include "platform/SdlHost.h"
-#include "runtime/Runtime.h"
 
 namespace korvane {
 
@@ -25,8 +24,9 @@ int refuse(const std::string& message, int status) {
 int runHeadless(const LaunchSettings& settings, std::vector<ScriptEvent> script, ApplicationFactory makeApplication) {
     HeadlessHost host(settings);
     std::string error;
-    if (!host.procedure().recorder().open(settings.options, error) || !host.openStateLog(error))
+    if (!host.procedure().recorder().open(settings.options, error) || !host.openStateLog(error)) {
         return refuse(error, 1);
+    }
     host.procedure().setScript(std::move(script));
     setHost(&host);
     {
@@ -34,13 +34,7 @@ int runHeadless(const LaunchSettings& settings, std::vector<ScriptEvent> script,
         host.procedure().deliverDue(0);
         session.application()->run();
     }
-    const bool recorded = host.procedure().recorder().finish(host.elapsed(), host.procedure().screen());
-    const std::string& audio = settings.options.audioOut;
-    const bool audioWritten = audio.empty() || writeSilentWav(audio, host.elapsed());
-    if (!audioWritten) std::printf("korvane: cannot write %s\n", audio.c_str());
-    setHost(nullptr);
-    releaseRuntime();
-    return recorded && audioWritten ? 0 : 1;
+    return endRun(host, host.procedure(), host.elapsed()) ? 0 : 1;
 }
 
 }  // namespace

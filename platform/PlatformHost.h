@@ -27,6 +27,8 @@ public:
     const char* viewModelName() override { return m_settings.options.viewModel.c_str(); }
     void writeStateLine(const char* line) override;
 
+    const Options& options() const { return m_settings.options; }
+
     // Creates the state log when one was asked for; false with a one-line error when it cannot.
     bool openStateLog(std::string& error);
 

@@ -13,7 +13,6 @@
 
 #include "platform/Files.h"
 #include "platform/SdlKeys.h"
-#include "runtime/Runtime.h"
 
 namespace korvane {
 
@@ -107,6 +106,13 @@ void SdlHost::handle(const SDL_Event& event, SdlWindow& window) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION: handleMouse(event); break;
+        case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(event.cdevice.which); break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            m_procedure.input().keyDownMessage(platformKeyOfControllerButton(event.cbutton.button));
+            break;
+        case SDL_CONTROLLERBUTTONUP:
+            m_procedure.input().keyUpMessage(platformKeyOfControllerButton(event.cbutton.button));
+            break;
         default: break;
     }
 }
@@ -178,6 +184,28 @@ void SdlHost::saveScreenshot() {
     }
 }
 
+namespace {
+
+// The game thread runs the application while this thread runs the window, until the game has ended.
+void playInWindow(SdlHost& host, SdlWindow& window, ApplicationFactory makeApplication) {
+    setHost(&host);
+    SDL_StartTextInput();
+    // Controllers are a welcome extra: without the subsystem the game still runs.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    {
+        GameSession session(host.procedure(), makeApplication);
+        std::thread game([&] {
+            session.application()->run();
+            host.gameEnded();
+        });
+        host.runEventLoop(window);
+        game.join();
+    }
+    endRun(host, host.procedure(), host.elapsed());
+}
+
+}  // namespace
+
 int runWindowed(const LaunchSettings& settings, std::vector<ScriptEvent> script, ApplicationFactory makeApplication) {
     InstanceLock lock;
     const LockResult locked = lock.acquire(settings.saveDir);
@@ -204,21 +232,7 @@ int runWindowed(const LaunchSettings& settings, std::vector<ScriptEvent> script,
             status = 1;
         } else {
             host.procedure().setScript(std::move(script));
-            setHost(&host);
-            SDL_StartTextInput();
-            {
-                GameSession session(host.procedure(), makeApplication);
-                std::thread game([&] {
-                    session.application()->run();
-                    host.gameEnded();
-                });
-                host.runEventLoop(window);
-                game.join();
-            }
-            host.procedure().recorder().finish(host.elapsed(), host.procedure().screen());
-            if (!settings.options.audioOut.empty()) writeSilentWav(settings.options.audioOut, host.elapsed());
-            setHost(nullptr);
-            releaseRuntime();
+            playInWindow(host, window, makeApplication);
         }
     }
     SDL_Quit();

@@ -32,4 +32,17 @@ int32_t platformKeyOfSdl(int32_t sdlKey) {
     return 0;
 }
 
+int32_t platformKeyOfControllerButton(int32_t button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return kKeyLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return kKeyRight;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return kKeyUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return kKeyDown;
+        case SDL_CONTROLLER_BUTTON_A: return kKeyEnter;
+        case SDL_CONTROLLER_BUTTON_B: return kKeyEscape;
+        case SDL_CONTROLLER_BUTTON_START: return kKeyF2;
+        default: return 0;
+    }
+}
+
 }  // namespace korvane
