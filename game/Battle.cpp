@@ -65,8 +65,13 @@ void Battle::startUp(int32_t buttonSize, bool touch) {
 void Battle::dispose() {
     if (m_hud) {
         m_hud->removeLegends();
-        if (m_hud->m_statusPanel) m_hud->m_statusPanel->removeFromParent();
-        if (m_hud->m_radar) m_hud->m_radar->removeAllDeep();
+        for (Vsprite* node : {static_cast<Vsprite*>(m_hud->m_statusPanel.get()), m_hud->m_radar.get(),
+                              static_cast<Vsprite*>(m_hud->m_driveLegend.get()),
+                              static_cast<Vsprite*>(m_hud->m_aimLegend.get())}) {
+            if (node == nullptr) continue;
+            node->removeFromParent();
+            node->removeAllDeep();
+        }
     }
     if (m_game) {
         if (m_game->m_physics) m_game->m_physics->clearExcept(nullptr);

@@ -42,7 +42,6 @@ void BattleFixture::start(int32_t width, int32_t height, int32_t buttonSize, int
     m_screen->setSize(width, height);
     m_screen->setDisplay(make<Vdisplay>());
     m_pictures = make<Vilib>(Ref<Object>(m_screen), "app");
-    m_screen->m_pictures = m_pictures;
     m_battle = make<Battle>(m_screen, &m_screens, m_pictures);
     m_battle->m_side = side;
     m_battle->m_difficulty = difficulty;

@@ -11,6 +11,7 @@ namespace {
 class HudTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        registerTextNodes();
         m_hud->build(nullptr, 0, false);
         m_player->setPosition3(8388608, 0, 8388608);
         m_scene->add(m_player);
