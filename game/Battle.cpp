@@ -53,13 +53,24 @@ Battle::Battle(V3dView* screen, BattleScreens* screens, Vilib* pictures)
 Battle::~Battle() = default;
 
 void Battle::startUp(int32_t buttonSize, bool touch) {
+    createPlayerTank();
+    buildMap();
+    buildHud(buttonSize, touch);
+}
+
+void Battle::createPlayerTank() { m_playerTank = createTank(m_game, playerTankType(m_side), kPlayerArmor); }
+
+void Battle::buildMap() {
+    if (!m_map) m_map = korvane::buildMap();
+}
+
+void Battle::buildHud(int32_t buttonSize, bool touch) {
     m_touch = touch;
     Vmenu::setDefaultPanelColour(kPanelColour);
+    Vmenu::setTouchScreen(touch);
     Vmenu::setButtonPictures(m_game->m_pictures);
     m_hud->build(m_game->m_pictures, buttonSize, touch);
     m_hud->m_legendShown = buttonSize > 0;
-    m_playerTank = createTank(m_game, playerTankType(m_side), kPlayerArmor);
-    if (!m_map) m_map = buildMap();
 }
 
 void Battle::dispose() {
@@ -102,7 +113,7 @@ void Battle::levelStart() {
     }
     world->clearExcept(m_playerTank);
     if (m_hud->m_radar) m_hud->m_radar->removeAll();
-    if (!m_map) m_map = buildMap();
+    buildMap();
     const int32_t base = textureBase(m_missionColumn);
     prepareMap(m_map, m_game->m_pictures, base);
     m_hud->setButtonAlpha(m_missionColumn > 9 ? 24576 : 16384);

@@ -32,9 +32,15 @@ public:
     Battle(V3dView* screen, BattleScreens* screens, Vilib* pictures);
     ~Battle() override;
 
-    // Start-up: the world, the player's tank of the side with what the record kept, the map and the
-    // heads-up display (picture buttons of `buttonSize` pixels, or text labels when 0).
+    // Start-up: the player's tank, the map and the heads-up display, in the application's order.
     virtual void startUp(int32_t buttonSize, bool touch);
+    // The player's tank of the side; the caller restores what the record kept.
+    virtual void createPlayerTank();
+    // The terrain map, read once.
+    virtual void buildMap();
+    // The key-label menus (picture buttons of `buttonSize` pixels, or text labels when 0), the status
+    // panel and the radar; the labels start shown with buttons.
+    virtual void buildHud(int32_t buttonSize, bool touch);
     // Plays one battle of the current mission; returns when it is over or the game stops.
     virtual void play();
     // Breaks the references between the battle, its objects and the screen at the end of the game.
