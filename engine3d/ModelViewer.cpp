@@ -64,6 +64,14 @@ void V3dView::viewModel(const char* name, int32_t factor) {
     m_angleY = 0;
     m_pitch = 0;
     int32_t turnY = 4096, turnX = 0;
+    // The node's matrix: the model brought to its shown size, then turned.
+    const auto pose = [&] {
+        node->setIdentity();
+        node->scale(scale);
+        node->rotateY(turnY);
+        node->rotateX(turnX);
+    };
+    pose();
     fitCamera(factor > 0 ? factor : 0x6000);
     for (int32_t key = 0; isRunning(); key = nextKey()) {
         if (key == kQuitKey) break;
@@ -75,10 +83,7 @@ void V3dView::viewModel(const char* name, int32_t factor) {
         if (key == 45) m_z3 -= kZoomStep;
         if (key == 100) m_y3 -= kLiftStep;
         if (key == 117) m_y3 += kLiftStep;
-        node->setIdentity();
-        node->scale(scale);
-        node->rotateY(turnY);
-        node->rotateX(turnX);
+        pose();
         renderAndWait(0, 0);
     }
     remove(node);

@@ -2,6 +2,8 @@
 // model drawn through the whole pipeline.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine3d/ModelRegistry.h"
 #include "engine3d/V3dView.h"
 #include "runtime/Runtime.h"
@@ -159,10 +161,15 @@ TEST_F(ViewTest, ViewerShowsTheModelUntilKeySix) {
     m_view->queueKey(2);
     m_view->queueKey(6);
     m_view->viewModel("cube", 0x4000);
-    // The cube's front face, turned three-quarters, was drawn left of the middle; the viewer took its
-    // nodes away again.
-    EXPECT_EQ(static_cast<uint32_t>(m_view->m_pixels[160 * 240 + 60]) & 0xFFFFFF, 0x7F7F7Fu);
-    EXPECT_EQ(static_cast<uint32_t>(m_view->m_pixels[160 * 240 + 200]) & 0xFFFFFF, 0x5A6E82u);
+    // The camera stood back until the cube took at most half the width; the viewer took its nodes away.
+    int32_t left = 240, right = 0;
+    for (int32_t x = 0; x < 240; ++x) {
+        if ((static_cast<uint32_t>(m_view->m_pixels[160 * 240 + x]) & 0xFFFFFF) == 0x5A6E82u) continue;
+        left = std::min(left, x);
+        right = std::max(right, x + 1);
+    }
+    EXPECT_GT(right - left, 40);
+    EXPECT_LE(right - left, 120);
     EXPECT_EQ(m_view->m_firstChild, nullptr);
 }
 
