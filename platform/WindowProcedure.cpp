@@ -73,12 +73,6 @@ void WindowProcedure::deliverDue(int64_t elapsedMs) {
     if (m_runMs >= 0 && elapsedMs >= m_runMs) stopGame();
 }
 
-int64_t WindowProcedure::nextDeadline() const {
-    int64_t next = m_nextEvent < m_script.size() ? m_script[m_nextEvent].ms : -1;
-    if (m_runMs >= 0 && (next < 0 || m_runMs < next)) next = m_runMs;
-    return next;
-}
-
 void WindowProcedure::deliver(const ScriptEvent& event) {
     switch (event.action) {
         case ScriptAction::keyDown: m_input.keyDownMessage(event.a); break;

@@ -41,8 +41,6 @@ public:
 
     // Delivers the script's events due at `elapsedMs` and stops the game when the run's time is up.
     void deliverDue(int64_t elapsedMs);
-    // Time of the next script event or of the run's end after `elapsedMs`; -1 when none is left.
-    int64_t nextDeadline() const;
 
     // Paints a pending present request; logs it as a frame of `elapsedMs` when it changed the screen.
     bool paint(int64_t elapsedMs);

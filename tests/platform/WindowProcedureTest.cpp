@@ -1,0 +1,74 @@
+// The window messages both backends share: size, focus, closing, and a script's pen.
+#include <gtest/gtest.h>
+
+#include "platform/WindowProcedure.h"
+
+namespace korvane {
+namespace {
+
+struct WindowTest : ::testing::Test {
+    WindowProcedure make(const char* device) {
+        options.device = device;
+        return WindowProcedure(options, *findDeviceProfile(device), [] {}, [](int32_t) {});
+    }
+    Options options;
+    Ref<Viewport> application = korvane::make<Viewport>();
+};
+
+TEST_F(WindowTest, HiResScreensGiveTheGameHalfTheSizeAndSizeMessagesResizeIt) {
+    WindowProcedure procedure = make("pocketpc-vga");
+    EXPECT_TRUE(procedure.state().hiRes);
+    EXPECT_EQ(procedure.gameWidth(), 240);
+    EXPECT_EQ(procedure.gameHeight(), 320);
+    procedure.setApplication(application);
+    procedure.sizeMessage(640, 480);
+    EXPECT_EQ(application->m_width, 320);
+    EXPECT_EQ(application->m_height, 240);
+    EXPECT_EQ(procedure.screen().width(), 640);
+    EXPECT_EQ(procedure.presenter().gdiPaintCountdown(), 3);
+}
+
+TEST_F(WindowTest, ARawFrameBufferKeepsTheFullSizeOnWideScreens) {
+    options.width = 480;
+    options.height = 640;
+    WindowProcedure procedure = make("pocketpc");
+    EXPECT_FALSE(procedure.state().hiRes);
+    EXPECT_EQ(procedure.gameWidth(), 480);
+}
+
+TEST_F(WindowTest, LosingTheFocusPressesTheMenuKeyThenMarksTheWindowInactive) {
+    WindowProcedure procedure = make("smartphone");
+    procedure.activateMessage(false);
+    EXPECT_FALSE(procedure.state().isActive);
+    procedure.setApplication(application);
+    procedure.activateMessage(true);
+    EXPECT_TRUE(procedure.state().isActive);
+    procedure.activateMessage(false);
+    EXPECT_EQ(application->nextKey(), 6);
+    EXPECT_FALSE(procedure.state().isActive);
+}
+
+TEST_F(WindowTest, ClosingTheWindowStopsTheGame) {
+    WindowProcedure procedure = make("pocketpc");
+    procedure.setApplication(application);
+    procedure.closeMessage();
+    EXPECT_TRUE(procedure.closed());
+    EXPECT_FALSE(application->isRunning());
+}
+
+TEST_F(WindowTest, AScriptedPenDragsOnlyWhileItIsDown) {
+    WindowProcedure procedure = make("pocketpc");
+    procedure.setApplication(application);
+    std::vector<ScriptEvent> script;
+    std::string error;
+    const std::string text = "10 stylus-move 50 50\n20 stylus-down 10 10\n30 stylus-move 14 20\n40 stylus-up 14 20\n"
+                             "50 stylus-move 90 90\n";
+    ASSERT_TRUE(parseScript(text.data(), text.size(), script, error));
+    procedure.setScript(script);
+    procedure.deliverDue(1000);
+    EXPECT_EQ(application->m_dragX.load(), 4);
+    EXPECT_EQ(application->m_dragY.load(), 10);
+}
+
+}  // namespace
+}  // namespace korvane
