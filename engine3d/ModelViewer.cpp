@@ -28,6 +28,16 @@ int32_t fitScale(const V3dModel* model) {
     return static_cast<int32_t>(std::clamp<int64_t>((kShownSize << 15) / raw, 1, 0x7FFFFFFF));
 }
 
+// Centre of the model's box in raw world units, so that the viewer turns the model about it.
+void boxCentre(const V3dModel* model, int32_t centre[3]) {
+    const int32_t last = model->vertexArrayLength() - 8;
+    int32_t k = 0;
+    for (ShortArray const* axis : {&model->m_vx, &model->m_vy, &model->m_vz}) {
+        const int64_t mid = (int64_t{(*axis)[last]} + (*axis)[last + 7]) / 2;
+        centre[k++] = static_cast<int32_t>((mid * model->m_scale) >> 15);
+    }
+}
+
 }  // namespace
 
 void V3dView::fitCamera(int32_t factor) {
@@ -57,6 +67,8 @@ void V3dView::viewModel(const char* name, int32_t factor) {
     add(background);
     Ref<Vsprite> node = newModelNode(name);
     const int32_t scale = fitScale(model);
+    int32_t centre[3];
+    boxCentre(model, centre);
     add(node);
     m_x3 = 0;
     m_y3 = 0;
@@ -64,9 +76,10 @@ void V3dView::viewModel(const char* name, int32_t factor) {
     m_angleY = 0;
     m_pitch = 0;
     int32_t turnY = 4096, turnX = 0;
-    // The node's matrix: the model brought to its shown size, then turned.
+    // The node's matrix: the model centred, brought to its shown size, then turned.
     const auto pose = [&] {
         node->setIdentity();
+        node->translate(-centre[0], -centre[1], -centre[2]);
         node->scale(scale);
         node->rotateY(turnY);
         node->rotateX(turnX);
