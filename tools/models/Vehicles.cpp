@@ -102,7 +102,14 @@ void sherman(std::vector<ModelRecord>& out) {
     hull.loft(Axis::Z, stations, ShermanHull);
     out.push_back(record("body_sh", hull, scale, 0, 0, 0));
     Mesh tracks;
-    trackPair(tracks, 330, 469, 235, 540, 683, ShermanTrack);
+    trackPair(tracks, 330, 440, 235, 540, 683, ShermanTrack);
+    // Three bogies a side, each a pair of small road wheels, outside the track run.
+    for (double bogie : {-400.0, 0.0, 400.0}) {
+        for (double z : {bogie - 75, bogie + 75}) {
+            for (double side : {-1.0, 1.0}) tracks.cylinder(Axis::X, {0, 75, z}, 68, side * 438, side * 469, 8, ShermanTrack);
+        }
+        for (double side : {-1.0, 1.0}) tracks.box({side > 0 ? 440.0 : -469.0, 60, bogie - 70}, {side > 0 ? 469.0 : -440.0, 150, bogie + 70}, ShermanTrack);
+    }
     out.push_back(record("tracks_sh", tracks, scale, 0, 0, 0));
 }
 
@@ -127,7 +134,7 @@ void t34(std::vector<ModelRecord>& out) {
     trackPair(tracks, 330, 440, 240, 600, 683, T34Track);
     // Five large road wheels a side, outside the track run.
     for (double z : {-480.0, -240.0, 0.0, 240.0, 480.0}) {
-        for (double side : {-1.0, 1.0}) tracks.cylinder(Axis::X, {0, 112, z}, 108, side * 438, side * 469, 12, T34Track);
+        for (double side : {-1.0, 1.0}) tracks.cylinder(Axis::X, {0, 112, z}, 108, side * 438, side * 469, 10, T34Track);
     }
     out.push_back(record("TRACK2", tracks, scale, 0, 0, 0));
 }
