@@ -77,17 +77,41 @@ void BattleGround::TearDown() {
     m_pictures->close();
 }
 
+// How many units of open dry land lie east of (x, z) within an eighth of a unit of its height (at most 40),
+// with the same ground under the tank's footprint behind it (-1 when that is not so).
+int32_t BattleGround::flatRun(int32_t x, int32_t z) {
+    const int32_t h = m_terrain->heightAt(x, z);
+    for (int32_t d = -3; d <= 40; ++d) {
+        for (const int32_t side : {-1, 0, 1}) {
+            const int32_t px = x + d * kGroundUnit;
+            const int32_t pz = z + side * kGroundUnit;
+            const int32_t dh = m_terrain->heightAt(px, pz) - h;
+            if (m_map->textureAt(px, pz) == 0 || dh > 8192 || dh < -8192) return d < 0 ? -1 : d;
+        }
+    }
+    return 40;
+}
+
 Ref<Tank> BattleGround::addPlayer() {
-    // The level start's search: open land in the western spawn band, level towards the next half unit.
+    // Among start points the level start would accept (open land in the western spawn band, level towards
+    // the next half unit), the one with the longest flat stretch ahead, so that what the tests place in
+    // front of the player stands level with it whatever the generated map looks like.
     int32_t x = 0;
     int32_t z = 0;
-    for (;;) {
+    int32_t best = -1;
+    for (int32_t attempt = 0; attempt < 3000; ++attempt) {
         const int32_t r1 = random();
         const int32_t r2 = random();
-        x = 1343488 + static_cast<int32_t>((static_cast<int64_t>(r2) * 6553601) >> 15);
-        z = 1343488 + static_cast<int32_t>((static_cast<int64_t>(r1) * 14090241) >> 15);
-        const int32_t slope = m_terrain->heightAt(x, z) - m_terrain->heightAt(x + 32768, z + 32768);
-        if (m_map->textureAt(x, z) == 2 && slope >= -10919 && slope <= 10919) break;
+        const int32_t cx = 1343488 + static_cast<int32_t>((static_cast<int64_t>(r2) * 6553601) >> 15);
+        const int32_t cz = 1343488 + static_cast<int32_t>((static_cast<int64_t>(r1) * 14090241) >> 15);
+        const int32_t slope = m_terrain->heightAt(cx, cz) - m_terrain->heightAt(cx + 32768, cz + 32768);
+        if (m_map->textureAt(cx, cz) != 2 || slope < -10919 || slope > 10919) continue;
+        const int32_t run = flatRun(cx, cz);
+        if (run > best) {
+            best = run;
+            x = cx;
+            z = cz;
+        }
     }
     m_terrain->setHeading(8192);
     m_player = createTank(m_game, 3, 50);

@@ -34,6 +34,7 @@ protected:
     int32_t aheadX(int32_t ahead) const;
     int32_t aheadZ(int32_t ahead) const;
     int32_t soundCount(const char* name) const;
+    int32_t flatRun(int32_t x, int32_t z);
 
     FakeHost m_host;
     bool m_ready = false;
