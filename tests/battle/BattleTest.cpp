@@ -152,5 +152,43 @@ TEST_F(BattleTest, TouchButtonsAndTheTouchGrid) {
     EXPECT_TRUE(m_battle->m_hud->m_legendShown) << "the menu button in the bottom-left corner";
 }
 
+// With the labels shown, holding the action key on "2 Go" drives on after half a second without presses.
+TEST_F(BattleTest, HeldActionRepeatsTheSelectedDrivingLabel) {
+    start(240, 320, 0);
+    press('*');
+    ASSERT_TRUE(run(64));
+    press(4);
+    press(4);
+    ASSERT_TRUE(run(128));
+    EXPECT_EQ(m_battle->m_hud->m_driveLegend->m_selected->m_tag, '2') << "down from '9' wraps to '0', then '2'";
+    m_screen->keyDown(5);
+    ASSERT_TRUE(run(256));
+    EXPECT_GT(m_battle->m_playerTank->m_drive, 0) << "the press itself chose '2'";
+    ASSERT_TRUE(run(1500));
+    m_screen->keyUp(5);
+    EXPECT_GT(m_battle->m_playerTank->m_drive, kMaxDrive * 9 / 10) << "repeated every frame after 500 ms";
+}
+
+// The world point under the stylus lies as deep along the camera's line of sight as the pixel's depth says.
+TEST_F(BattleTest, GroundPointUnderTheStylus) {
+    start(240, 320, 0);
+    ASSERT_TRUE(run(64));
+    const int32_t x = m_screen->m_centerX >> 15;
+    const int32_t y = m_screen->m_centerY >> 15;
+    const int32_t i = y * 240 + x;
+    // Depth byte 20: ten units away.
+    m_screen->m_pixels[i] = static_cast<int32_t>((static_cast<uint32_t>(m_screen->m_pixels[i]) & 0xFFFFFFu) | (20u << 24));
+    m_screen->m_tapX.store(x);
+    m_screen->m_tapY.store(y);
+    m_battle->groundPointAt();
+    const Vector* p = m_screen->m_scratch;
+    const int32_t h = -m_screen->m_angleY;
+    const int32_t ex = m_screen->m_x3 + 20 * sinFixed(h);
+    const int32_t ez = m_screen->m_z3 - 20 * cosFixed(h);
+    EXPECT_NEAR(p->m_x, ex, 2000);
+    EXPECT_NEAR(p->m_z, ez, 2000);
+    EXPECT_NEAR(p->m_y, m_screen->m_y3, 2000);
+}
+
 }  // namespace
 }  // namespace korvane::test
