@@ -151,18 +151,25 @@ TEST_F(VehicleTest, ShellFiredPointBlankPassesItsOwnTank) {
 
 TEST_F(VehicleTest, CrossingShellsDoNotStopEachOther) {
     Ref<Tank> player = addPlayer();
-    Ref<Tank> enemy = addEnemy(player, kCentre, kCentre - 30 * kUnit);
+    // Facing each other, further apart than a shell carries: the two shells meet half way.
+    Ref<Tank> enemy = addEnemy(player, kCentre, kCentre - 34 * kUnit);
     enemy->m_timer = 0;
     enemy->m_angleY = 16384;
     enemy->settle();
     player->fire();
     enemy->fire();
-    frames(4);
-    for (Vphob* object = m_world->m_head; object != nullptr; object = object->m_nextInWorld) {
-        if (auto* shell = dynamic_cast<Shell*>(object)) {
-            EXPECT_NE(shell->m_gravity, 0);
+    for (int32_t frame = 0; frame < 20; ++frame) {
+        frames(1);
+        for (Vphob* object = m_world->m_head; object != nullptr; object = object->m_nextInWorld) {
+            auto* shell = dynamic_cast<Shell*>(object);
+            // Stopped in the air without hitting a vehicle would mean it hit the other shell.
+            if (shell != nullptr && shell->m_gravity == 0) {
+                EXPECT_TRUE(shell->m_grounded) << frame;
+            }
         }
     }
+    EXPECT_EQ(soundCount("hit"), 0);
+    EXPECT_EQ(soundCount("miss"), 1);  // spaced: the second landing falls within 100 ms
 }
 
 }  // namespace
