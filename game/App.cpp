@@ -17,6 +17,11 @@ constexpr int32_t kTitlePicture = 50;
 constexpr int32_t kTitleMs = 3000;
 constexpr uint32_t kTextColour = 0xFFFFFFFF;
 constexpr int32_t kMargin = 2;
+// Fields of the saved record kept for the player's tank; a damage above the limit is not kept.
+constexpr int32_t kRecordDamage = 7;
+constexpr int32_t kRecordFuel = 8;
+constexpr int32_t kRecordRounds = 9;
+constexpr int32_t kMaxKeptDamage = 49;
 // Bottom colour of the backdrop's gradient (black at the top).
 constexpr uint32_t kBackdropColour = 0xFF3A5A78;
 
@@ -63,6 +68,7 @@ bool App::applySize() {
 
 void App::layout() {
     if (m_backdrop) m_backdrop->setSize(m_width, m_height);
+    if (m_battle) m_battle->applySize();
 }
 
 void App::addFitted(Vsprite* node) {
@@ -103,14 +109,12 @@ void App::startUp() {
     loadFonts();
     openPictures();
     showTitle();
-    createPhysics();
+    createBattle();
     resetTables();
     loadModels();
     createPlayerTank();
     buildMap();
-    buildKeyLabels();
-    buildStatusPanel();
-    m_legendShown = m_touchButtonSize > 0;
+    buildHud();
     waitFrame(kTitleMs);
 }
 
@@ -134,6 +138,7 @@ void App::loadFonts() {
         m_largeFont->loadFont(literal(large ? "f16.bin" : "f13.bin"));
         if (large) m_largeFont->m_tabStop += 4;
     }
+    registerTextNodes();
     Vtext::setDefaultFont(m_largeFont);
     Vtext::setDefaultColour(kTextColour);
     setLayoutMargin(kMargin);
@@ -161,8 +166,8 @@ void App::showTitle() {
     m_pictures->dropPicture(kTitlePicture);
 }
 
-// The physics world comes with the physics subsystem.
-void App::createPhysics() {}
+// The battle holds the physics world, so it is made at the physics world's step of the start-up.
+void App::createBattle() { m_battle = make<Battle>(this, this, m_pictures); }
 
 void App::resetTables() {
     clearModels();
@@ -171,17 +176,24 @@ void App::resetTables() {
 
 void App::loadModels() { korvane::loadModels("p3d"); }
 
-// The player's tank comes with the tanks.
-void App::createPlayerTank() {}
+// The player's tank of the record's side, with the fuel, rounds and damage the record kept.
+void App::createPlayerTank() {
+    m_battle->m_side = m_side;
+    m_battle->m_difficulty = m_difficulty;
+    m_battle->createPlayerTank();
+    Tank* tank = m_battle->m_playerTank;
+    tank->m_fuel = m_record[kRecordFuel] * kFixedOne;
+    tank->m_rounds = m_record[kRecordRounds];
+    tank->m_damage = m_record[kRecordDamage] > kMaxKeptDamage ? 0 : m_record[kRecordDamage];
+}
 
-// The terrain map comes with the map.
-void App::buildMap() {}
+void App::buildMap() { m_battle->buildMap(); }
 
-// The key-label menus come with the menus.
-void App::buildKeyLabels() {}
-
-// The status panel comes with the heads-up display.
-void App::buildStatusPanel() {}
+// Key labels, status panel and radar.
+void App::buildHud() {
+    m_battle->buildHud(m_touchButtonSize, m_touch);
+    m_legendShown = m_touchButtonSize > 0;
+}
 
 // --view-model: the model viewer of the 3D view, with the model's textures bound, until the soft key.
 void App::showRequestedModel() {
@@ -194,13 +206,19 @@ void App::showRequestedModel() {
     m_backdrop->invalidate();
 }
 
-// Battles are still to come: the start-up screen stays, and Back ends the game as Exit would.
+// The battle's views cover the screen: the backdrop makes way for them.
 void App::playBattle() {
-    if (waitKey(0x7FFFFFFF, 0) == 7) m_stop.store(1, std::memory_order_release);
+    if (m_backdrop && m_backdrop->hasParent()) remove(m_backdrop);
+    m_battle->play();
 }
+
+// The game menu comes with the game's screens; until then the battle goes on.
+bool App::showMainMenu() { return false; }
 
 void App::finish() {
     saveRecord();
+    m_battle->dispose();
+    m_battle = nullptr;
     host().stopSound();
     removeAllDeep();
     m_backdrop = nullptr;

@@ -5,13 +5,14 @@
 #include <cstdint>
 
 #include "engine3d/V3dView.h"
+#include "game/Battle.h"
 #include "image/Vilib.h"
 #include "runtime/Array.h"
 #include "text/Vfont.h"
 
 namespace korvane {
 
-class App : public V3dView {
+class App : public V3dView, public BattleScreens {
 public:
     App();
     ~App() override;
@@ -26,9 +27,10 @@ public:
     bool applySize() override;
 
     virtual void addFitted(Vsprite* node);
-    virtual bool showCampaign(int32_t first);
+    bool showCampaign(int32_t first) override;
     virtual void loadRecord();
-    virtual void saveRecord();
+    void saveRecord() override;
+    bool showMainMenu() override;
     // Presents the tree, then waits up to `ms` for a deciding key (see App.cpp); 1 when the time is up or
     // the size changed, 0 when the game is told to stop.
     virtual int32_t waitKey(int32_t ms, int32_t drawing);
@@ -43,6 +45,8 @@ public:
     // Side of a touch button in pixels; 0 when the layout has none.
     int32_t m_touchButtonSize = 0;
     ByteArray m_record;
+    // The battle with its world, map, vehicles and heads-up display, kept for the whole game.
+    Ref<Battle> m_battle;
     // Full-screen background behind everything until the game's screens draw their own.
     Ref<Vsprite> m_backdrop;
     std::atomic<int32_t> m_pendingWidth{0};
@@ -54,13 +58,12 @@ private:
     void loadFonts();
     void openPictures();
     void showTitle();
-    void createPhysics();
+    void createBattle();
     void resetTables();
     void loadModels();
     void createPlayerTank();
     void buildMap();
-    void buildKeyLabels();
-    void buildStatusPanel();
+    void buildHud();
     void showRequestedModel();
     void playBattle();
     void finish();

@@ -142,8 +142,7 @@ std::string helpText() {
         "  --frame-log FILE       one line per presented frame: ms and a 64-bit hash of the device screen\n"
         "  --audio-out FILE.wav   the sound output as 8000 Hz mono 16-bit WAV (silent until the game has\n"
         "                         sound: a silent WAV of the run's length)\n"
-        "  --state-log FILE       one line of game state per battle frame (battles are still to come:\n"
-        "                         the file stays empty)\n"
+        "  --state-log FILE       one line of game state (key=value pairs) per battle frame\n"
         "  --device NAME          device profile:";
     int32_t count = 0;
     const DeviceProfile* profiles = deviceProfiles(count);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Two headless runs of five virtual seconds: each exits 0 and writes a PNG, a frame log of one line per
-# frame, a silent WAV of the run's length and an empty state log; the two frame logs are identical.
+# Two headless runs of five virtual seconds (the start-up, then a battle): each exits 0 and writes PNGs, a
+# frame log of one line per frame, a WAV of the run's length and a state log of the battle's frames; the
+# two runs' logs are identical.
 set -uo pipefail
 korvane=$1
 work=$(mktemp -d)
@@ -23,9 +24,10 @@ for run in first second; do
     # The run ends at the first frame boundary at or after 5000 ms: at most one frame later.
     wav=$(stat -c %s "$work/$run/out.wav")
     [ "$wav" -ge $((44 + 5000 * 16)) ] && [ "$wav" -le $((44 + 5064 * 16)) ] || fail "$run: WAV of $wav bytes"
-    [ -e "$work/$run/state.txt" ] && [ ! -s "$work/$run/state.txt" ] || fail "$run: state log missing or not empty"
+    grep -qE '^ms=[0-9]+ front=-?[0-9]+ enemies=[0-9]+ ' "$work/$run/state.txt" || fail "$run: no battle in the state log"
 done
 cmp -s "$work/first/log.txt" "$work/second/log.txt" || fail "the two runs' frame logs differ"
+cmp -s "$work/first/state.txt" "$work/second/state.txt" || fail "the two runs' state logs differ"
 cmp -s "$work/first/out.png" "$work/second/out.png" || fail "the two runs' screenshots differ"
 cmp -s "$work/first/title.png" "$work/first/out.png" && fail "the title screen never changed"
 echo "headless runs: ok ($(wc -l < "$work/first/log.txt") frames)"
