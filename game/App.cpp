@@ -189,11 +189,8 @@ void App::createPlayerTank() {
 
 void App::buildMap() { m_battle->buildMap(); }
 
-// Key labels, status panel and radar.
-void App::buildHud() {
-    m_battle->buildHud(m_touchButtonSize, m_touch);
-    m_legendShown = m_touchButtonSize > 0;
-}
+// Key labels (shown from the start when they are touch buttons), status panel and radar.
+void App::buildHud() { m_battle->buildHud(m_touchButtonSize, m_touch); }
 
 // --view-model: the model viewer of the 3D view, with the model's textures bound, until the soft key.
 void App::showRequestedModel() {

@@ -40,7 +40,6 @@ public:
     Ref<Vfont> m_smallFont;
     Ref<Vfont> m_largeFont;
     int32_t m_campaignPos = 0;
-    bool m_legendShown = false;
     bool m_touch = false;
     // Side of a touch button in pixels; 0 when the layout has none.
     int32_t m_touchButtonSize = 0;
