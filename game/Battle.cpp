@@ -179,7 +179,6 @@ void Battle::setUp() {
     m_idleTime = 0;
     m_leave = false;
     m_recentre = false;
-    m_battleStart = host().tickCount();
     m_screen->wipeColumns();
 }
 

@@ -104,7 +104,6 @@ public:
     bool m_leave = false;
     // Whether the last battle was won.
     bool m_won = false;
-    int32_t m_battleStart = 0;
 
 private:
     int32_t tapKey(int32_t key);
