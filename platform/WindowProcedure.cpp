@@ -25,9 +25,11 @@ WindowProcedure::WindowProcedure(const Options& options, const DeviceProfile& pr
     int32_t width = 0;
     int32_t height = 0;
     screenSize(options, profile, width, height);
+    // The raw frame buffer is used when the screen describes one in the 5-6-5 layout.
+    m_screen = std::make_unique<Screen>(width, height, m_rotate, profile.rawFrameBuffer && !options.noRawFrameBuffer);
+    const RawFrameBufferInfo& info = m_screen->frameBufferInfo();
     detectDevice(m_state, profile.platformText, profile.oemText, width, height,
-                 profile.rawFrameBuffer && !options.noRawFrameBuffer);
-    m_screen = std::make_unique<Screen>(width, height, m_rotate, m_state.useRawFrameBuffer);
+                 isRgb565FrameBuffer(info.format, info.bitsPerPixel));
     m_presenter.setScreen(*m_screen);
     sizeMessage(width, height);
 }

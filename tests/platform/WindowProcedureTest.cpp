@@ -32,8 +32,14 @@ TEST_F(WindowTest, ARawFrameBufferKeepsTheFullSizeOnWideScreens) {
     options.width = 480;
     options.height = 640;
     WindowProcedure procedure = make("pocketpc");
+    EXPECT_TRUE(procedure.state().useRawFrameBuffer);
     EXPECT_FALSE(procedure.state().hiRes);
     EXPECT_EQ(procedure.gameWidth(), 480);
+    options.noRawFrameBuffer = true;
+    WindowProcedure withoutRaw = make("pocketpc");
+    EXPECT_FALSE(withoutRaw.state().useRawFrameBuffer);
+    EXPECT_TRUE(withoutRaw.state().hiRes);
+    EXPECT_EQ(withoutRaw.gameWidth(), 240);
 }
 
 TEST_F(WindowTest, LosingTheFocusPressesTheMenuKeyThenMarksTheWindowInactive) {
