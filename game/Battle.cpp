@@ -58,7 +58,10 @@ void Battle::startUp(int32_t buttonSize, bool touch) {
     buildHud(buttonSize, touch);
 }
 
-void Battle::createPlayerTank() { m_playerTank = createTank(m_game, playerTankType(m_side), kPlayerArmor); }
+void Battle::createPlayerTank() {
+    if (m_side < kSideAllied || m_side > kSideSoviet) m_side = kSideAllied;
+    m_playerTank = createTank(m_game, playerTankType(m_side), kPlayerArmor);
+}
 
 void Battle::buildMap() {
     if (!m_map) m_map = korvane::buildMap();
@@ -104,6 +107,17 @@ void Battle::setFront(int32_t front) {
     m_playerTank->m_damage = kFreshDamage;
     m_campaignPos = front;
     m_screens->saveRecord();
+}
+
+void Battle::nextMission() {
+    if (m_difficulty < 0 || m_difficulty > 2) m_difficulty = 0;
+    MissionPlan plan = planMission(m_side, m_campaignPos);
+    if (m_campaignPos == 0 || plan.campaignOver()) {
+        setFront(kNewCampaignFront);
+        plan = planMission(m_side, m_campaignPos);
+    }
+    m_missionColumn = plan.missionColumn;
+    m_missionRow = plan.missionRow;
 }
 
 void Battle::levelStart() {
@@ -183,6 +197,7 @@ void Battle::setUp() {
 }
 
 void Battle::play() {
+    nextMission();
     setUp();
     while (m_screen->isRunning() && frame()) {
     }

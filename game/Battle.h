@@ -34,18 +34,22 @@ public:
 
     // Start-up: the player's tank, the map and the heads-up display, in the application's order.
     virtual void startUp(int32_t buttonSize, bool touch);
-    // The player's tank of the side; the caller restores what the record kept.
+    // The player's tank of the side (a side outside 1..3, as on a first run, is the Allies); the caller
+    // restores what the record kept.
     virtual void createPlayerTank();
     // The terrain map, read once.
     virtual void buildMap();
     // The key-label menus (picture buttons of `buttonSize` pixels, or text labels when 0), the status
     // panel and the radar; the labels start shown with buttons.
     virtual void buildHud(int32_t buttonSize, bool touch);
-    // Plays one battle of the current mission; returns when it is over or the game stops.
+    // Plays one battle of the next mission; returns when it is over or the game stops.
     virtual void play();
     // Breaks the references between the battle, its objects and the screen at the end of the game.
     virtual void dispose();
 
+    // The mission of the next battle from the side and the front. Until the campaign screen leads into
+    // battles, a campaign that is over, or none, begins again at the first mission.
+    virtual void nextMission();
     // Level start: world, map, terrain view, start point, counts and textures.
     virtual void levelStart();
     virtual void spawnEnemy();

@@ -29,6 +29,28 @@ TEST_F(BattleTest, FirstAlliedBattleHasOneEnemyTankPerDifficultyStep) {
     }
 }
 
+// Between battles the next mission follows from the front; with no campaign on, or one that has ended
+// (the Allies pushed back to front 10), a new one begins at front 5 with a fresh tank, and is saved.
+TEST_F(BattleTest, NextMissionFollowsTheFront) {
+    struct Case {
+        int32_t front, nextFront, column, row;
+    };
+    start(176, 220, 0);
+    int32_t saves = 0;
+    for (const Case& c : {Case{0, 5, 2, 6}, Case{10, 5, 2, 6}, Case{4, 4, 3, 5}}) {
+        m_battle->m_campaignPos = c.front;
+        m_battle->m_playerTank->m_rounds = 3;
+        m_battle->nextMission();
+        EXPECT_EQ(m_battle->m_campaignPos, c.nextFront) << "from front " << c.front;
+        EXPECT_EQ(m_battle->m_missionColumn, c.column) << "from front " << c.front;
+        EXPECT_EQ(m_battle->m_missionRow, c.row) << "from front " << c.front;
+        const bool fresh = c.front != c.nextFront;
+        EXPECT_EQ(m_battle->m_playerTank->m_rounds, fresh ? 20 : 3);
+        saves += fresh ? 1 : 0;
+    }
+    EXPECT_EQ(m_screens.m_saves, saves);
+}
+
 // Turned towards the enemy placed ahead, aiming and firing, the player destroys it: the count goes down.
 TEST_F(BattleTest, PlayerDestroysTheEnemyAhead) {
     start(240, 320, 0);
