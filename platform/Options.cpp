@@ -129,7 +129,8 @@ std::string helpText() {
         "\n"
         "  --help                 this text\n"
         "  --headless             no window and no audio device; a virtual clock that moves only when the\n"
-        "                         game sleeps, so a run is exactly repeatable\n"
+        "                         game sleeps, so a run is exactly repeatable; it goes on until --run-ms\n"
+        "                         or a script's quit ends it\n"
         "  --seed N               the tick count starts at N (default 0)\n"
         "  --script FILE          timed input, one event a line: MS key-down K | MS key-up K |\n"
         "                         MS press K [HOLD_MS] | MS char C | MS tap X Y | MS stylus-down X Y |\n"
@@ -143,14 +144,15 @@ std::string helpText() {
         "  --audio-out FILE.wav   the sound output as 8000 Hz mono 16-bit WAV (silent until the game has\n"
         "                         sound: a silent WAV of the run's length)\n"
         "  --state-log FILE       one line of game state (key=value pairs) per battle frame\n"
-        "  --device NAME          device profile:";
+        "  --device NAME          device profile (default pocketpc):\n"
+        "                        ";
     int32_t count = 0;
     const DeviceProfile* profiles = deviceProfiles(count);
     for (int32_t i = 0; i < count; ++i) {
         text += std::string(i == 0 ? " " : ", ") + profiles[i].name;
     }
     text +=
-        " (default pocketpc)\n"
+        "\n"
         "  --size WxH             replaces the profile's screen size\n"
         "  --no-raw-fb            no raw frame buffer: frames go through the bitmap path\n"
         "  --rotate 90|270        the screen memory is turned against the screen\n"
@@ -161,7 +163,8 @@ std::string helpText() {
         "  --view-model NAME      show one model of the model file in the 3D view\n"
         "\n"
         "Keys: arrows, Enter (select/fire), Escape or Backspace (back), F1 and F2 (soft keys), F8 (*),\n"
-        "F9 (#), digits; the mouse is the stylus. F11 or Alt+Enter: fullscreen. F12: screenshot.\n"
+        "F9 (#), digits; the mouse is the stylus; a game controller's D-pad, A, B and Start work too.\n"
+        "F11 or Alt+Enter: fullscreen. F12: a screenshot beside the saved game.\n"
         "Unknown options and malformed values end the program with status 2.\n";
     return text;
 }
