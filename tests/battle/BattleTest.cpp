@@ -191,6 +191,21 @@ TEST_F(BattleTest, HeldActionRepeatsTheSelectedDrivingLabel) {
     EXPECT_GT(m_battle->m_playerTank->m_drive, kMaxDrive * 9 / 10) << "repeated every frame after 500 ms";
 }
 
+// With the labels hidden, a stylus held down on the fire cell keeps firing as the gun reloads.
+TEST_F(BattleTest, HeldStylusRepeatsItsKey) {
+    start(240, 320, 48);
+    tap(10, 10);
+    ASSERT_TRUE(run(900));
+    ASSERT_FALSE(m_battle->m_hud->m_legendShown);
+    const int32_t rounds = m_battle->m_playerTank->m_rounds;
+    m_screen->m_tapX.store(230);
+    m_screen->m_tapY.store(310);
+    m_screen->keyDown(5);
+    ASSERT_TRUE(run(2600));
+    m_screen->keyUp(5);
+    EXPECT_EQ(m_battle->m_playerTank->m_rounds, rounds - 4) << "at once, then after each 800 ms reload";
+}
+
 // The world point under the stylus lies as deep along the camera's line of sight as the pixel's depth says.
 TEST_F(BattleTest, GroundPointUnderTheStylus) {
     start(240, 320, 0);
