@@ -81,8 +81,43 @@ void App::addFitted(Vsprite* node) {
     }
 }
 
+void App::fadeItem(Vsprite* item) { m_battle->m_hud->fadeItem(item, m_frameTime); }
+
 // The campaign screen comes with the game's screens; until then there is none to show.
 bool App::showCampaign(int32_t first) { return false; }
+
+void App::hideLegend() { m_battle->hideLegend(); }
+
+void App::groundPointAt() { m_battle->groundPointAt(); }
+
+void App::moveTagged(Vsprite* node, int32_t tag, int32_t x, int32_t y) { m_battle->m_hud->moveTagged(node, tag, x, y); }
+
+void App::centreMap() { m_battle->centreMap(); }
+
+void App::showTerrainView() { m_battle->showTerrainView(); }
+
+void App::updateRadar() {
+    m_battle->m_hud->updateRadar(m_battle->m_game->m_physics, m_battle->m_playerTank, m_battle->m_game->m_spawnSide,
+                                 m_angleY);
+}
+
+void App::registerBlip(Vsprite* vehicle, int32_t tag) { m_battle->m_hud->registerBlip(vehicle, tag); }
+
+void App::setFront(int32_t front) {
+    m_battle->setFront(front);
+    m_campaignPos = front;
+}
+
+void App::updateStatus() {
+    m_battle->m_hud->updateStatus(this, m_battle->m_playerTank, m_battle->m_convoyTruck, m_battle->enemiesLeft(), false,
+                                  m_frameTime);
+}
+
+Ref<Vtext> App::addStatusLine(int32_t picture) { return m_battle->m_hud->addStatusLine(m_pictures, picture); }
+
+Ref<Tank> App::createTank(int32_t type, int32_t armor) { return korvane::createTank(m_battle->m_game, type, armor); }
+
+bool App::needsRecentre() { return m_battle->needsRecentre(); }
 
 // The saved record is read and written by the record's own code; until it exists nothing is kept.
 void App::loadRecord() {}
@@ -181,6 +216,7 @@ void App::createPlayerTank() {
     m_battle->m_side = m_side;
     m_battle->m_difficulty = m_difficulty;
     m_battle->createPlayerTank();
+    m_side = m_battle->m_side;
     Tank* tank = m_battle->m_playerTank;
     tank->m_fuel = m_record[kRecordFuel] * kFixedOne;
     tank->m_rounds = m_record[kRecordRounds];
@@ -206,7 +242,10 @@ void App::showRequestedModel() {
 // The battle's views cover the screen: the backdrop makes way for them.
 void App::playBattle() {
     if (m_backdrop && m_backdrop->hasParent()) remove(m_backdrop);
+    // The battle plans its mission from the front and moves it; the application keeps it for the record.
+    m_battle->m_campaignPos = m_campaignPos;
     m_battle->play();
+    m_campaignPos = m_battle->m_campaignPos;
 }
 
 // The game menu comes with the game's screens; until then the battle goes on.

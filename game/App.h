@@ -27,10 +27,27 @@ public:
     bool applySize() override;
 
     virtual void addFitted(Vsprite* node);
+    // One step of a heads-up item's fading.
+    virtual void fadeItem(Vsprite* item);
     bool showCampaign(int32_t first) override;
+    // The game menu ('0' with the key labels shown); true when a new game was started there.
+    bool showMainMenu() override;
+    // The battle's heads-up display and views, as the application offers them.
+    virtual void hideLegend();
+    virtual void groundPointAt();
+    virtual void moveTagged(Vsprite* node, int32_t tag, int32_t x, int32_t y);
+    virtual void centreMap();
+    virtual void showTerrainView();
     virtual void loadRecord();
     void saveRecord() override;
-    bool showMainMenu() override;
+    virtual void updateRadar();
+    virtual void registerBlip(Vsprite* vehicle, int32_t tag);
+    // Moves the campaign to the front with a fresh tank and saves.
+    virtual void setFront(int32_t front);
+    virtual void updateStatus();
+    virtual Ref<Vtext> addStatusLine(int32_t picture);
+    virtual Ref<Tank> createTank(int32_t type, int32_t armor);
+    virtual bool needsRecentre();
     // Presents the tree, then waits up to `ms` for a deciding key (see App.cpp); 1 when the time is up or
     // the size changed, 0 when the game is told to stop.
     virtual int32_t waitKey(int32_t ms, int32_t drawing);

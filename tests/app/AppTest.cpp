@@ -54,6 +54,9 @@ TEST_F(AppTest, RunShowsTheStartUpScreenForThreeSecondsPlaysAndEndsWithAnEmptyTr
     // The battle that followed the start-up was taken apart with the tree.
     EXPECT_FALSE(app->m_firstChild);
     EXPECT_FALSE(app->m_battle);
+    // Without a record the game fights for the Allies, and the battle began a campaign at front 5.
+    EXPECT_EQ(app->m_side, 1);
+    EXPECT_EQ(app->m_campaignPos, 5);
 }
 
 TEST_F(AppTest, WaitKeyReturnsDecidingKeysTimeOutsSizeChangesAndStops) {
