@@ -1,6 +1,7 @@
 // A whole battle frame as the game runs it: keys, physics, heads-up display, terrain, models and the
 // presentation to the emulated device screen, at 240 x 320 and 480 x 640. Reported as time per frame and
-// as the share of the 64 ms frame it takes ("frame_share", 1.0 = the whole frame).
+// as the share of the 64 ms frame it takes ("frame_share", 1.0 = the whole frame; Google Benchmark prints
+// it with the "s" of an inverted rate).
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -1,5 +1,5 @@
 // Arithmetic of a battle's screen that needs no game objects: taps turned into directions, the touch grid,
-// radar blip placement and the map follow's clamping.
+// radar blip placement, the map follow's clamping and when the chase camera is placed again.
 #pragma once
 #include <cstdint>
 
