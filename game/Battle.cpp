@@ -246,8 +246,6 @@ int32_t Battle::frameKey() {
         }
         if (k == 0 && m_idleTime > kAimRepeatMs && aiming() && (m_screen->isKeyDown(3) || m_screen->isKeyDown('2'))) {
             k = '9';
-            // The held key leaves aiming once; it does not toggle back and forth every frame after.
-            m_idleTime = 0;
         }
     }
     if (k == 0) {
