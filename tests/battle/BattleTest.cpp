@@ -206,6 +206,29 @@ TEST_F(BattleTest, HeldStylusRepeatsItsKey) {
     EXPECT_EQ(m_battle->m_playerTank->m_rounds, rounds - 4) << "at once, then after each 800 ms reload";
 }
 
+// A new screen size lays the terrain view, the key labels and the radar out again, and the map keeps the
+// player in view.
+TEST_F(BattleTest, ResizeLaysTheBattleOutAgain) {
+    start(240, 320, 0);
+    press('3');
+    ASSERT_TRUE(run(64));
+    m_screen->setSize(320, 240);
+    ASSERT_TRUE(m_screen->applySize());
+    m_battle->applySize();
+    EXPECT_EQ(m_battle->m_terrainView->m_width, 320);
+    EXPECT_EQ(m_battle->m_terrainView->m_horizonRow, 30);
+    EXPECT_EQ(m_battle->m_map->getScale(), 320 * 32768 / 80);
+    const Vsprite* radar = m_battle->m_hud->m_radar;
+    EXPECT_EQ(radar->m_x >> 15, 320 - 68);
+    EXPECT_EQ(radar->m_y >> 15, 4);
+    const Vmenu* labels = m_battle->m_hud->m_driveLegend;
+    EXPECT_EQ((labels->m_x >> 15) + labels->m_width, 320);
+    ASSERT_TRUE(run(64));
+    const Vsprite* turret = m_battle->m_playerTank->m_turret;
+    EXPECT_GT(turret->m_right, 0);
+    EXPECT_LT(turret->m_left, 320);
+}
+
 // The world point under the stylus lies as deep along the camera's line of sight as the pixel's depth says.
 TEST_F(BattleTest, GroundPointUnderTheStylus) {
     start(240, 320, 0);
