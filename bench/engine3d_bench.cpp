@@ -2,14 +2,13 @@
 // distance through the whole view pipeline (transform, shading, splitting, filling).
 #include <benchmark/benchmark.h>
 
-#include <string>
 #include <vector>
 
 #include "engine3d/ModelParts.h"
 #include "engine3d/ModelRegistry.h"
 #include "engine3d/Raster.h"
 #include "engine3d/V3dView.h"
-#include "runtime/Host.h"
+#include "runtime/DirectoryHost.h"
 #include "runtime/Runtime.h"
 
 namespace {
@@ -18,15 +17,6 @@ using namespace korvane;
 
 constexpr int kWidth = 240;
 constexpr int kHeight = 320;
-
-class DataHost : public Host {
-public:
-    int32_t tickCount() override { return 0; }
-    void sleep(int32_t) override {}
-    const char* programDirectory() override { return m_directory.c_str(); }
-    void present(Vdisplay*, const uint32_t*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
-    std::string m_directory = std::string(KORVANE_DATA_DIR) + "/";
-};
 
 std::vector<int32_t> checkerTexels() {
     std::vector<int32_t> texels(64 * 64);
@@ -96,7 +86,7 @@ void bindCheckerTextures() {
 
 // One vehicle 10 units ahead of a camera 2 units up, seen three-quarters, redrawn whole every iteration.
 void BM_DrawVehicle(benchmark::State& state) {
-    DataHost dataHost;
+    DirectoryHost dataHost(KORVANE_DATA_DIR);
     setHost(&dataHost);
     resetRuntime();
     loadModels("p3d");

@@ -1,13 +1,12 @@
 // Picture drawing in pixels per second (plain copy, scaled with alpha, sparse run-length) and JPEG decoding.
 #include <benchmark/benchmark.h>
 
-#include <string>
 #include <vector>
 
 #include "image/JpegDecoder.h"
 #include "image/PictureCodec.h"
 #include "image/Vilib.h"
-#include "runtime/Host.h"
+#include "runtime/DirectoryHost.h"
 #include "runtime/Runtime.h"
 
 namespace korvane {
@@ -76,19 +75,10 @@ void BM_blitSparseRunLength(benchmark::State& state) {
 }
 BENCHMARK(BM_blitSparseRunLength);
 
-class DataHost : public Host {
-public:
-    int32_t tickCount() override { return 0; }
-    void sleep(int32_t) override {}
-    const char* programDirectory() override { return m_directory.c_str(); }
-    void present(Vdisplay*, const uint32_t*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
-    std::string m_directory = std::string(KORVANE_DATA_DIR) + "/";
-};
-
 // Decodes picture 1 of the built library "app" (a 64 x 64 ground texture) from the library's buffer,
 // where its record sits behind the shared headers.
 void BM_jpegDecodeTexture(benchmark::State& state) {
-    DataHost dataHost;
+    DirectoryHost dataHost(KORVANE_DATA_DIR);
     setHost(&dataHost);
     resetRuntime();
     Ref<Vilib> library = make<Vilib>(nullptr, "app");

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine3d/Vterrain.h"
+#include "runtime/DirectoryHost.h"
 #include "runtime/Runtime.h"
-#include "tools/fonts/DirectoryHost.h"
 #include "vector/MapQuery.h"
 #include "vector/Vswf.h"
 
@@ -38,7 +38,7 @@ struct Level {
     }
     bool ready() const { return map->m_styleCount > 1; }
 
-    tools::DirectoryHost host;
+    DirectoryHost host;
     Ref<VpolyTerrain> map;
     Ref<Vilib> library;
 };

@@ -1,30 +1,20 @@
 // Cost of text: single glyphs with their shadow, a whole status line, and word-wrapping a page.
 #include <benchmark/benchmark.h>
 
-#include <string>
 #include <vector>
 
-#include "runtime/Host.h"
+#include "runtime/DirectoryHost.h"
 #include "runtime/Runtime.h"
 #include "text/Vtext.h"
 
 namespace korvane {
 namespace {
 
-class DataHost : public Host {
-public:
-    int32_t tickCount() override { return 0; }
-    void sleep(int32_t) override {}
-    const char* programDirectory() override { return m_directory.c_str(); }
-    void present(Vdisplay*, const uint32_t*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
-    std::string m_directory = std::string(KORVANE_DATA_DIR) + "/";
-};
-
 constexpr int32_t kWidth = 240;
 constexpr int32_t kHeight = 320;
 
 Ref<Vfont> loadGameFont(const char* name) {
-    static DataHost dataHost;
+    static DirectoryHost dataHost(KORVANE_DATA_DIR);
     setHost(&dataHost);
     resetRuntime();
     Ref<Vfont> font = make<Vfont>();

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/DirectoryHost.h"
 #include "runtime/Runtime.h"
 #include "text/Vfont.h"
-#include "tools/fonts/DirectoryHost.h"
 #include "tools/fonts/FontFile.h"
 #include "tools/fonts/GlyphRaster.h"
 
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s FACE.ttf OUTPUT_DIRECTORY\n", argv[0]);
         return 2;
     }
-    tools::DirectoryHost directory(argv[2]);
+    DirectoryHost directory(argv[2]);
     setHost(&directory);
     resetRuntime();
     bool built = true;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/DirectoryHost.h"
 #include "runtime/Runtime.h"
 #include "text/Vtext.h"
 #include "tools/common/Png.h"
-#include "tools/fonts/DirectoryHost.h"
 
 namespace korvane::tools {
 namespace {

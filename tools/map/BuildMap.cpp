@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "runtime/DirectoryHost.h"
 #include "runtime/Runtime.h"
-#include "tools/fonts/DirectoryHost.h"
 #include "tools/map/MapCheck.h"
 #include "tools/map/MapShapes.h"
 

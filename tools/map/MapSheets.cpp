@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "runtime/DirectoryHost.h"
 #include "runtime/Runtime.h"
 #include "tools/common/Png.h"
-#include "tools/fonts/DirectoryHost.h"
 #include "tools/map/MapCheck.h"
 #include "tools/map/MapField.h"
 #include "tools/map/TerrainSheet.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine3d/ModelRegistry.h"
+#include "runtime/DirectoryHost.h"
 #include "runtime/Runtime.h"
-#include "tools/fonts/DirectoryHost.h"
 #include "tools/models/Vehicles.h"
 
 using namespace korvane;
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write %sp3d.bin\n", directory.c_str());
         return 1;
     }
-    tools::DirectoryHost host(directory);
+    DirectoryHost host(directory);
     setHost(&host);
     resetRuntime();
     const bool ok = readBack(records, materials.size());

@@ -7,9 +7,9 @@
 #include "engine3d/ModelParts.h"
 #include "engine3d/ModelRegistry.h"
 #include "engine3d/V3dView.h"
+#include "runtime/DirectoryHost.h"
 #include "runtime/Runtime.h"
 #include "tools/common/Png.h"
-#include "tools/fonts/DirectoryHost.h"
 #include "tools/models/Vehicles.h"
 
 using namespace korvane;
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s DATA_DIR SHEET.png\n", argv[0]);
         return 2;
     }
-    tools::DirectoryHost host(argv[1]);
+    DirectoryHost host(argv[1]);
     setHost(&host);
     resetRuntime();
     loadModels("p3d");

@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <string>
 
+#include "runtime/DirectoryHost.h"
 #include "runtime/Runtime.h"
 #include "tools/art/Art.h"
-#include "tools/picturelib/DirectoryHost.h"
 #include "tools/picturelib/LibraryCheck.h"
 #include "tools/picturelib/LibraryWriter.h"
 
@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     resetRuntime();
-    picturelib::DirectoryHost host(directory);
+    DirectoryHost host(directory);
+    setHost(&host);
     const std::string problem = picturelib::checkLibrary("app", pictures, records);
     if (!problem.empty()) {
         std::fprintf(stderr, "picture library: read back: %s\n", problem.c_str());

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "image/Vilib.h"
+#include "runtime/DirectoryHost.h"
 #include "runtime/Runtime.h"
 #include "tools/common/Png.h"
-#include "tools/picturelib/DirectoryHost.h"
 
 namespace {
 
@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     resetRuntime();
-    picturelib::DirectoryHost host(argv[1]);
+    DirectoryHost host(argv[1]);
+    setHost(&host);
     Ref<Vilib> library = make<Vilib>(nullptr, "app");
     if (library->count() == 0) {
         std::fprintf(stderr, "picture sheet: no pictures in %s\n", argv[1]);
