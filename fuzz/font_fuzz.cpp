@@ -1,40 +1,15 @@
 // The font reader over arbitrary bytes, a few glyphs drawn into a small clipped buffer, then the same
 // bytes read as a text file, wrapped, laid out and drawn in that font.
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 
-#include "runtime/Host.h"
+#include "fuzz/FuzzInput.h"
 #include "runtime/Runtime.h"
 #include "text/Vtext.h"
 
-namespace {
-
-class DirectoryHost : public korvane::Host {
-public:
-    int32_t tickCount() override { return 0; }
-    void sleep(int32_t) override {}
-    const char* programDirectory() override { return m_directory.c_str(); }
-    void present(korvane::Vdisplay*, const uint32_t*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
-    std::string m_directory;
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace korvane;
-    static DirectoryHost directoryHost;
-    static const std::string file = [] {
-        char name[] = "/tmp/korvane-font-fuzz-XXXXXX";
-        directoryHost.m_directory = std::string(mkdtemp(name)) + "/";
-        setHost(&directoryHost);
-        return directoryHost.m_directory + "font.bin";
-    }();
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (out == nullptr) return 0;
-    if (size > 0) std::fwrite(data, 1, size, out);
-    std::fclose(out);
+    if (!fuzz::storeInput("font.bin", data, size)) return 0;
 
     resetRuntime();
     Ref<Vfont> font = make<Vfont>();

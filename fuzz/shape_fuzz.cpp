@@ -1,41 +1,17 @@
 // The shape file reader over arbitrary bytes, followed by what the game does with the map: heights,
 // style and height queries, a crater and a small top-down drawing.
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <string>
 
-#include "runtime/Host.h"
+#include "fuzz/FuzzInput.h"
 #include "runtime/Runtime.h"
 #include "vector/MapQuery.h"
 #include "vector/VpolyTerrain.h"
 #include "vector/Vswf.h"
 
-namespace {
-
-class DirectoryHost : public korvane::Host {
-public:
-    int32_t tickCount() override { return 0; }
-    void sleep(int32_t) override {}
-    const char* programDirectory() override { return m_directory.c_str(); }
-    void present(korvane::Vdisplay*, const uint32_t*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
-    std::string m_directory;
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace korvane;
-    static DirectoryHost directoryHost;
-    static const std::string file = [] {
-        char name[] = "/tmp/korvane-shape-fuzz-XXXXXX";
-        directoryHost.m_directory = std::string(mkdtemp(name)) + "/";
-        setHost(&directoryHost);
-        return directoryHost.m_directory + "layout";
-    }();
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (out == nullptr) return 0;
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
+    if (!fuzz::storeInput("layout", data, size)) return 0;
 
     resetRuntime();
     Ref<VpolyTerrain> map = make<VpolyTerrain>();
