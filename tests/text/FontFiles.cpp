@@ -5,15 +5,6 @@
 
 namespace korvane::test {
 
-void appendNumber(std::vector<uint8_t>& out, uint32_t value) {
-    int groups = 1;
-    while (groups < 5 && (value >> (7 * groups)) != 0) ++groups;
-    for (int g = groups - 1; g >= 0; --g) {
-        const auto bits = static_cast<uint8_t>((value >> (7 * g)) & 0x7F);
-        out.push_back(g > 0 ? bits | 0x80 : bits);
-    }
-}
-
 std::vector<uint8_t> fontFile(int32_t spaceWidth, int32_t lineHeight, int32_t first,
                               const std::vector<TestGlyph>& glyphs) {
     std::vector<uint8_t> out;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "text/Vfont.h"
+#include "tools/common/Base128.h"
 
 namespace korvane::test {
 
@@ -13,7 +14,7 @@ struct TestGlyph {
     std::vector<uint8_t> runs;  // empty: a glyph without data
 };
 
-void appendNumber(std::vector<uint8_t>& out, uint32_t value);
+using tools::appendNumber;
 
 // A well-formed font file; glyphs[i] is the glyph of code first + i.
 std::vector<uint8_t> fontFile(int32_t spaceWidth, int32_t lineHeight, int32_t first,

@@ -5,15 +5,6 @@
 
 namespace korvane::tools {
 
-void appendNumber(std::vector<uint8_t>& out, uint32_t value) {
-    int groups = 1;
-    while (groups < 5 && (value >> (7 * groups)) != 0) ++groups;
-    for (int g = groups - 1; g >= 0; --g) {
-        const auto bits = static_cast<uint8_t>((value >> (7 * g)) & 0x7F);
-        out.push_back(g > 0 ? bits | 0x80 : bits);
-    }
-}
-
 std::vector<uint8_t> encodeGlyph(const GlyphCell& cell) {
     std::vector<uint8_t> out;
     const auto& coverage = cell.coverage;

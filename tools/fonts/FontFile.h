@@ -3,12 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "tools/common/Base128.h"
 #include "tools/fonts/GlyphRaster.h"
 
 namespace korvane::tools {
-
-// Unsigned base-128: seven bits a byte, most significant group first, bit 7 set on all but the last.
-void appendNumber(std::vector<uint8_t>& out, uint32_t value);
 
 // Runs of one coverage level, up to 16 pixels a byte (16 is written as 0), row after row; the empty
 // pixels after the last covered one are left out.

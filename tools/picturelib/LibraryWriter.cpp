@@ -55,13 +55,6 @@ Record runLengthRecord(const art::Picture& p) {
 
 }  // namespace
 
-void appendNumber(std::vector<uint8_t>& out, uint32_t value) {
-    int groups = 1;
-    while (groups < 5 && (value >> (7 * groups)) != 0) ++groups;
-    for (int g = groups - 1; g > 0; --g) out.push_back(static_cast<uint8_t>(0x80 | ((value >> (7 * g)) & 0x7F)));
-    out.push_back(static_cast<uint8_t>(value & 0x7F));
-}
-
 std::vector<Record> makeRecords(const std::vector<art::Picture>& pictures, std::string& error) {
     std::vector<Record> records;
     std::vector<uint8_t> headers;

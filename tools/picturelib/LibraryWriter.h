@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "tools/art/Art.h"
+#include "tools/common/Base128.h"
 
 namespace korvane::picturelib {
 
 constexpr int kPartSize = 32768;
 
-void appendNumber(std::vector<uint8_t>& out, uint32_t value);
+// The library header and records use the same numbers as the font files.
+using tools::appendNumber;
 
 struct Record {
     std::string name;
