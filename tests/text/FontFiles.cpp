@@ -1,7 +1,7 @@
 // Font file builder for the text tests.
 #include "tests/text/FontFiles.h"
 
-#include <fstream>
+#include "tests/support/FakeHost.h"
 
 namespace korvane::test {
 
@@ -22,14 +22,9 @@ std::vector<uint8_t> fontFile(int32_t spaceWidth, int32_t lineHeight, int32_t fi
     return out;
 }
 
-void storeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 Ref<Vfont> loadFontBytes(const std::string& directory, const std::string& name, const std::vector<uint8_t>& bytes,
                          bool* loaded) {
-    storeFile(directory + name, bytes);
+    writeFile(directory + name, bytes);
     Ref<Vfont> font = make<Vfont>();
     const bool ok = font->loadFont(String::copyOf(name.c_str(), static_cast<int32_t>(name.size())));
     if (loaded != nullptr) *loaded = ok;

@@ -20,9 +20,6 @@ using tools::appendNumber;
 std::vector<uint8_t> fontFile(int32_t spaceWidth, int32_t lineHeight, int32_t first,
                               const std::vector<TestGlyph>& glyphs);
 
-// Writes the bytes to the path (an empty list makes an empty file).
-void storeFile(const std::string& path, const std::vector<uint8_t>& bytes);
-
 // Writes the bytes as `name` into the directory and loads them into a new font.
 Ref<Vfont> loadFontBytes(const std::string& directory, const std::string& name, const std::vector<uint8_t>& bytes,
                          bool* loaded = nullptr);

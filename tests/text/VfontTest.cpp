@@ -153,7 +153,7 @@ TEST_F(VfontTest, MalformedFilesLoadAsAnEmptyFont) {
     for (const MalformedCase& c : cases) {
         m_font = load(good);
         Ref<Vfont> font = m_font;
-        test::storeFile(m_host.m_directory + "font.bin", c.bytes);
+        test::writeFile(m_host.m_directory + "font.bin", c.bytes);
         const bool loaded = font->loadFont(literal("font.bin"));
         EXPECT_FALSE(loaded) << c.what << " (" << c.bytes.size() << " bytes)";
         EXPECT_EQ(font->charWidth('A'), 0) << c.what;

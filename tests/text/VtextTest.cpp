@@ -168,7 +168,7 @@ TEST_F(VtextTest, WordWrapBreaksAtTheLastSpaceThatFits) {
 }
 
 TEST_F(VtextTest, LoadTextWrapsTheFileToTheNodeWidth) {
-    test::storeFile(m_host.m_directory + "help.txt", {'a', 'b', 'c', ' ', 'd', 'e', 'f', '\n', 'x', 'y'});
+    test::writeFile(m_host.m_directory + "help.txt", {'a', 'b', 'c', ' ', 'd', 'e', 'f', '\n', 'x', 'y'});
     Ref<Vtext> node = make<Vtext>();
     node->setSize(26, 0);
     node->loadText(literal("help.txt"));

@@ -1,7 +1,6 @@
 // Shape files written by our map writer into a temporary program directory and read back by the game.
 #pragma once
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,12 +21,7 @@ public:
     ~MapFixture() { std::filesystem::remove_all(m_host.m_directory); }
 
     void writeBytes(const std::vector<uint8_t>& bytes, const char* name = "layout") {
-        const std::string path = m_host.m_directory + name;
-        if (bytes.empty()) {
-            std::ofstream{path};
-            return;
-        }
-        writeFile(path, bytes);
+        writeFile(m_host.m_directory + name, bytes);
     }
 
     // A file of the given fill colours and paths on a frame of 8192 twips (1 twip = 1/16 map pixel).
