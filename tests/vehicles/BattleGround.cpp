@@ -6,6 +6,7 @@
 
 #include "engine3d/ModelRegistry.h"
 #include "game/Campaign.h"
+#include "tests/vehicles/WorldQueries.h"
 #include "vector/MapQuery.h"
 #include "vector/Vswf.h"
 
@@ -147,9 +148,7 @@ Ref<Tank> BattleGround::addEnemy(int32_t ahead, int32_t heading) {
 void BattleGround::frames(int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         m_world->step(64);
-        for (Vphob* object = m_world->m_head; object != nullptr; object = object->m_nextInWorld) {
-            if (auto* tank = dynamic_cast<Tank*>(object)) tank->m_key = 0;
-        }
+        clearPressedKeys(m_world);
         // Camera follow: 10 units behind the tank and about 5.8 above it, looking along its heading.
         const int32_t h = m_player->m_angleY + m_cameraTurn;
         m_terrain->setHeading(h);

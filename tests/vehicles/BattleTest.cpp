@@ -1,24 +1,9 @@
 // The vehicles on the generated map with the generated models, stepped by the physics world frame by frame.
 #include "tests/vehicles/BattleGround.h"
+#include "tests/vehicles/WorldQueries.h"
 
 namespace korvane::test {
 namespace {
-
-template <class T>
-T* findInWorld(Vphysics* world) {
-    for (Vphob* object = world->m_head; object != nullptr; object = object->m_nextInWorld) {
-        if (auto* found = dynamic_cast<T*>(object)) return found;
-    }
-    return nullptr;
-}
-
-Shell* shellOf(Vphysics* world, Tank* owner) {
-    for (Vphob* object = world->m_head; object != nullptr; object = object->m_nextInWorld) {
-        auto* shell = dynamic_cast<Shell*>(object);
-        if (shell != nullptr && shell->m_owner.get() == owner) return shell;
-    }
-    return nullptr;
-}
 
 int32_t sumOfHeights(const VpolyTerrain* map) {
     int32_t sum = 0;

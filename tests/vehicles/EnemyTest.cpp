@@ -1,16 +1,9 @@
 // The enemy's logic: engaging the player from 30 units, reappearing, and the waypoint and blocking rules.
 #include "tests/vehicles/VehicleFixture.h"
+#include "tests/vehicles/WorldQueries.h"
 
 namespace korvane::test {
 namespace {
-
-Shell* shellOf(Vphysics* world, Tank* owner) {
-    for (Vphob* object = world->m_head; object != nullptr; object = object->m_nextInWorld) {
-        auto* shell = dynamic_cast<Shell*>(object);
-        if (shell != nullptr && shell->m_owner.get() == owner) return shell;
-    }
-    return nullptr;
-}
 
 TEST_F(VehicleTest, EnemyThirtyUnitsAheadTurnsClosesInAimsAndFires) {
     m_game->m_enemiesLeft = 5;

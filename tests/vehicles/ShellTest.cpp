@@ -1,16 +1,9 @@
 // Shells, tracers and flashes: flight, landing, the explosion pictures, craters, hits and the free pools.
 #include "tests/vehicles/VehicleFixture.h"
+#include "tests/vehicles/WorldQueries.h"
 
 namespace korvane::test {
 namespace {
-
-template <class T>
-T* findInWorld(Vphysics* world) {
-    for (Vphob* object = world->m_head; object != nullptr; object = object->m_nextInWorld) {
-        if (auto* found = dynamic_cast<T*>(object)) return found;
-    }
-    return nullptr;
-}
 
 struct CraterCase {
     const char* what;

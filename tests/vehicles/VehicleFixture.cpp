@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine3d/ModelRegistry.h"
+#include "tests/vehicles/WorldQueries.h"
 
 namespace korvane::test {
 
@@ -64,9 +65,7 @@ Ref<Tank> VehicleTest::addEnemy(Tank* player, int32_t x, int32_t z) {
 void VehicleTest::frames(int32_t count, int32_t ms) {
     for (int32_t i = 0; i < count; ++i) {
         m_world->step(ms);
-        for (Vphob* object = m_world->m_head; object != nullptr; object = object->m_nextInWorld) {
-            if (auto* tank = dynamic_cast<Tank*>(object)) tank->m_key = 0;
-        }
+        clearPressedKeys(m_world);
         m_host.m_now += ms;
     }
 }
