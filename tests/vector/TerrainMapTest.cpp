@@ -17,6 +17,16 @@ Ref<VpolyTerrain> flatMap(int32_t height) {
     return map;
 }
 
+// Height 0x20 everywhere, a square of height 0x60 over map pixels 100..300 (cells 50..150), heights built.
+Ref<VpolyTerrain> squareOnPlain(MapFixture& fixture) {
+    fixture.writeShapes({0x000020, 0x000060},
+                        {MapFixture::rectangle(0, 0, 8192, 8192, 1), MapFixture::rectangle(1600, 1600, 4800, 4800, 2, 1)});
+    Ref<VpolyTerrain> map = fixture.load();
+    map->setStyleColour(0, map->m_styleColour[1]);
+    map->buildHeights();
+    return map;
+}
+
 TEST(TerrainHeights, StyleHeightIsTheLowestNonZeroByte) {
     Ref<VpolyTerrain> map = make<VpolyTerrain>();
     map->initStyles(4);
@@ -42,12 +52,7 @@ TEST(TerrainHeights, SmoothingKeepsFlatRowsAndSpreadsASpike) {
 
 TEST(TerrainHeights, BuildHeightsRasterisesRegionsAndSmoothsTheirRims) {
     MapFixture fixture;
-    // Height 0x20 everywhere, a square of height 0x60 over map pixels 100..300 (cells 50..150).
-    fixture.writeShapes({0x000020, 0x000060},
-                        {MapFixture::rectangle(0, 0, 8192, 8192, 1), MapFixture::rectangle(1600, 1600, 4800, 4800, 2, 1)});
-    Ref<VpolyTerrain> map = fixture.load();
-    map->setStyleColour(0, map->m_styleColour[1]);
-    map->buildHeights();
+    Ref<VpolyTerrain> map = squareOnPlain(fixture);
     EXPECT_EQ(map->m_baseHeight, 0x20 * 4096);
     EXPECT_EQ(map->m_heights[100 * 256 + 100], 0x60);
     EXPECT_EQ(map->m_heights[10 * 256 + 10], 0x20);
@@ -97,11 +102,7 @@ TEST(TerrainHeights, ShadeScalesChannelsBySlope) {
 
 TEST(TerrainDrawing, MapIsDrawnWithStyleColoursAtAnyScale) {
     MapFixture fixture;
-    fixture.writeShapes({0x000020, 0x000060},
-                        {MapFixture::rectangle(0, 0, 8192, 8192, 1), MapFixture::rectangle(1600, 1600, 4800, 4800, 2, 1)});
-    Ref<VpolyTerrain> map = fixture.load();
-    map->setStyleColour(0, map->m_styleColour[1]);
-    map->buildHeights();
+    Ref<VpolyTerrain> map = squareOnPlain(fixture);
     for (int32_t scale : {0x8000, 0x10000, 0x20000}) {
         map->m_drawScale = scale;
         std::vector<uint32_t> pixels(64 * 64, 0);
