@@ -48,25 +48,15 @@ public:
     bool m_wavy;
 };
 
-void registerPart(const char* name, int32_t mountY) {
-    Ref<V3dModel> model = make<V3dModel>();
-    model->m_name = literal(name);
-    model->m_scale = kFixedOne;
-    model->allocVertices(8);
-    model->computeBox();
-    model->setMount(0, mountY, 0);
-    registerModel(model);
-}
-
 // The player, three enemies and the truck. In a fight everyone fires every fourth frame on rolling ground
 // while the enemies hunt the turning player. In steady firing the player alone fires straight ahead every
 // other frame over flat ground, the others idle behind it, so every frame repeats an earlier one.
 struct Battle {
     explicit Battle(bool fight) : fight(fight) {
         clearModels();
-        for (const char* name : {"T34_Tank", "TRACK2", "atruck"}) registerPart(name, 0);
-        registerPart("Turret2", 40000);
-        registerPart("Gun2", 60000);
+        for (const char* name : {"T34_Tank", "TRACK2", "atruck"}) registerStandInModel(name, 0);
+        registerStandInModel("Turret2", 40000);
+        registerStandInModel("Gun2", 60000);
         view = make<Viewport>();
         view->setSize(240, 320);
         world = make<Vphysics>();

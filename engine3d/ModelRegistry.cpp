@@ -98,4 +98,14 @@ void registerModel(Ref<V3dModel> model) {
     r.head = std::move(model);
 }
 
+void registerStandInModel(const char* name, int32_t mountY) {
+    Ref<V3dModel> model = make<V3dModel>();
+    model->m_name = literal(name);
+    model->m_scale = kFixedOne;
+    model->allocVertices(8);
+    model->computeBox();
+    model->setMount(0, mountY, 0);
+    registerModel(model);
+}
+
 }  // namespace korvane

@@ -28,5 +28,8 @@ V3dMaterial* materialAt(int32_t index);
 void resetMaterials(int32_t n);
 void setMaterial(int32_t index, Ref<V3dMaterial> material);
 void registerModel(Ref<V3dModel> model);
+// Registers a model with nothing but its (empty) box, mounted at height mountY: a part that stands in for the
+// real one where the model file is not loaded (tests and benchmarks of the vehicles).
+void registerStandInModel(const char* name, int32_t mountY);
 
 }  // namespace korvane

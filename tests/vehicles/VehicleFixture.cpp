@@ -7,27 +7,12 @@
 
 namespace korvane::test {
 
-namespace {
-
-// A box-shaped stand-in model mounted at the given height.
-void registerPart(const char* name, int32_t mountY) {
-    Ref<V3dModel> model = make<V3dModel>();
-    model->m_name = literal(name);
-    model->m_scale = kFixedOne;
-    model->allocVertices(8);
-    model->computeBox();
-    model->setMount(0, mountY, 0);
-    registerModel(model);
-}
-
-}  // namespace
-
 void VehicleTest::SetUp() {
     resetRandom();
     clearModels();
-    for (const char* name : {"T34_Tank", "TRACK2", "atruck"}) registerPart(name, 0);
-    registerPart("Turret2", 40000);
-    registerPart("Gun2", 60000);
+    for (const char* name : {"T34_Tank", "TRACK2", "atruck"}) registerStandInModel(name, 0);
+    registerStandInModel("Turret2", 40000);
+    registerStandInModel("Gun2", 60000);
     m_view = make<Viewport>();
     m_view->setSize(240, 320);
     m_world = make<Vphysics>();
