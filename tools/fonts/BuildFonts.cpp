@@ -6,6 +6,7 @@
 #include "runtime/DirectoryHost.h"
 #include "runtime/Runtime.h"
 #include "text/Vfont.h"
+#include "tools/common/Files.h"
 #include "tools/fonts/FontFile.h"
 #include "tools/fonts/GlyphRaster.h"
 
@@ -13,13 +14,6 @@ namespace korvane::tools {
 namespace {
 
 constexpr int kPixelSizes[] = {10, 13, 16};
-
-bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
-}
 
 // The game's loader must see exactly the metrics and runs we encoded.
 bool readsBack(const std::string& name, const RasterFont& raster) {

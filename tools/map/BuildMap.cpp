@@ -1,10 +1,10 @@
 // Builds the map "layout": generates the landscape, writes it as a shape file and reads it back
 // through the game's reader to check it. Usage: korvane_mapbuilder DATA_DIR
 #include <cstdio>
-#include <fstream>
 
 #include "runtime/DirectoryHost.h"
 #include "runtime/Runtime.h"
+#include "tools/common/Files.h"
 #include "tools/map/MapCheck.h"
 #include "tools/map/MapShapes.h"
 
@@ -27,10 +27,7 @@ int main(int argc, char** argv) {
     const std::vector<ShapePath> paths = traceOutlines(field.label);
     const std::vector<uint8_t> bytes = ShapeWriter().write(kFrameTwips, field.colours, paths);
     const std::string file = std::string(argv[1]) + "/layout";
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
+    if (!writeBytes(file, bytes)) {
         std::fprintf(stderr, "korvane_mapbuilder: cannot write %s\n", file.c_str());
         return 1;
     }

@@ -5,18 +5,12 @@
 #include "engine3d/ModelRegistry.h"
 #include "runtime/DirectoryHost.h"
 #include "runtime/Runtime.h"
+#include "tools/common/Files.h"
 #include "tools/models/Vehicles.h"
 
 using namespace korvane;
 
 namespace {
-
-bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && ok;
-}
 
 // Every record must come back whole through the game's reader.
 bool readBack(const std::vector<models::ModelRecord>& records, size_t materials) {
@@ -43,7 +37,7 @@ int main(int argc, char** argv) {
     const std::string directory = std::string(argv[1]) + "/";
     const std::vector<models::Material> materials = models::vehicleMaterials();
     const std::vector<models::ModelRecord> records = models::vehicleModels();
-    if (!writeBytes(directory + "p3d.bin", models::encodeModelFile(materials, records))) {
+    if (!tools::writeBytes(directory + "p3d.bin", models::encodeModelFile(materials, records))) {
         std::fprintf(stderr, "cannot write %sp3d.bin\n", directory.c_str());
         return 1;
     }

@@ -2,10 +2,10 @@
 #include "tools/picturelib/LibraryWriter.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
 #include "image/PictureCodec.h"
+#include "tools/common/Files.h"
 #include "tools/picturelib/JpegEncoder.h"
 #include "tools/picturelib/RunLengthEncoder.h"
 
@@ -102,12 +102,9 @@ bool writeParts(const std::vector<uint8_t>& stream, const std::string& directory
     const size_t parts = (stream.size() + kPartSize - 1) / kPartSize;
     for (size_t k = 0; k < parts; ++k) {
         const std::string path = directory + "/" + name + std::to_string(k) + ".bin";
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        if (file == nullptr) return false;
         const size_t begin = k * kPartSize;
         const size_t size = std::min<size_t>(kPartSize, stream.size() - begin);
-        const bool written = std::fwrite(stream.data() + begin, 1, size, file) == size;
-        if (std::fclose(file) != 0 || !written) return false;
+        if (!tools::writeBytes(path, stream.data() + begin, size)) return false;
     }
     std::error_code ignored;
     size_t stale = parts;
