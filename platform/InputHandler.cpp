@@ -9,6 +9,8 @@ bool InputHandler::keyDownMessage(int32_t platformKey) {
     if (m_application == nullptr) return false;
     const int32_t key = translateKey(platformKey, m_state.hasKeyboard);
     if (key <= 0) return false;
+    // A select key is a press, not the last tap again: the game reads a pending tap with key 5.
+    if (key == 5) setTap(0, 0);
     m_application->keyDown(key);
     return true;
 }

@@ -87,6 +87,18 @@ TEST_F(InputTest, StylusTapsAndDragsHalvedOnHiResScreens) {
     EXPECT_EQ(queued(), std::vector<int32_t>{5});
 }
 
+TEST_F(InputTest, SelectKeyAfterATapIsNotTheTapAgain) {
+    input.stylusDown(40, 50);
+    input.stylusUp(40, 50);
+    input.keyDownMessage(kKeyEnter);
+    EXPECT_EQ(application->m_tapX.load(), 0);
+    EXPECT_EQ(application->m_tapY.load(), 0);
+    input.stylusDown(60, 70);
+    input.keyDownMessage(kKeyUp);
+    EXPECT_EQ(application->m_tapX.load(), 60);
+    EXPECT_EQ(queued(), (std::vector<int32_t>{5, 5, 5, 3}));
+}
+
 TEST_F(InputTest, StylusMovesCountOnlyWithTheLeftButtonAlone) {
     input.stylusDown(10, 10);
     input.stylusMove(50, 60, 0);
