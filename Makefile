@@ -15,8 +15,9 @@ configure: deps
 build: configure
 	@cmake --build build -j $(JOBS)
 
+# ARGS passes options to the game, e.g. make play ARGS="--device smartphone --scale 3".
 play: build
-	@build/korvane $(ARGS) || { status=$$?; [ -x build/korvane ] || echo "korvane: nothing to play yet"; exit $$status; }
+	@build/korvane $(ARGS)
 
 test: build
 	@cd build && ctest --output-on-failure -j $(JOBS) --timeout 600
