@@ -32,12 +32,6 @@ void fetchTexels(GroundTexels& ground, VpolyTerrain* map, Vilib* library, int32_
     ground.flat = map->m_styleColour[style];
 }
 
-bool spanCovers(const Vpolyn* map, int32_t x, int32_t z) {
-    const int32_t px = (x & (map->m_mapWidth - 1)) >> 11;
-    return map->m_spanRow == (z & (map->m_mapHeight - 1)) >> kFixedShift && map->m_spanX0 <= px &&
-           px < map->m_spanX1;
-}
-
 }  // namespace
 
 void Vterrain::renderTerrain(uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, int32_t t, int32_t r,
@@ -113,7 +107,7 @@ int32_t Vterrain::castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_
             doubling = false;
         } else {
             doubling = false;
-            if (!fetched || !spanCovers(map, x, z)) {
+            if (!fetched || !inCachedSpan(map, x, z)) {
                 fetchTexels(ground, map, m_textures, x, z);
                 fetched = true;
             }

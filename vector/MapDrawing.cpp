@@ -44,12 +44,6 @@ int32_t mix(int32_t p, int32_t q, int32_t f) {
     return static_cast<int32_t>(result);
 }
 
-bool spanCovers(const Vpolyn* map, uint32_t mx, uint32_t my) {
-    const int32_t px = static_cast<int32_t>(mx & static_cast<uint32_t>(map->m_mapWidth - 1)) >> 11;
-    const int32_t row = static_cast<int32_t>(my & static_cast<uint32_t>(map->m_mapHeight - 1)) >> kFixedShift;
-    return row == map->m_spanRow && map->m_spanX0 <= px && px < map->m_spanX1;
-}
-
 }  // namespace
 
 void VpolyTerrain::draw(uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, int32_t t, int32_t r, int32_t b) {
@@ -66,7 +60,7 @@ void VpolyTerrain::draw(uint32_t* pixels, int32_t stride, int32_t rows, int32_t 
         const int32_t v = static_cast<int32_t>(my >> 14) & 63;
         const int32_t fv = static_cast<int32_t>(my & 0x3FFF);
         for (int32_t x = std::max(l, 0); x < r; ++x, mx += k) {
-            if (!spanCovers(this, mx, my))
+            if (!inCachedSpan(this, static_cast<int32_t>(mx), static_cast<int32_t>(my)))
                 texture = textureOf(this, styleAt(this, static_cast<int32_t>(mx), static_cast<int32_t>(my)));
             const int32_t u = static_cast<int32_t>(mx >> 14) & 63;
             int32_t w = texture.at(u, v);
@@ -74,10 +68,8 @@ void VpolyTerrain::draw(uint32_t* pixels, int32_t stride, int32_t rows, int32_t 
                 const int32_t fu = static_cast<int32_t>(mx & 0x3FFF);
                 w = mix(mix(w, texture.at(u + 1, v), fu), mix(texture.at(u, v + 1), texture.at(u + 1, v + 1), fu), fv);
             }
-            const int32_t h1 = mapHeightAt(this, static_cast<int32_t>(mx), static_cast<int32_t>(my));
-            const int32_t h2 = mapHeightAt(this, static_cast<int32_t>(mx) + 0x8000, static_cast<int32_t>(my) + 0x8000);
-            if (h1 != h2) w = shade(w, h1 - h2);
-            pixels[y * stride + x] = static_cast<uint32_t>(w);
+            pixels[y * stride + x] =
+                static_cast<uint32_t>(slopeShade(this, static_cast<int32_t>(mx), static_cast<int32_t>(my), w));
         }
     }
 }

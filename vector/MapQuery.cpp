@@ -78,14 +78,14 @@ int32_t styleAt(Vpolyn* map, int32_t x, int32_t z) {
     return cacheSpan(map, kOpenSpan, style);
 }
 
+bool inCachedSpan(const Vpolyn* map, int32_t x, int32_t z) {
+    if (map->m_mapWidth <= 0 || map->m_mapHeight <= 0) return false;
+    const int32_t px = (x & (map->m_mapWidth - 1)) >> 11;
+    return map->m_spanRow == (z & (map->m_mapHeight - 1)) >> kFixedShift && map->m_spanX0 <= px && px < map->m_spanX1;
+}
+
 int32_t styleAtCached(Vpolyn* map, int32_t x, int32_t z) {
-    if (map->m_mapWidth > 0 && map->m_mapHeight > 0) {
-        const int32_t px = (x & (map->m_mapWidth - 1)) >> 11;
-        if (map->m_spanRow == (z & (map->m_mapHeight - 1)) >> kFixedShift && map->m_spanX0 <= px &&
-            px < map->m_spanX1)
-            return map->m_spanStyle;
-    }
-    return styleAt(map, x, z);
+    return inCachedSpan(map, x, z) ? map->m_spanStyle : styleAt(map, x, z);
 }
 
 int32_t mapHeightAt(const VpolyTerrain* map, int32_t x, int32_t z) {

@@ -12,6 +12,8 @@ class VpolyTerrain;
 int32_t styleAt(Vpolyn* map, int32_t x, int32_t z);
 // The same answer, taken from the cached span when the point lies in it.
 int32_t styleAtCached(Vpolyn* map, int32_t x, int32_t z);
+// Whether (x, z) lies in the span the last styleAt cached, whose style then holds there too.
+bool inCachedSpan(const Vpolyn* map, int32_t x, int32_t z);
 // Height at (x, z) in world units (65536 = one unit), bilinear over the 256 x 256 grid, which wraps.
 int32_t mapHeightAt(const VpolyTerrain* map, int32_t x, int32_t z);
 // The colour shaded by the height difference towards (x + 0.5, z + 0.5) units.
