@@ -1,3 +1,4 @@
+// Array faults: an index out of range and a block too large to allocate stop the program.
 #include "runtime/Array.h"
 
 #include <cinttypes>

@@ -1,3 +1,4 @@
+// The sine table, square root, inverse trigonometry, octagonal length and the additive random generator.
 #include "runtime/Fixed.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The current host, with a silent stand-in until the platform or a test sets one.
 #include "runtime/Host.h"
 
 namespace korvane {

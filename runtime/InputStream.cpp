@@ -1,3 +1,4 @@
+// Resource files opened beside the program and the shared buffered reader over them.
 #include "runtime/InputStream.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The allocator: zero-filled blocks, retried after the low-memory handler gives memory back.
 #include "runtime/Memory.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The shared read and text buffers, and the runtime tables built at start-up and released at exit.
 #include "runtime/Runtime.h"
 
 #include "runtime/Fixed.h"

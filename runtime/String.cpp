@@ -1,3 +1,4 @@
+// Strings, the interned literal table, the growable buffer and diagnostic lines.
 #include "runtime/String.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Vector arithmetic in 15-bit fixed point: sums, scaling, dot and cross products, lengths, normals.
 #include "runtime/Vector.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Menus: adding items and buttons, key, shortcut and stylus choice, highlighting and the button layout.
 #include "ui/Vmenu.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Fixed-point helpers and vectors: sine table, roots, inverse trigonometry, bits and the random seed.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Resource names, range checks of reads and the shared big-endian reader at and past the end.
 #include <gtest/gtest.h>
 
 #include <filesystem>

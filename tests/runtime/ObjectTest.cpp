@@ -1,3 +1,4 @@
+// Counted references and arrays: counts, release order, zero fill and the low-memory retry.
 #include <gtest/gtest.h>
 
 #include <vector>

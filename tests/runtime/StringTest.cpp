@@ -1,3 +1,4 @@
+// Strings: interned literals, equality, number appending, buffer growth and printed lines.
 #include <gtest/gtest.h>
 
 #include <string>

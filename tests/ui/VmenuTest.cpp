@@ -1,3 +1,4 @@
+// Menus driven by keys, shortcuts and the stylus, and the button layout of touch screens.
 #include <gtest/gtest.h>
 
 #include <filesystem>
