@@ -27,8 +27,9 @@ void Presenter::present(const uint32_t* frame, int32_t frameWidth, int32_t frame
         m_frameHeight = frameHeight;
         m_area = m_hasArea ? unite(m_area, area) : area;
         m_hasArea = true;
+        // Raised and cleared only under the lock: a late paint that found no request cannot clear this one's.
+        m_paintPending.store(true, std::memory_order_release);
     }
-    m_paintPending.store(true, std::memory_order_release);
     m_requestRepaint();
     for (int32_t i = 0; i < kPresentWaitLimit && paintPending(); ++i) m_sleep(1);
     if (!paintPending()) return;
@@ -58,8 +59,8 @@ bool Presenter::paint() {
             m_hasArea = false;
             painted = true;
         }
+        m_paintPending.store(false, std::memory_order_release);
     }
-    m_paintPending.store(false, std::memory_order_release);
     return painted;
 }
 

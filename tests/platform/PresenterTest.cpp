@@ -132,5 +132,34 @@ TEST(Present, AnotherThreadsPaintEndsTheWait) {
     EXPECT_FALSE(presenter.paintPending());
 }
 
+// A paint that finds nothing to paint must not end the wait of a request made meanwhile: when present
+// returns, its frame is either painted or withdrawn, never painted later.
+TEST(Present, NoRequestIsPaintedAfterItsPresentReturned) {
+    constexpr int32_t kPresents = 20000;
+    DeviceState state;
+    Screen screen(1, 1, 0, false);
+    std::vector<uint32_t> frames(kPresents);
+    for (int32_t i = 0; i < kPresents; ++i) frames[i] = static_cast<uint32_t>(i + 1);
+    std::atomic<int32_t> returned{0};
+    std::atomic<bool> done{false};
+    Presenter presenter(
+        state, [] {}, [](int32_t) { std::this_thread::yield(); });
+    presenter.setScreen(screen);
+    int32_t stalePaints = 0;
+    std::thread window([&] {
+        while (!done) {
+            const int32_t returnedBefore = returned.load();
+            if (presenter.paint() && static_cast<int32_t>(screen.image()[0]) <= returnedBefore) ++stalePaints;
+        }
+    });
+    for (int32_t i = 0; i < kPresents; ++i) {
+        presenter.present(&frames[i], 1, 1, {0, 0, 1, 1});
+        returned = i + 1;
+    }
+    done = true;
+    window.join();
+    EXPECT_EQ(stalePaints, 0);
+}
+
 }  // namespace
 }  // namespace korvane
