@@ -5,11 +5,6 @@ namespace korvane {
 
 namespace {
 
-constexpr int32_t kCacheSize = 106;
-constexpr int32_t kFirstCached = 150;
-constexpr int32_t kExtendedRun = 134;
-constexpr int32_t kFirstLevelCode = 128;
-
 // A 15-bit colour (5 bits per channel) with each channel moved to the top of its byte.
 uint32_t expandColour(uint32_t v) {
     return ((v & 0x7C00) << 9) | ((v & 0x03E0) << 6) | ((v & 0x001F) << 3);

@@ -5,14 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "image/PictureCodec.h"
+
 namespace korvane::picturelib {
 
 namespace {
 
-constexpr int kCacheSize = 106;
-constexpr int kFirstCached = 150;
-constexpr int kExtendedRun = 134;
-constexpr int kFirstLevelCode = 128;
 constexpr int kTransparent = 0;
 constexpr int kOpaque = 15;
 // Partly transparent levels the level codes reach.
