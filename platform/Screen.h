@@ -56,7 +56,7 @@ public:
     const RawFrameBufferInfo& frameBufferInfo() const { return m_info; }
     int32_t orientation() const { return m_orientation; }
 
-    // The raw path: the specified copy into the screen memory, then the person's view of that area.
+    // The raw path: the copy into the screen memory (copyToRawFrameBuffer), then the person's view of that area.
     void paintRaw(const uint32_t* frame, int32_t frameWidth, int32_t frameHeight, const Rect& paint);
     // The bitmap path: the frame copied (doubled when `doubled`) onto the window at (0, 0), clipped to
     // the paint rectangle in window pixels.
