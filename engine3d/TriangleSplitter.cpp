@@ -30,8 +30,8 @@ RasterCorner midpoint(const RasterTarget& target, const RasterCorner& a, const R
         const int64_t q = (int64_t{1} << 45) / m.z;
         const int64_t k = q * target.focal;
         m.w = static_cast<int32_t>(q);
-        m.sx = static_cast<int32_t>(target.centerX + ((k * m.x) >> 30));
-        m.sy = static_cast<int32_t>(target.centerY - ((k * m.y) >> 30));
+        m.sx = static_cast<int32_t>(target.centerX + (wrapMul64(k, m.x) >> 30));
+        m.sy = static_cast<int32_t>(target.centerY - (wrapMul64(k, m.y) >> 30));
     } else {
         m.w = kNotProjected;
     }
@@ -59,8 +59,7 @@ enum class Verdict { Drop, Fill, Split };
 // Screen tests of a triangle whose corners are all projected.
 Verdict screenVerdict(const RasterTarget& target, const RasterCorner& c1, const RasterCorner& c2,
                       const RasterCorner& c3) {
-    const int64_t cross = (int64_t{c1.sx} - c2.sx) * (int64_t{c3.sy} - c2.sy) - (int64_t{c1.sy} - c2.sy) * (int64_t{c3.sx} - c2.sx);
-    if (cross >= 0) return Verdict::Drop;
+    if (screenCross(c1.sx, c1.sy, c2.sx, c2.sy, c3.sx, c3.sy) >= 0) return Verdict::Drop;
     const int64_t right = ceilPixel(std::max({c1.sx, c2.sx, c3.sx}));
     const int64_t left = ceilPixel(std::min({c1.sx, c2.sx, c3.sx}));
     if (right == left || right < target.clipLeft || left >= target.clipRight) return Verdict::Drop;

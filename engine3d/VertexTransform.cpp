@@ -15,10 +15,6 @@ ProjectedVertices g_projected;
 
 int32_t wrapAdd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
 int32_t wrapMul(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
-// Low 64 bits of the product, shifted: the device's arithmetic, without overflow being undefined.
-int32_t mulShift64(int64_t a, int64_t b, int shift) {
-    return static_cast<int32_t>(static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b)) >> shift);
-}
 
 void grow(IntArray& array, int32_t length) {
     if (array.length() >= length) return;

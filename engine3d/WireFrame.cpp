@@ -8,8 +8,7 @@ namespace korvane {
 
 void V3dView::drawWireTriangle(const WirePoint& p1, const WirePoint& p2, const WirePoint& p3) {
     if (p1.w == kNotProjected || p2.w == kNotProjected || p3.w == kNotProjected) return;
-    const int64_t cross = (int64_t{p1.sx} - p2.sx) * (int64_t{p3.sy} - p2.sy) - (int64_t{p1.sy} - p2.sy) * (int64_t{p3.sx} - p2.sx);
-    if (cross >= 0) return;
+    if (screenCross(p1.sx, p1.sy, p2.sx, p2.sy, p3.sx, p3.sy) >= 0) return;
     drawLine(p1.sx, p1.sy, p2.sx, p2.sy);
     drawLine(p2.sx, p2.sy, p3.sx, p3.sy);
     drawLine(p3.sx, p3.sy, p1.sx, p1.sy);

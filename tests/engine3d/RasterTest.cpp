@@ -2,6 +2,8 @@
 // splitting and the near plane.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <climits>
 #include <vector>
 
 #include "engine3d/Raster.h"
@@ -193,6 +195,34 @@ TEST_F(RasterTest, CornerBehindTheNearPlaneIsCutAway) {
     reset(0);
     render(camera(-unit, -unit, unit / 2), camera(unit, -unit, unit / 2), camera(0, -unit, unit / 4));
     EXPECT_EQ(drawnCount(), 0);
+}
+
+// Corners of a model with a corrupt scale wrap to the ends of the 32-bit range: the splitter's products
+// wrap as the vertex transform's do, and nothing lands outside the clip.
+TEST_F(RasterTest, CornersAtTheEndsOfTheRangeDrawOnlyInsideTheClip) {
+    m_target.clipLeft = m_target.clipTop = 50;
+    m_target.clipRight = m_target.clipBottom = 150;
+    RasterCorner behind;
+    behind.x = 0x7FFF0000;
+    behind.z = 0x8000;
+    behind.w = kNotProjected;
+    RasterCorner wide = camera(0, 0, 0x30000);
+    wide.x = 0x7FFF0000;
+    wide.y = -0x7FFF0000;
+    wide.sx = INT32_MIN;
+    wide.sy = INT32_MAX;
+    const RasterCorner centre = camera(0, 0, 0x30000);
+    for (const auto& corners : {std::array{behind, wide, centre}, std::array{centre, wide, behind},
+                                std::array{wide, centre, behind}}) {
+        render(corners[0], corners[1], corners[2]);
+    }
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            if (drawn(x, y)) {
+                ASSERT_TRUE(x >= 50 && x < 150 && y >= 50 && y < 150) << x << ", " << y;
+            }
+        }
+    }
 }
 
 }  // namespace
