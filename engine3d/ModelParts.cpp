@@ -6,13 +6,12 @@
 namespace korvane {
 
 Ref<Vsprite> attachModelPart(Vsprite* parent, const char* name, int32_t partScale) {
-    Ref<Vsprite> node = make<Vsprite>();
     Ref<V3dModel> model = findModel(name);
+    if (model == nullptr) return nullptr;
+    if (!model->m_scaled) model->scaleModel(partScale);
+    Ref<Vsprite> node = make<Vsprite>();
     node->m_model = model;
-    if (model != nullptr) {
-        if (!model->m_scaled) model->scaleModel(partScale);
-        node->setPosition3(model->m_mountX, model->m_mountY, model->m_mountZ);
-    }
+    node->setPosition3(model->m_mountX, model->m_mountY, model->m_mountZ);
     parent->add(node);
     return node;
 }

@@ -7,7 +7,7 @@
 namespace korvane {
 
 // Adds a node with the named model to parent, scaling the model by partScale the first time it is used
-// (a model shared by several vehicles is scaled once); the node is null-modelled for an unknown name.
+// (a model shared by several vehicles is scaled once); an unknown name adds nothing and gives null.
 Ref<Vsprite> attachModelPart(Vsprite* parent, const char* name, int32_t partScale);
 
 }  // namespace korvane

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine3d/ModelRegistry.h"
+#include "engine3d/ModelParts.h"
 #include "game/Flash.h"
 #include "game/Shell.h"
 
@@ -65,16 +65,7 @@ const TankKind& truckKind() { return kTruck; }
 
 Tank::Tank() : m_corner(make<Vector>()) {}
 
-Ref<Vsprite> Tank::addPart(const char* modelName, int32_t scale) {
-    Ref<V3dModel> model = findModel(modelName);
-    if (model == nullptr) return nullptr;
-    if (!model->m_scaled) model->scaleModel(scale);
-    Ref<Vsprite> node = make<Vsprite>();
-    node->m_model = model;
-    node->setPosition3(model->m_mountX, model->m_mountY, model->m_mountZ);
-    add(node);
-    return node;
-}
+Ref<Vsprite> Tank::addPart(const char* modelName, int32_t scale) { return attachModelPart(this, modelName, scale); }
 
 void Tank::assemble(GameState* game, Vilib* pictures, const char* kind, int32_t partScale, int32_t muzzle,
                     int32_t gunHeight, int32_t gunPivot, int32_t armor) {
