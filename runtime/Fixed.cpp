@@ -100,8 +100,9 @@ int32_t arcSinOfValue(int32_t a, int32_t b) {
 int32_t random() {
     if (g_random.words.empty()) {
         g_random.words = allocShort(55);
-        const int32_t t = host().tickCount();
-        for (int32_t i = 0; i < 55; ++i) g_random.words[i] = static_cast<int16_t>(t + i * 9973);
+        // Unsigned, so that a clock near its wrap seeds like any other.
+        const auto t = static_cast<uint32_t>(host().tickCount());
+        for (int32_t i = 0; i < 55; ++i) g_random.words[i] = static_cast<int16_t>(t + static_cast<uint32_t>(i) * 9973u);
         g_random.j = 23;
         g_random.k = 54;
         for (int32_t i = 0; i < 55; ++i) drawRandom();

@@ -81,6 +81,21 @@ TEST(FixedTest, RandomIsSeededFromTheClock) {
     resetRandom();
 }
 
+TEST(FixedTest, RandomSeedsFromTheClocksLowBitsEvenAtItsWrap) {
+    test::FakeHost host;
+    auto draw = [&host](int32_t tick) {
+        host.m_now = tick;
+        resetRandom();
+        std::vector<int32_t> values;
+        for (int i = 0; i < 20; ++i) values.push_back(random());
+        return values;
+    };
+    // Only the clock's low 16 bits seed; a clock about to wrap seeds like one 2^20 ms earlier.
+    EXPECT_EQ(draw(INT32_MAX), draw(INT32_MAX - (1 << 20)));
+    EXPECT_EQ(draw(1000), draw(1000 + (1 << 16)));
+    resetRandom();
+}
+
 TEST(VectorTest, Operations) {
     Vector v(3 * 32768, 0, 4 * 32768);
     v.normalize();
