@@ -41,6 +41,11 @@ public:
     virtual void writeStateLine(const char* /*line*/) {}
 };
 
+// Milliseconds from tick count `from` to `to`, right across the counter's wrap.
+inline int32_t ticksBetween(int32_t from, int32_t to) {
+    return static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
+}
+
 // The installed host; a silent one with a still clock and an empty directory until one is set.
 Host& host();
 void setHost(Host* host);

@@ -13,11 +13,6 @@ constexpr int32_t kStripSize = 20;
 constexpr int32_t kFadeSteps = 18;
 constexpr int32_t kFrameMs = 64;
 
-// Difference of two tick counts, correct across the counter's wrap.
-int32_t ticksBetween(int32_t from, int32_t to) {
-    return static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
-}
-
 uint32_t* frameOf(const Viewport& view) { return reinterpret_cast<uint32_t*>(view.m_pixels.data()); }
 
 // Rows the buffer really holds, so a size changed behind setSize's back never reaches past it.

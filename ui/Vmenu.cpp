@@ -105,7 +105,7 @@ void Vmenu::unhighlight() {
 void Vmenu::fadeSelection() {
     if (m_buttonSize == 0 || !m_selected) return;
     Vsprite* shown = m_selected->m_firstChild ? m_selected->m_firstChild.get() : m_selected.get();
-    if (shown->m_alpha > m_restAlpha && host().tickCount() - m_highlightTime > kHighlightMs) {
+    if (shown->m_alpha > m_restAlpha && ticksBetween(m_highlightTime, host().tickCount()) > kHighlightMs) {
         shown->setAlpha(m_restAlpha);
     }
 }

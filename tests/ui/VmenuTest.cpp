@@ -151,5 +151,19 @@ TEST_F(VmenuTest, ButtonsAnswerTapsOnTheirEdgesAndFadeAfterAMoment) {
     EXPECT_EQ(menu->m_firstChild->m_firstChild->m_alpha, 24576);
 }
 
+TEST_F(VmenuTest, AButtonFadesAfterItsMomentAcrossTheClocksWrap) {
+    Ref<Vmenu> menu = buttonMenu(48, {'0', '2'});
+    m_host.m_now = INT32_MAX - 99;
+    EXPECT_EQ(menu->handleKey('2', 0, 0), '2');
+    Vsprite* picture = menu->m_firstChild->m_next->m_firstChild;
+    EXPECT_EQ(picture->m_alpha, 32768);
+    m_host.m_now = INT32_MIN + 100;  // 200 ms later
+    menu->fadeSelection();
+    EXPECT_EQ(picture->m_alpha, 32768);
+    m_host.m_now = INT32_MIN + 101;
+    menu->fadeSelection();
+    EXPECT_EQ(picture->m_alpha, menu->m_restAlpha);
+}
+
 }  // namespace
 }  // namespace korvane
