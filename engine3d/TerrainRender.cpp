@@ -12,25 +12,7 @@ namespace {
 constexpr int32_t kFarDistance = 1536;  // sixteenths of a unit: 96 units
 constexpr int32_t kMaxStep = 16;
 constexpr int32_t kLowCamera = 10922;
-constexpr int32_t kTextureSize = 64;
 constexpr uint32_t kOpaque = 0xFF000000u;
-
-// The texels of the ground style being drawn, fetched again only when the style changes.
-struct GroundTexels {
-    Ref<Vpicture> picture;
-    const int32_t* texels = nullptr;
-    int32_t flat = 0;
-};
-
-void fetchTexels(GroundTexels& ground, VpolyTerrain* map, Vilib* library, int32_t x, int32_t z) {
-    const int32_t style = styleAt(map, x, z);
-    ground.picture = library->getPicture(map->m_styleTexture[style]);
-    const Vpicture* p = ground.picture;
-    const bool usable = p != nullptr && p->m_width == kTextureSize && p->m_height == kTextureSize &&
-                        p->m_pixels.length() >= kTextureSize * kTextureSize;
-    ground.texels = usable ? p->m_pixels.data() : nullptr;
-    ground.flat = map->m_styleColour[style];
-}
 
 }  // namespace
 
@@ -68,7 +50,8 @@ void Vterrain::renderTerrain(uint32_t* pixels, int32_t stride, int32_t rows, int
 int32_t Vterrain::castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_t t, int32_t b, int32_t f, int32_t s0,
                              bool low) {
     VpolyTerrain* map = m_map;
-    GroundTexels ground;
+    // The texels of the ground style being drawn, fetched again only when the style changes.
+    GroundTexture ground;
     bool fetched = false;
     int32_t w = b;
     int64_t p = static_cast<int64_t>(stride) * b + c;
@@ -108,11 +91,10 @@ int32_t Vterrain::castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_
         } else {
             doubling = false;
             if (!fetched || !inCachedSpan(map, x, z)) {
-                fetchTexels(ground, map, m_textures, x, z);
+                ground = groundTexture(map, m_textures, styleAt(map, x, z));
                 fetched = true;
             }
-            int32_t texel = ground.texels != nullptr ? ground.texels[((x >> 13) & 63) + ((z >> 13) & 63) * kTextureSize]
-                                                     : ground.flat;
+            int32_t texel = ground.at(x >> 13, z >> 13);
             const int32_t next = mapHeightAt(map, x + 0x8000, z + 0x8000);
             if (next != h) texel = map->shade(texel, h - next);
             const uint32_t pixel = (static_cast<uint32_t>(texel) & 0xFFFFFFu) |

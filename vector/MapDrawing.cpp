@@ -9,27 +9,10 @@ namespace korvane {
 
 namespace {
 
-constexpr int32_t kTextureSize = 64;
-
-// The texels of the style's picture, or its flat colour when there is no 64 x 64 picture.
-struct GroundTexture {
-    Ref<Vpicture> picture;
-    const int32_t* texels = nullptr;
-    int32_t flat = 0;
-
-    int32_t at(int32_t u, int32_t v) const {
-        return texels != nullptr ? texels[(v & 63) * kTextureSize + (u & 63)] : flat;
-    }
-};
-
+// The style's texture; drawn pixels are opaque, the flat colour too.
 GroundTexture textureOf(VpolyTerrain* map, int32_t style) {
-    GroundTexture texture;
-    texture.flat = map->m_styleColour[style] | static_cast<int32_t>(0xFF000000u);
-    if (map->m_textures) texture.picture = map->m_textures->getPicture(map->m_styleTexture[style]);
-    const Vpicture* p = texture.picture;
-    if (p != nullptr && p->m_width == kTextureSize && p->m_height == kTextureSize &&
-        p->m_pixels.length() >= kTextureSize * kTextureSize)
-        texture.texels = p->m_pixels.data();
+    GroundTexture texture = groundTexture(map, map->m_textures, style);
+    texture.flat |= static_cast<int32_t>(0xFF000000u);
     return texture;
 }
 

@@ -88,6 +88,17 @@ int32_t styleAtCached(Vpolyn* map, int32_t x, int32_t z) {
     return inCachedSpan(map, x, z) ? map->m_spanStyle : styleAt(map, x, z);
 }
 
+GroundTexture groundTexture(const VpolyTerrain* map, Vilib* library, int32_t style) {
+    GroundTexture texture;
+    texture.flat = map->m_styleColour[style];
+    if (library != nullptr) texture.picture = library->getPicture(map->m_styleTexture[style]);
+    const Vpicture* p = texture.picture;
+    if (p != nullptr && p->m_width == kGroundTextureSize && p->m_height == kGroundTextureSize &&
+        p->m_pixels.length() >= kGroundTextureSize * kGroundTextureSize)
+        texture.texels = p->m_pixels.data();
+    return texture;
+}
+
 int32_t mapHeightAt(const VpolyTerrain* map, int32_t x, int32_t z) {
     const uint8_t* g = map->m_heights.data();
     if (g == nullptr) return 0;

@@ -3,10 +3,28 @@
 #pragma once
 #include <cstdint>
 
+#include "image/Vilib.h"
+
 namespace korvane {
 
 class Vpolyn;
 class VpolyTerrain;
+
+constexpr int32_t kGroundTextureSize = 64;
+
+// A ground style's 64 x 64 picture, held while its texels are read, or its flat colour when the library
+// has no picture of that size.
+struct GroundTexture {
+    Ref<Vpicture> picture;
+    const int32_t* texels = nullptr;
+    int32_t flat = 0;
+
+    // The texel at (u, v), which repeat every 64.
+    int32_t at(int32_t u, int32_t v) const {
+        return texels != nullptr ? texels[(v & 63) * kGroundTextureSize + (u & 63)] : flat;
+    }
+};
+GroundTexture groundTexture(const VpolyTerrain* map, Vilib* library, int32_t style);
 
 // Style 0..63 at map point (x, z) in 17.15 map pixels; wraps at the map size; refreshes the span cache.
 int32_t styleAt(Vpolyn* map, int32_t x, int32_t z);

@@ -95,6 +95,38 @@ TEST_F(TerrainView, PartialRenderKeepsTheColumnTopsAndSetSkyResetsThem) {
     for (int32_t c = 0; c < kWidth; ++c) EXPECT_EQ(m_view->m_columnTop[c], 0);
 }
 
+// A library whose picture 0 is a 64 x 64 ground texture of two colours, left and right half.
+class GroundLibrary : public Vilib {
+public:
+    GroundLibrary() : Vilib(nullptr, "none") {
+        m_ground = make<Vpicture>();
+        m_ground->m_width = m_ground->m_height = 64;
+        m_ground->m_pixels = allocInt(64 * 64);
+        for (int32_t i = 0; i < 64 * 64; ++i) m_ground->m_pixels[i] = (i & 63) < 32 ? 0x00A01010 : 0x0010A010;
+    }
+    Ref<Vpicture> getPicture(int32_t index) override { return index == 0 ? m_ground : nullptr; }
+    Ref<Vpicture> m_ground;
+};
+
+TEST_F(TerrainView, GroundShowsTheStylesTextureAndTheFlatColourWithoutOne) {
+    m_view->m_textures = make<GroundLibrary>();
+    render();
+    int32_t red = 0, green = 0;
+    for (int32_t c = 0; c < kWidth; ++c) {
+        for (int32_t y = m_view->m_columnTop[c]; y < kHeight; ++y) {
+            const uint32_t colour = pixel(c, y) & 0xFFFFFF;
+            ASSERT_TRUE(colour == 0xA01010u || colour == 0x10A010u) << c << ", " << y;
+            (colour == 0xA01010u ? red : green) += 1;
+        }
+    }
+    EXPECT_GT(red, 0);
+    EXPECT_GT(green, 0);
+    // A style whose texture the library lacks is drawn in its own colour.
+    m_map->setStyleTexture(0, m_view->m_textures, 5);
+    render();
+    for (int32_t y = m_view->m_columnTop[7]; y < kHeight; ++y) ASSERT_EQ(pixel(7, y) & 0xFFFFFF, 0x30u) << y;
+}
+
 TEST_F(TerrainView, WithoutAMapOrTexturesOnlyTheSkyIsDrawn) {
     for (int32_t unset = 0; unset < 2; ++unset) {
         if (unset == 0) m_view->m_map = nullptr;

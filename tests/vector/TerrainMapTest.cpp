@@ -119,5 +119,43 @@ TEST(TerrainDrawing, MapIsDrawnWithStyleColoursAtAnyScale) {
     }
 }
 
+// The styles' textures: a 64 x 64 picture is drawn texel by texel at scale 1, any other size as the flat colour.
+TEST(TerrainDrawing, MapIsDrawnWithTheStylesTexturesWhereTheLibraryHasThem) {
+    class Pictures : public Vilib {
+    public:
+        Pictures() : Vilib(nullptr, "none") {
+            for (int32_t k = 0; k < 2; ++k) {
+                m_pictures[k] = make<Vpicture>();
+                m_pictures[k]->m_width = m_pictures[k]->m_height = static_cast<int16_t>(k == 0 ? 64 : 32);
+                m_pictures[k]->m_pixels = allocInt(64 * 64);
+                for (int32_t i = 0; i < 64 * 64; ++i) m_pictures[k]->m_pixels[i] = 0x00010000 * (i & 63) + (i >> 6);
+            }
+        }
+        Ref<Vpicture> getPicture(int32_t index) override { return index < 2 ? m_pictures[index] : nullptr; }
+        Ref<Vpicture> m_pictures[2];
+    };
+    MapFixture fixture;
+    Ref<VpolyTerrain> map = squareOnPlain(fixture);
+    Ref<Pictures> pictures = make<Pictures>();
+    map->setStyleTexture(0, pictures, 0);
+    map->setStyleTexture(1, pictures, 0);
+    map->setStyleTexture(2, pictures, 1);
+    map->m_drawScale = 0x8000;
+    std::vector<uint32_t> pixels(64 * 64, 0);
+    // Map pixels 0..63 of the plain: the texels as they are, two to a map pixel, repeating; the flat plain
+    // shades nothing.
+    map->draw(pixels.data(), 64, 64, 0, 0, 64, 64);
+    for (int32_t y = 0; y < 64; y += 7) {
+        for (int32_t x = 0; x < 64; x += 5) {
+            const uint32_t texel = 0x10000u * ((2 * x) & 63) + ((2 * y) & 63);
+            ASSERT_EQ(pixels[y * 64 + x], texel) << x << ", " << y;
+        }
+    }
+    // Map pixels 200..263 inside the square, whose 32 x 32 picture does not fit: its flat colour.
+    map->m_left = map->m_top = -200;
+    map->draw(pixels.data(), 64, 64, 0, 0, 64, 64);
+    EXPECT_EQ(pixels[10 * 64 + 10], 0xFF000060u);
+}
+
 }  // namespace
 }  // namespace korvane::test
