@@ -272,7 +272,8 @@ void Vswf::readStyles(int32_t version) {
     int32_t count = readUI8();
     if (count == 255) count = readUI16();
     if (count < 0) return;
-    if (count >= m_styleMap.length()) m_styleMap = allocInt(count + 1);
+    // Sized to this list, so that an index into an earlier, longer list counts as damage.
+    m_styleMap = allocInt(count + 1);
     for (int32_t i = 1; i <= count && !m_atEnd && !m_damaged; ++i) {
         const int32_t type = readUI8();
         m_styleMap[i] = 0;

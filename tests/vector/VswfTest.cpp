@@ -154,6 +154,26 @@ TEST(VswfShapes, DamagedFilesStopWithATableThatIsStillSound) {
     }
 }
 
+// A second shape whose fill index lies past its own style list, though within the first shape's longer list,
+// is damage: the index does not fall back on the first list's styles.
+TEST(VswfShapes, FillIndexIsCheckedAgainstTheShapesOwnStyles) {
+    const std::vector<uint8_t> first = tools::ShapeWriter().write(
+        8192, {0x000010, 0x000020, 0x000030}, {MapFixture::rectangle(800, 800, 1600, 1600, 3)});
+    const std::vector<uint8_t> second =
+        tools::ShapeWriter().write(8192, {0x000040, 0x000050}, {MapFixture::rectangle(3200, 3200, 4000, 4000, 3)});
+    // The header is 21 bytes; a file ends with the show-frame and end tags (4 bytes).
+    std::vector<uint8_t> bytes(first.begin(), first.end() - 4);
+    bytes.insert(bytes.end(), second.begin() + 21, second.end());
+    MapFixture fixture;
+    fixture.writeBytes(bytes);
+    Ref<VpolyTerrain> map = fixture.load();
+    EXPECT_TRUE(fixture.m_reader->m_damaged);
+    EXPECT_EQ(rowEdges(map, 75), (std::vector<std::pair<int32_t, int32_t>>{{800, 3}, {1600, 0}}));
+    for (int32_t row = 200; row < 250; ++row) {
+        for (auto [x, style] : rowEdges(map, row)) EXPECT_NE(style, 3) << row << ": " << x;
+    }
+}
+
 // Records the segments a curve is flattened into.
 class SegmentRecorder : public Vpolyn {
 public:
