@@ -18,7 +18,8 @@ struct SharedReader {
 };
 SharedReader g_reader;
 
-constexpr size_t kPathBytes = 260;
+// The longest path the file system takes (the device allowed 260 bytes; Linux directories run deeper).
+constexpr size_t kPathBytes = 4096;
 
 // The next byte of the current stream, refilling the buffer as needed; -1 at the end.
 int32_t nextByte() {

@@ -41,7 +41,18 @@ TEST_F(InputStreamTest, NamesWithAndWithoutLeadingSlashOpenTheSameFile) {
         EXPECT_EQ(stream->read(bytes, 0, 8), -1);
     }
     EXPECT_EQ(openResource("missing.bin"), nullptr);
-    EXPECT_EQ(openResource(std::string(300, 'a').c_str()), nullptr);
+    EXPECT_EQ(openResource(std::string(5000, 'a').c_str()), nullptr);
+}
+
+TEST_F(InputStreamTest, DeepDirectoriesStillOpen) {
+    const std::string deep = m_host.m_directory + std::string(200, 'd') + "/" + std::string(200, 'e') + "/";
+    std::filesystem::create_directories(deep);
+    test::writeFile(deep + "f13.bin", {7});
+    m_host.m_directory = deep;
+    Ref<InputStream> stream = openResource("f13.bin");
+    ASSERT_NE(stream, nullptr);
+    stream->close();
+    m_host.m_directory = deep.substr(0, deep.size() - 402);
 }
 
 TEST_F(InputStreamTest, ReadRejectsRangesOutsideTheArray) {
