@@ -71,8 +71,6 @@ MissionPlan planMission(int32_t side, int32_t front) {
             const auto index = static_cast<int32_t>(plan.markers.size()) - 1;
             if (f == -front && inHalf(column, west)) {
                 plan.missionMarker = index;
-                plan.missionColumn = column;
-                plan.missionRow = row;
             } else if (f == -ahead && inHalf(column, west)) {
                 plan.advanceMarker = index;
             }
