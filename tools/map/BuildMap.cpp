@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> problems = checkLayout(map, field.colours);
     for (const std::string& p : problems) std::fprintf(stderr, "korvane_mapbuilder: %s\n", p.c_str());
     std::printf("layout: %zu bytes, %zu styles, height step %d, %d edges, spawn land %.2f / %.2f\n", bytes.size(),
-                field.colours.size(), field.step, map->m_rowStart[map->m_height], spawnShare(map, 1343488),
-                spawnShare(map, 8880128));
+                field.colours.size(), field.step, map->m_rowStart[map->m_height], spawnShare(map, kSpawnWest),
+                spawnShare(map, kSpawnEast));
     map = nullptr;
     setHost(nullptr);
     return problems.empty() ? 0 : 1;

@@ -12,8 +12,6 @@ namespace korvane::tools {
 namespace {
 
 constexpr int32_t kUnit = 65536;
-constexpr int32_t kSpawnWest = 1343488;
-constexpr int32_t kSpawnEast = 8880128;
 constexpr double kMinimumSpawnShare = 0.3;
 
 }  // namespace

@@ -12,6 +12,10 @@ namespace korvane::tools {
 // texture index set to its ground kind.
 Ref<VpolyTerrain> loadLayout();
 
+// World x where the west and east spawn regions begin.
+constexpr int32_t kSpawnWest = 1343488;
+constexpr int32_t kSpawnEast = 8880128;
+
 // Share of points in the spawn region starting at world x `fromX` that the start point search accepts.
 double spawnShare(VpolyTerrain* map, int32_t fromX);
 
