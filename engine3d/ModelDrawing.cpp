@@ -43,8 +43,8 @@ void V3dView::drawModel(Vsprite* node, int32_t l, int32_t t, int32_t r, int32_t 
         if (material != current) {
             current = material;
             texture = textureOf(material);
+            m_material = material;
         }
-        m_material = material;
         RasterCorner corner[3];
         for (int k = 0; k < 3; ++k) {
             const int32_t raw = (*faces[k])[i];
