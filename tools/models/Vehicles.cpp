@@ -20,6 +20,17 @@ using Section = std::vector<std::array<double, 2>>;
 // Raw world length in model units.
 double mu(int32_t raw) { return raw / kRawPerUnit; }
 
+// The tank table's rows, the one source of each vehicle's part scale, gun height and gun pivot.
+enum VehicleRow { TigerRow, ShermanRow, T34Row, TruckRow };
+const std::vector<VehicleParts>& table() {
+    static const std::vector<VehicleParts> rows = {
+        {"tiger", 649, {"Turret", "gun_ti", "Tiger_Tank"}, 72688, 46079},
+        {"Sherman", 750, {"turret_sh", "gun_sh", "body_sh", "tracks_sh"}, 87000, 38250},
+        {"t34", 561, {"Turret2", "Gun2", "T34_Tank", "TRACK2"}, 77418, 37587},
+        {"truck", 586, {"atruck"}, 0, 0}};
+    return rows;
+}
+
 ModelRecord record(const char* name, const Mesh& mesh, int32_t partScale, int32_t mountX, int32_t mountY, int32_t mountZ) {
     ModelRecord m = weld(name, mesh, kCrease);
     // After the part scale, one model unit is kRawPerUnit raw: scale = 128 << 15, mounts in raw units.
@@ -68,7 +79,8 @@ Mesh gun(double pivot, double tip, double mantletHalf, double barrelRadius, bool
 }
 
 void tiger(std::vector<ModelRecord>& out) {
-    const int32_t scale = 649, gunHeight = 72688, pivot = 46079;
+    const VehicleParts& row = table()[TigerRow];
+    const int32_t scale = row.partScale, gunHeight = row.gunHeight, pivot = row.gunPivot;
     const double deck = 380;
     Mesh turret;
     const Section plan = {{-250, -330}, {250, -330}, {285, -200}, {285, 180}, {200, 300}, {-200, 300}, {-285, 180}, {-285, -200}};
@@ -85,7 +97,8 @@ void tiger(std::vector<ModelRecord>& out) {
 }
 
 void sherman(std::vector<ModelRecord>& out) {
-    const int32_t scale = 750, gunHeight = 87000, pivot = 38250;
+    const VehicleParts& row = table()[ShermanRow];
+    const int32_t scale = row.partScale, gunHeight = row.gunHeight, pivot = row.gunPivot;
     const double deck = 440;
     Mesh turret;
     roundTurret(turret, {{0, 300, 300}, {170, 285, 285}, {280, 230, 230}, {320, 140, 150}}, 1.25, 12, ShermanTurret);
@@ -114,7 +127,8 @@ void sherman(std::vector<ModelRecord>& out) {
 }
 
 void t34(std::vector<ModelRecord>& out) {
-    const int32_t scale = 561, gunHeight = 77418, pivot = 37587;
+    const VehicleParts& row = table()[T34Row];
+    const int32_t scale = row.partScale, gunHeight = row.gunHeight, pivot = row.gunPivot;
     const double deck = 400;
     Mesh turret;
     roundTurret(turret, {{0, 265, 300}, {150, 255, 290}, {235, 205, 240}}, 1.15, 12, T34Turret);
@@ -150,7 +164,7 @@ void truck(std::vector<ModelRecord>& out) {
     for (double z : {-540.0, 330.0, 530.0}) {
         for (double side : {-1.0, 1.0}) body.cylinder(Axis::X, {0, 120, z}, 120, side * 320, side * 450, 10, TruckWheel);
     }
-    out.push_back(record("atruck", body, 586, 0, 0, 0));
+    out.push_back(record("atruck", body, table()[TruckRow].partScale, 0, 0, 0));
 }
 
 }  // namespace
@@ -174,11 +188,6 @@ std::vector<ModelRecord> vehicleModels() {
     return out;
 }
 
-std::vector<VehicleParts> vehicleTable() {
-    return {{"tiger", 649, {"Turret", "gun_ti", "Tiger_Tank"}, 72688, 46079},
-            {"Sherman", 750, {"turret_sh", "gun_sh", "body_sh", "tracks_sh"}, 87000, 38250},
-            {"t34", 561, {"Turret2", "Gun2", "T34_Tank", "TRACK2"}, 77418, 37587},
-            {"truck", 586, {"atruck"}, 0, 0}};
-}
+std::vector<VehicleParts> vehicleTable() { return table(); }
 
 }  // namespace korvane::models
