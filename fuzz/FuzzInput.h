@@ -5,22 +5,32 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "runtime/DirectoryHost.h"
 
 namespace korvane::fuzz {
 
-// The host serving this process's input directory; made and installed on the first call.
-inline DirectoryHost& inputHost() {
-    static DirectoryHost host = [] {
+// This process's input directory and the host serving it; the directory goes when the process ends.
+struct InputDirectory {
+    InputDirectory() : host(makeDirectory()) { setHost(&host); }
+    ~InputDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(host.programDirectory(), ignored);
+    }
+    static std::string makeDirectory() {
         char name[] = "/tmp/korvane-fuzz-XXXXXX";
         if (mkdtemp(name) == nullptr) std::abort();  // nothing could be served
-        return DirectoryHost(name);
-    }();
-    static const bool installed = (setHost(&host), true);
-    (void)installed;
-    return host;
+        return name;
+    }
+    DirectoryHost host;
+};
+
+// The host serving this process's input directory; made and installed on the first call.
+inline DirectoryHost& inputHost() {
+    static InputDirectory directory;
+    return directory.host;
 }
 
 // The path of a file in the input directory.

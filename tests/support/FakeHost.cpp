@@ -10,7 +10,27 @@ namespace korvane::test {
 
 FakeHost::FakeHost() : m_previous(&host()) { setHost(this); }
 
-FakeHost::~FakeHost() { setHost(m_previous); }
+namespace {
+
+const char kTempPrefix[] = "korvane-test-";
+
+// The korvane-test-N folder under the temporary directory that holds `path`, or empty.
+std::filesystem::path ownTempFolder(const std::string& path) {
+    const std::string base = std::filesystem::temp_directory_path().string() + "/";
+    if (path.rfind(base + kTempPrefix, 0) != 0) return {};
+    const size_t end = path.find('/', base.size());
+    return path.substr(0, end);
+}
+
+}  // namespace
+
+// Tests that forget their folder still leave nothing behind.
+FakeHost::~FakeHost() {
+    setHost(m_previous);
+    const std::filesystem::path folder = ownTempFolder(m_directory);
+    std::error_code ignored;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+}
 
 void FakeHost::playSound(const String* name) { m_sounds.emplace_back(name != nullptr ? name->chars() : ""); }
 
@@ -18,7 +38,7 @@ std::string makeTempDirectory() {
     std::random_device seed;
     const auto base = std::filesystem::temp_directory_path();
     for (;;) {
-        auto dir = base / ("korvane-test-" + std::to_string(seed()));
+        auto dir = base / (kTempPrefix + std::to_string(seed()));
         if (std::filesystem::create_directory(dir)) return dir.string() + "/";
     }
 }
