@@ -37,6 +37,7 @@ public:
 
     const Options& options() const { return m_settings.options; }
     AudioTrack& soundTrack() { return m_track; }
+    SoundSystem& soundSystem() { return m_sound; }
 
     // Creates the state log when one was asked for; false with a one-line error when it cannot.
     bool openStateLog(std::string& error);

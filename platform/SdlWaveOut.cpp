@@ -2,6 +2,8 @@
 #include "platform/SdlWaveOut.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace korvane {
 
@@ -10,6 +12,27 @@ namespace {
 // 32 ms a callback: the device's position moves in steps this small.
 constexpr uint16_t kCallbackSamples = 256;
 
+// The sound libraries under SDL complain on the standard error when there is no sound card; a game
+// without a device is silent and says nothing, so their words go nowhere while the device is sought.
+class QuietStandardError {
+public:
+    QuietStandardError() : m_saved(dup(STDERR_FILENO)) {
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0) ::close(nowhere);
+    }
+    ~QuietStandardError() {
+        if (m_saved < 0) return;
+        dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int m_saved;
+};
+
 }  // namespace
 
 SdlWaveOut::~SdlWaveOut() { close(); }
@@ -17,6 +40,7 @@ SdlWaveOut::~SdlWaveOut() { close(); }
 // The device opens paused and starts only once the queue takes buffers.
 bool SdlWaveOut::open(BufferDone onDone) {
     if (m_device != 0) return true;
+    QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec wanted{};
     wanted.freq = kSampleRate;
