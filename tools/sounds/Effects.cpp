@@ -63,7 +63,7 @@ Signal makeShoot() {
     mixInto(out, burst(0.5, 12, FilterKind::lowPass, 1400.0, 0.7, 0.001, 0.08), 0.0, 1.0);
     mixInto(out, thump(0.7, 120.0, 42.0, 0.06, 0.2), 0.0, 1.3);
     mixInto(out, burst(1.0, 13, FilterKind::lowPass, 260.0, 0.7, 0.02, 0.3), 0.0, 1.4);
-    finish(out, 0.72, 0.15);
+    finish(out, 0.64, 0.15);
     return out;
 }
 
