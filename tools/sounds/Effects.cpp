@@ -158,6 +158,7 @@ Signal makeStinger() {
         Signal note = tone(seconds, [hz](double) { return hz; }, bright);
         sweepLowPass(note, [](double t) { return 600.0 + 2600.0 * std::exp(-t / 0.15); });
         decay(note, 0.01, tau);
+        fade(note, 0.0, 0.03);
         return note;
     };
     mixInto(out, brass(0.14, 440.0, 0.2), 0.0, 0.6);
