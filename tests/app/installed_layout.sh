@@ -21,6 +21,8 @@ for size in 16 22 24 32 48 64 128 256; do
         fail "the $size icon has another size"
 done
 [ -f "$prefix/share/korvane/icon.bmp" ] || fail "no window icon beside the data"
-"$prefix/bin/korvane" --headless --run-ms 200 --save-dir "$prefix" > "$prefix/run.log" 2>&1 || { cat "$prefix/run.log"; fail "the installed game exited $?"; }
+"$prefix/bin/korvane" --headless --run-ms 200 --save-dir "$prefix" > "$prefix/run.log" 2>&1
+status=$?
+[ $status -eq 0 ] || { cat "$prefix/run.log"; fail "the installed game exited $status"; }
 grep -q "Could not open" "$prefix/run.log" && { cat "$prefix/run.log"; fail "the installed game misses data"; }
 echo "installed layout: ok"
