@@ -1,9 +1,21 @@
-// Launch settings and the state log, shared by the SDL and headless hosts.
+// Launch settings, the state log and the sound system, shared by the SDL and headless hosts.
 #include "platform/PlatformHost.h"
+
+#include "runtime/String.h"
 
 namespace korvane {
 
-PlatformHost::PlatformHost(const LaunchSettings& settings) : m_settings(settings) {}
+namespace {
+
+// The longest path the file system takes.
+constexpr size_t kPathBytes = 4096;
+
+}  // namespace
+
+PlatformHost::PlatformHost(const LaunchSettings& settings, std::unique_ptr<WaveQueue> soundDevice)
+    : m_settings(settings), m_soundDevice(std::move(soundDevice)), m_sound(*m_soundDevice) {
+    if (!settings.options.audioOut.empty()) m_soundDevice->recordInto(&m_track);
+}
 
 PlatformHost::~PlatformHost() {
     if (m_stateLog != nullptr) std::fclose(m_stateLog);
@@ -22,5 +34,13 @@ void PlatformHost::writeStateLine(const char* line) {
     std::fputs(line, m_stateLog);
     std::fputc('\n', m_stateLog);
 }
+
+void PlatformHost::playSound(const String* name) {
+    if (name == nullptr) return;
+    const std::string path = m_settings.programDir + name->chars() + ".wav";
+    if (path.size() < kPathBytes) m_sound.playWave(path);
+}
+
+void PlatformHost::stopSound() { m_sound.stopAllSounds(); }
 
 }  // namespace korvane
