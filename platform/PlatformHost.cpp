@@ -1,5 +1,7 @@
-// Launch settings and the state log, shared by the SDL and headless hosts.
+// Launch settings, the state log and the saved record, shared by the SDL and headless hosts.
 #include "platform/PlatformHost.h"
+
+#include "platform/RecordFile.h"
 
 namespace korvane {
 
@@ -21,6 +23,19 @@ void PlatformHost::writeStateLine(const char* line) {
     if (m_stateLog == nullptr) return;
     std::fputs(line, m_stateLog);
     std::fputc('\n', m_stateLog);
+}
+
+int32_t PlatformHost::readRecord(uint8_t* bytes, int32_t capacity) {
+    return readRecordFile(m_settings.saveDir + kRecordFileName, bytes, capacity);
+}
+
+bool PlatformHost::writeRecord(const uint8_t* bytes, int32_t length) {
+    std::string error;
+    if (writeRecordFile(m_settings.saveDir, kRecordFileName, bytes, length, error)) return true;
+    std::printf("korvane: the game was not saved to %s%s: %s\n", m_settings.saveDir.c_str(), kRecordFileName,
+                error.c_str());
+    std::fflush(stdout);
+    return false;
 }
 
 }  // namespace korvane

@@ -26,6 +26,9 @@ public:
     const char* saveDirectory() override { return m_settings.saveDir.c_str(); }
     const char* viewModelName() override { return m_settings.options.viewModel.c_str(); }
     void writeStateLine(const char* line) override;
+    // The record "korvane" of the save directory; a failed save prints one line with the path and why.
+    int32_t readRecord(uint8_t* bytes, int32_t capacity) override;
+    bool writeRecord(const uint8_t* bytes, int32_t length) override;
 
     const Options& options() const { return m_settings.options; }
 
