@@ -1,7 +1,6 @@
 // The saved record on disk: read back whole or in part, replaced through a temporary file, and a save that
 // cannot be made says why and leaves the old record.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <vector>
