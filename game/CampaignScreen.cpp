@@ -22,6 +22,7 @@ constexpr uint32_t kGridColour = 0x40FFFFFF;
 // The briefing runs this far above the bottom edge, moving 3 pixels a frame.
 constexpr int32_t kBriefingLift = 38;
 constexpr int32_t kBriefingStep = 3;
+constexpr uint32_t kBriefingBand = 0x80000000;
 constexpr int32_t kMusicMs = 4000;
 // A key held while the screen opens is ignored this long.
 constexpr int32_t kKeyGuardMs = 1000;
@@ -117,6 +118,8 @@ void App::buildCampaignMap(CampaignView& view) {
     if (view.over) return;
     const std::string text = briefingText(m_side, m_campaignPos, plan.spawnSide);
     view.briefing = make<Vtext>(String::copyOf(text.c_str(), static_cast<int32_t>(text.size())));
+    // A dark band keeps the briefing readable where it runs over the map.
+    view.briefing->setFill(kBriefingBand);
     view.briefingX = m_width;
     view.briefing->setPosition(view.briefingX, m_height - kBriefingLift);
     add(view.briefing);

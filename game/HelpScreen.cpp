@@ -10,8 +10,11 @@ namespace korvane {
 namespace {
 
 constexpr uint32_t kPanelFill = 0x80606080;
-constexpr int32_t kPanelWidth = 228;
+// The panel and its pictures share a column of 240 pixels (the screen's width on narrower screens); the
+// pictures, drawn at half size, stand in a strip beside the text so that they never cover it.
 constexpr int32_t kColumnWidth = 240;
+constexpr int32_t kPictureScale = kFixedOne / 2;
+constexpr int32_t kStripWidth = 22;
 constexpr int32_t kClosePicture = 35;
 constexpr int32_t kPageUpPicture = 40;
 constexpr int32_t kPageDownPicture = 34;
@@ -45,6 +48,7 @@ struct HelpView {
 Ref<Vsprite> pictureNode(Vilib* pictures, int32_t index) {
     Ref<Vsprite> node = make<Vsprite>();
     node->setPicture(pictures, index);
+    node->setScale(kPictureScale);
     return node;
 }
 
@@ -60,11 +64,11 @@ void placeHelp(Vsprite* screen, HelpView& view, int32_t width, int32_t height) {
     view.scrolled = std::clamp(view.scrolled, 0, view.lastScroll(height));
     view.panel->setPosition(left, -view.scrolled);
     view.edge = left + view.panel->m_width;
-    // The pictures stand at the panel's right edge, inside the screen.
-    const int32_t pictureX = std::min(view.edge, width - view.close->m_width) - view.close->m_width / 2;
+    const int32_t pictureX = view.edge + 1;
+    const int32_t pageDownHeight = (view.pageDown->m_height * kPictureScale) >> kFixedShift;
     view.close->setPosition(pictureX, kCloseTop);
     view.pageUp->setPosition(pictureX, kPageUpTop);
-    view.pageDown->setPosition(pictureX, height - kPageDownLift - view.pageDown->m_height);
+    view.pageDown->setPosition(pictureX, height - kPageDownLift - pageDownHeight);
     showIf(screen, view.pageUp, view.scrolled > 0);
     showIf(screen, view.pageDown, view.scrolled < view.lastScroll(height));
 }
@@ -95,7 +99,7 @@ void App::showHelp() {
     HelpView view;
     view.panel = make<Vtext>();
     view.panel->setFill(kPanelFill);
-    const int32_t width = m_width >= kColumnWidth ? kPanelWidth : m_width - 12;
+    const int32_t width = std::min(kColumnWidth, m_width) - kStripWidth;
     view.panel->setSize(width, 0);
     view.panel->loadText(literal("help.txt"));
     view.panel->setSize(width, view.panel->m_height);
