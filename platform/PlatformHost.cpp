@@ -1,6 +1,8 @@
-// Launch settings, the state log and the sound system, shared by the SDL and headless hosts.
+// Launch settings, the state log, the sound system and the saved record, shared by the SDL and headless
+// hosts.
 #include "platform/PlatformHost.h"
 
+#include "platform/RecordFile.h"
 #include "runtime/String.h"
 
 namespace korvane {
@@ -42,5 +44,17 @@ void PlatformHost::playSound(const String* name) {
 }
 
 void PlatformHost::stopSound() { m_sound.stopAllSounds(); }
+int32_t PlatformHost::readRecord(uint8_t* bytes, int32_t capacity) {
+    return readRecordFile(m_settings.saveDir + kRecordFileName, bytes, capacity);
+}
+
+bool PlatformHost::writeRecord(const uint8_t* bytes, int32_t length) {
+    std::string error;
+    if (writeRecordFile(m_settings.saveDir, kRecordFileName, bytes, length, error)) return true;
+    std::printf("korvane: the game was not saved to %s%s: %s\n", m_settings.saveDir.c_str(), kRecordFileName,
+                error.c_str());
+    std::fflush(stdout);
+    return false;
+}
 
 }  // namespace korvane

@@ -34,6 +34,9 @@ public:
     // Plays the sound file name + ".wav" of the resource directory.
     void playSound(const String* name) override;
     void stopSound() override;
+    // The record "korvane" of the save directory; a failed save prints one line with the path and why.
+    int32_t readRecord(uint8_t* bytes, int32_t capacity) override;
+    bool writeRecord(const uint8_t* bytes, int32_t length) override;
 
     const Options& options() const { return m_settings.options; }
     AudioTrack& soundTrack() { return m_track; }
