@@ -36,7 +36,8 @@ fuzz-build: deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_FUZZ=ON -DKORVANE_TESTS=OFF -DKORVANE_BENCH=OFF > build-fuzz.log 2>&1 || (cat build-fuzz.log; exit 1)
 	@cmake --build build-fuzz -j $(JOBS)
 
-# Runs every fuzz target for FUZZ_SECONDS each; new crashes land in fuzz/crashes/NAME/ to be kept.
+# Runs every fuzz target for FUZZ_SECONDS each and fails on any finding; its input lands in
+# fuzz/crashes/NAME/ to be kept, its log in build-fuzz/fuzz-logs/. Seeds: scripts/make-fuzz-seeds.sh.
 fuzz: fuzz-build
 	@bash scripts/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
