@@ -4,7 +4,7 @@ WERROR ?= OFF
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build play test asan tsan fuzz fuzz-smoke bench sheets demo clean
+.PHONY: deps configure build play test asan tsan fuzz fuzz-smoke bench callgrind sheets demo clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -49,6 +49,10 @@ sheets: build
 
 bench: build
 	@for b in build/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" --benchmark_min_time=0.1; done
+
+# Instructions per battle frame and per pixel of the ray caster, span filler and screen conversion.
+callgrind: build
+	@bash scripts/callgrind.sh build
 
 # A scripted headless battle (tests/replays/demo.script) written as PNG frames, one per 128 ms, to build/demo/.
 demo: build

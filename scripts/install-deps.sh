@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libjpeg-dev libfreetype-dev fonts-dejavu-core libpng-dev
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth valgrind
 )
 
 missing=()
