@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Instructions (callgrind) per battle frame and per pixel of the three pixel loops, from the Google
 # benchmarks and a scripted headless drive. Instruction counts are stable on a busy machine; times are not.
-#   bash scripts/callgrind.sh [BUILD_DIR]      (make callgrind)
+#   bash scripts/callgrind.sh [BUILD_DIR [PATTERN]]      (make callgrind)
+# With a PATTERN only the figures whose label contains it are measured (e.g. "conversion").
 set -uo pipefail
 build=${1:-build}
+only=${2:-}
 root=$(cd "$(dirname "$0")/.." && pwd)
 command -v valgrind > /dev/null || { echo "callgrind: valgrind is missing (make deps installs it)"; exit 1; }
 work=$(mktemp -d)
@@ -28,6 +30,7 @@ measure() {
 report() {
     local label=$1 function=$2 units=$3
     shift 3
+    [[ "$label" == *"$only"* ]] || return 0
     read -r total calls < <(measure "$function" "$@")
     [ "$calls" -gt 0 ] || { echo "callgrind: $function was never called"; exit 1; }
     awk -v l="$label" -v t="$total" -v c="$calls" -v u="$units" 'BEGIN {
