@@ -53,7 +53,7 @@ for size in 240x320 480x640; do
 done
 for w in 240 480; do
     report "terrain ray caster, full image $w x $((w * 4 / 3))" 'korvane::Vterrain::renderTerrain(*' \
-        $((w * w * 4 / 3)) "$bench/bench_terrain_bench" --benchmark_filter="BM_renderTerrain/$w\$" $once
+        $((w * w * 4 / 3)) "$bench/bench_terrain_bench" --benchmark_filter="BM_renderTerrain/$w\$" --benchmark_min_time=0.5
 done
 # The rasterizer benchmark's triangles are 40 x 40 halves of squares: 800 pixels each on average.
 report "textured span filler (fillTriangle, 40-pixel triangles)" 'korvane::fillTriangle(*' 800 \

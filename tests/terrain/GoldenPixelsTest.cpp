@@ -54,6 +54,22 @@ void buildHills(VpolyTerrain& map) {
     }
 }
 
+Ref<Vterrain> hillView(int32_t width, int32_t height) {
+    Ref<VpolyTerrain> map = make<VpolyTerrain>();
+    map->init(512, 512, 16, 64);
+    map->finish();
+    map->setStyleColour(0, 0x406020);
+    map->buildHeights();
+    buildHills(*map);
+    Ref<Vterrain> view = make<Vterrain>();
+    view->setSize(width, height);
+    view->m_focal = ((std::min(width, height) >> 1) * 0x1C000) >> 15;
+    view->m_map = map;
+    view->m_textures = make<TextureLibrary>();
+    view->setHorizonRow(height >> 3);
+    return view;
+}
+
 class GoldenTerrain : public ::testing::TestWithParam<Shot> {
 protected:
     void SetUp() override { resetRuntime(); }
@@ -62,18 +78,7 @@ protected:
 
 TEST_P(GoldenTerrain, PictureIsUnchanged) {
     const Shot& shot = GetParam();
-    Ref<VpolyTerrain> map = make<VpolyTerrain>();
-    map->init(512, 512, 16, 64);
-    map->finish();
-    map->setStyleColour(0, 0x406020);
-    map->buildHeights();
-    buildHills(*map);
-    Ref<Vterrain> view = make<Vterrain>();
-    view->setSize(shot.width, shot.height);
-    view->m_focal = ((std::min(shot.width, shot.height) >> 1) * 0x1C000) >> 15;
-    view->m_map = map;
-    view->m_textures = make<TextureLibrary>();
-    view->setHorizonRow(shot.height >> 3);
+    Ref<Vterrain> view = hillView(shot.width, shot.height);
     view->setPosition3(shot.x * kUnit, 0, shot.z * kUnit);
     view->setHeading(shot.heading);
     view->setHeightAboveGround(shot.above);
@@ -93,6 +98,34 @@ INSTANTIATE_TEST_SUITE_P(Cameras, GoldenTerrain,
                                            Shot{"low", 80, 60, 128, 40, -12000, 8000, 0x283a58b77ee6712c},
                                            Shot{"high", 48, 64, 200, 30, 20000, 764540, 0x975f6a9213a51bde}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Very wide, very short views (and a very tall, narrow one) have a tiny focal length and rays far to
+// the side: the ray arithmetic must not overflow. Every pixel is sky or ground, and the nearest row of
+// every column shows ground.
+TEST(ExtremeTerrainViews, CastEveryColumnWithoutOverflow) {
+    resetRuntime();
+    FakeHost host;
+    const std::pair<int32_t, int32_t> sizes[] = {{1024, 16}, {1500, 24}, {2048, 32}, {3072, 16},
+                                                 {4096, 48}, {2048, 20}, {16, 4096}};
+    for (const auto& [width, height] : sizes) {
+        Ref<Vterrain> view = hillView(width, height);
+        view->setPosition3(100 * kUnit, 0, 100 * kUnit);
+        view->setHeading(3000);
+        view->setHeightAboveGround(382270);
+        view->setSky(0x005995, 0x3399FF);
+        view->renderTerrain(view->ownImage(), width, height, 0, 0, width, height);
+        const uint32_t* pixels = view->ownImage();
+        for (int32_t c = 0; c < width; ++c) {
+            ASSERT_LT(pixels[(height - 1) * width + c] >> 24, 0xFFu) << width << "x" << height << " column " << c;
+            for (int32_t row = 0; row < height; ++row) {
+                const uint32_t p = pixels[row * width + c];
+                ASSERT_TRUE(p >> 24 != 0xFF || p == static_cast<uint32_t>(view->m_sky[row]))
+                    << width << "x" << height << " at " << c << "," << row;
+            }
+        }
+        view->dispose();
+    }
+}
 
 }  // namespace
 }  // namespace korvane::test
