@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "tools/common/Png.h"
+#include "png/Png.h"
 
 namespace korvane {
 
@@ -228,7 +228,7 @@ uint64_t Screen::hash() const {
 
 bool Screen::writePng(const std::string& path) const {
     refresh();
-    return tools::writePng(path, m_width, m_height, m_image.data());
+    return korvane::writePng(path, m_width, m_height, m_image.data());
 }
 
 }  // namespace korvane
