@@ -35,8 +35,8 @@ bool parseInto(const std::string& text, int64_t minimum, int64_t maximum, T& out
 
 bool parseSize(const std::string& text, Options& options) {
     const size_t x = text.find('x');
-    return x != std::string::npos && parseInto(text.substr(0, x), 16, 4096, options.width) &&
-           parseInto(text.substr(x + 1), 16, 4096, options.height);
+    return x != std::string::npos && parseInto(text.substr(0, x), kMinScreenSide, kMaxScreenSide, options.width) &&
+           parseInto(text.substr(x + 1), kMinScreenSide, kMaxScreenSide, options.height);
 }
 
 bool parseShot(const std::string& text, Options& options) {
