@@ -29,8 +29,9 @@ parts=$(ls "$work"/part*.script | wc -l)
 for ((i = 0; i < parts; i++)); do
     [ "$i" -gt 0 ] && echo "restart" >> "$work/state.txt"
     "$korvane" --headless --device "$device" --script "$work/part$i.script" --run-ms "${runs[$i]}" \
-        --state-log "$work/run.txt" --save-dir "$work" > "$work/out.txt" 2>&1 ||
-        { status=$?; cat "$work/out.txt"; echo "FAIL: run $((i + 1)) exited $status"; exit 1; }
+        --state-log "$work/run.txt" --save-dir "$work" > "$work/out.txt" 2>&1
+    status=$?
+    [ $status -eq 0 ] || { cat "$work/out.txt"; echo "FAIL: run $((i + 1)) exited $status"; exit 1; }
     cat "$work/run.txt" >> "$work/state.txt"
 done
 if [ "$update" = "--update" ]; then
