@@ -6,6 +6,7 @@
 #include "game/App.h"
 #include "game/Campaign.h"
 #include "game/SavedRecord.h"
+#include "scene/GameKeys.h"
 #include "text/Vtext.h"
 
 namespace korvane {
@@ -32,8 +33,10 @@ constexpr int32_t kDimFlagAlpha = 16384;
 constexpr int32_t kFlagAlpha = 24576;
 constexpr int32_t kNoLimitMs = 0x7FFFFFFF;
 
-bool isStartKey(int32_t key) { return key == 5 || key == 10 || key == 32 || key == '5'; }
-bool isMenuKey(int32_t key) { return key == '0' || key == 6 || key == 7; }
+bool isStartKey(int32_t key) {
+    return key == kKeySelect || key == kKeyNewLine || key == kKeySpace || key == digitKey(5);
+}
+bool isMenuKey(int32_t key) { return key == kKeyDigit0 || key == kKeySoftRight || key == kKeyBack; }
 
 // A caption of the map whose anchor is given by its horizontal alignment (-1 left, 0 centre, 1 right edge)
 // and its bottom.

@@ -6,6 +6,7 @@
 #include "game/App.h"
 #include "game/Campaign.h"
 #include "runtime/Host.h"
+#include "scene/GameKeys.h"
 #include "text/Vtext.h"
 
 namespace korvane {
@@ -41,7 +42,7 @@ constexpr const char* kProductLine = "Korvane v 1.01";
 constexpr const char* kNoticeLines[] = {"(c) 2026 The Korvane team", "Pictures, models and sounds",
                                         "are made by our own tools."};
 
-bool closesMenu(int32_t code) { return code == '0' || code == 6 || code == 7; }
+bool closesMenu(int32_t code) { return code == kKeyDigit0 || code == kKeySoftRight || code == kKeyBack; }
 
 int32_t sideOfCode(int32_t code) {
     if (code == kAllied) return 1;
