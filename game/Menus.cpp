@@ -66,7 +66,9 @@ bool App::showMainMenu() {
     while (isRunning()) {
         if (applySize()) showMenuNode(menu);
         screenFrame();
-        const int32_t key = nextKey();
+        int32_t key = nextKey();
+        // The soft key a lost focus presses must not close the menu that keeps the game waiting.
+        if (key == kKeySoftRight && !host().windowActive()) key = kKeyNone;
         const int32_t code = menu->handleKey(key, m_tapX.load(std::memory_order_acquire),
                                              m_tapY.load(std::memory_order_acquire));
         m_tapX.store(0, std::memory_order_relaxed);
@@ -128,8 +130,15 @@ void App::showAbout() {
     for (const char* line : kNoticeLines) box->addTextCentered(text, literal(line));
     box->setSize(box->m_width, box->m_height + layoutMargin());
     add(box);
-    box->centerIn(0, 0, m_width, m_height);
-    waitKey(kAboutMs, 0);
+    // A new screen size places the box again; the wait goes on with the time that is left.
+    for (int32_t left = kAboutMs; left > 0 && isRunning();) {
+        box->centerIn(0, 0, m_width, m_height);
+        const int32_t width = m_width;
+        const int32_t height = m_height;
+        const int32_t start = host().tickCount();
+        if (waitKey(left, 0) != 1 || (width == m_width && height == m_height)) break;
+        left -= ticksBetween(start, host().tickCount());
+    }
     remove(box);
 }
 

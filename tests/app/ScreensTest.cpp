@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/Campaign.h"
+#include "scene/GameKeys.h"
 #include "tests/app/AppFixture.h"
 #include "text/Vtext.h"
 
@@ -293,6 +294,33 @@ TEST_F(ScreensTest, TheSoundSwitchIsSavedAndKeptAtTheNextStart) {
     EXPECT_EQ(text, "Sound: Off");
     EXPECT_TRUE(next.m_sounds.empty()) << "not even the title's music";
     again->removeAllDeep();
+}
+
+// In a battle the menu key shows the labels and then opens the game menu; a new game
+// started there abandons the battle for the new campaign's map, and a lost focus opens the menu too,
+// which its soft key then does not close.
+TEST_F(ScreensTest, ANewGameFromTheBattleMenuAbandonsTheBattle) {
+    saveGame({{kFieldSide, 1}, {kFieldFront, 7}, {kFieldFuel, 20}, {kFieldRounds, 20}});
+    host.press(kReady, '0');
+    host.press(3500, kSelect);
+    host.press(4400, '0');
+    host.press(4500, '0');
+    host.press(4700, kSelect);
+    host.press(4900, kDown);
+    host.press(5000, kSelect);
+    host.press(5500, kSelect);
+    host.at(6500, [&] {
+        host.m_active = false;
+        app->keyDown(kKeySoftRight);
+        app->keyUp(kKeySoftRight);
+    });
+    host.press(7000, kKeySoftRight);
+    host.stopAt = 7500;
+    app->run();
+    EXPECT_EQ(screens(), (Screens{"menu", "campaign", "battle", "menu", "newgame", "campaign", "battle", "menu"}));
+    EXPECT_EQ(value(firstLine("newgame"), "front"), 7);
+    EXPECT_EQ(value(host.m_stateLines.back(), "front"), 5);
+    EXPECT_EQ(value(host.m_stateLines.back(), "side"), 2);
 }
 
 TEST_F(ScreensTest, ExitInTheMenuSavesAndEnds) {
