@@ -323,6 +323,39 @@ TEST_F(ScreensTest, ANewGameFromTheBattleMenuAbandonsTheBattle) {
     EXPECT_EQ(value(host.m_stateLines.back(), "side"), 2);
 }
 
+// The campaign map is centred; on a screen narrower than the map the mission stays in view.
+TEST(CampaignMap, IsCentredAndKeepsTheMissionInView) {
+    struct Case {
+        int32_t width, height, side, x, y;
+    };
+    for (const Case& c : {Case{240, 320, kSideAllied, 0, 40}, Case{240, 320, kSideSoviet, -80, 40}, Case{176, 220, kSideSoviet, -112, 0},
+                          Case{176, 220, kSideAllied, 0, 0}, Case{400, 180, kSideAllied, 40, 0}}) {
+        test::ScriptedHost host;
+        host.m_directory = KORVANE_DATA_DIR "/";
+        Ref<App> app = make<App>();
+        host.application = app;
+        app->setDisplay(make<Vdisplay>());
+        app->setSize(c.width, c.height);
+        ByteArray record = allocByte(kRecordBytes);
+        putRecordField(record, kFieldSide, c.side);
+        putRecordField(record, kFieldFront, 5);
+        host.m_record.assign(record.data(), record.data() + kRecordBytes);
+        int32_t x = 1;
+        int32_t y = 1;
+        host.press(kReady, '0');
+        host.at(3600, [&] {
+            x = app->m_page->getX() >> kFixedShift;
+            y = app->m_page->getY() >> kFixedShift;
+        });
+        host.stopAt = 3700;
+        app->run();
+        EXPECT_EQ(x, c.x) << c.width << " x " << c.height << " side " << c.side;
+        EXPECT_EQ(y, c.y) << c.width << " x " << c.height << " side " << c.side;
+        app->removeAllDeep();
+    }
+    releaseRuntime();
+}
+
 TEST_F(ScreensTest, ExitInTheMenuSavesAndEnds) {
     for (int32_t t : {3300, 3400, 3500, 3600}) host.press(t, kDown);
     host.press(3700, kSelect);
