@@ -226,6 +226,36 @@ TEST_F(ScreensTest, TheEndOfACampaignLeadsBackToTheMenu) {
     }
 }
 
+// A won battle moves the front towards the enemy, is saved with no battle to resume, and the map shows
+// the next mission; the victory plays "music3".
+TEST_F(ScreensTest, AWonBattleMovesTheFrontAndSaves) {
+    saveGame({{kFieldSide, 1}, {kFieldFront, 5}, {kFieldFuel, 20}, {kFieldRounds, 20}});
+    host.press(kReady, '0');
+    host.press(3500, kSelect);
+    host.at(5000, [&] { app->m_battle->m_game->m_enemiesLeft = 0; });
+    int32_t savedFront = 0;
+    int32_t savedX = -1;
+    int32_t column = 0;
+    int32_t row = 0;
+    host.at(10000, [&] {
+        savedFront = savedField(kFieldFront);
+        savedX = savedField(kFieldX);
+        column = app->m_battle->m_missionColumn;
+        row = app->m_battle->m_missionRow;
+    });
+    host.stopAt = 10100;
+    app->run();
+    EXPECT_EQ(screens(), (Screens{"menu", "campaign", "battle", "campaign"}));
+    EXPECT_EQ(savedFront, 4);
+    EXPECT_EQ(savedX, 0);
+    EXPECT_EQ(column, 3);
+    EXPECT_EQ(row, 5);
+    EXPECT_EQ(value(firstLine("campaign"), "front"), 5);
+    EXPECT_EQ(value(host.m_stateLines.back(), "front"), 4);
+    EXPECT_EQ(app->m_campaignPos, 4);
+    EXPECT_EQ(std::count(host.m_sounds.begin(), host.m_sounds.end(), "music3"), 2);
+}
+
 // A battle left by closing the game keeps its place, enemies and the tank's state in the record.
 TEST_F(ScreensTest, QuittingInABattleSavesItsPlaceAndTheTankState) {
     saveGame({{kFieldSide, 1}, {kFieldFront, 5}, {kFieldFuel, 20}, {kFieldRounds, 20}});
