@@ -74,8 +74,10 @@ bool App::showCampaign(int32_t first) {
     CampaignView view;
     buildCampaignMap(view);
     const CampaignExit exit = runCampaign(view, first != 0);
-    remove(view.screen);
-    if (view.briefing) remove(view.briefing);
+    // A screen's nodes and their children hold each other: the tree is taken apart as it goes.
+    view.screen->removeFromParent();
+    view.screen->removeAllDeep();
+    if (view.briefing) view.briefing->removeFromParent();
     m_page = nullptr;
     setFill(0);
     m_screenName = nullptr;
@@ -227,7 +229,8 @@ void App::showCampaignEnd() {
     do {
         fitPicture(picture);
     } while (waitKey(kNoLimitMs, 0) == 1 && isRunning());
-    remove(picture);
+    picture->removeFromParent();
+    picture->removeAllDeep();
     m_pictures->dropPicture(kEndPicture);
     m_pictures->dropPicture(kVictoryPicture);
     setFill(0);

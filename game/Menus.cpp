@@ -88,6 +88,8 @@ bool App::showMainMenu() {
         showMenuNode(menu);
     }
     menu->removeFromParent();
+    // The items and the menu hold each other.
+    menu->removeAllDeep();
     m_screenName = shown;
     return newGame;
 }
@@ -139,7 +141,8 @@ void App::showAbout() {
         if (waitKey(left, 0) != 1 || (width == m_width && height == m_height)) break;
         left -= ticksBetween(start, host().tickCount());
     }
-    remove(box);
+    box->removeFromParent();
+    box->removeAllDeep();
 }
 
 bool App::showNewGame() {
@@ -168,6 +171,8 @@ bool App::showNewGame() {
         }
     }
     menu->removeFromParent();
+    // The items and the menu hold each other.
+    menu->removeAllDeep();
     m_screenName = shown;
     return chosen;
 }
