@@ -7,7 +7,7 @@ SOAK_MINUTES ?= 10
 SOAK_SEED ?= 1
 SOAK_JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build play test asan asan-build tsan fuzz fuzz-build fuzz-smoke soak bench sheets demo clean
+.PHONY: deps configure build play test install asan asan-build tsan fuzz-build fuzz fuzz-smoke soak bench sheets demo clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -24,6 +24,11 @@ play: build
 
 test: build
 	@cd build && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The game, its data, the desktop entry and the icons under PREFIX (default /usr/local).
+PREFIX ?= /usr/local
+install: build
+	@cmake --install build --prefix $(PREFIX)
 
 asan: asan-build
 	@cd build-asan && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS) --timeout 900
@@ -63,14 +68,15 @@ sheets: build
 bench: build
 	@for b in build/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" --benchmark_min_time=0.1; done
 
-# A scripted headless battle (tests/replays/demo.script) written as PNG frames, one per 128 ms, to build/demo/.
+# A scripted headless battle (tests/replays/demo.script) written as PNG frames, one per 128 ms, and its
+# sound (demo.wav) to build/demo/.
 demo: build
 	@rm -rf build/demo && mkdir -p build/demo
 	@runms=$$(sed -n 's/^# run-ms: *//p' tests/replays/demo.script); \
 	shots=$$(for ms in $$(seq 3200 128 $$runms); do printf -- '--shot %d:build/demo/frame-%05d.png ' $$ms $$ms; done); \
 	build/korvane --headless --device pocketpc --script tests/replays/demo.script --run-ms $$runms \
-		--save-dir build/demo $$shots
-	@echo "demo: $$(ls build/demo/*.png | wc -l) frames in build/demo/"
+		--save-dir build/demo --audio-out build/demo/demo.wav $$shots
+	@echo "demo: $$(ls build/demo/*.png | wc -l) frames and demo.wav in build/demo/"
 
 clean:
 	rm -rf build build-asan build-tsan build-fuzz build*.log
