@@ -7,7 +7,7 @@ SOAK_MINUTES ?= 10
 SOAK_SEED ?= 1
 SOAK_JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build play test install asan asan-build tsan fuzz-build fuzz fuzz-smoke soak bench sheets demo clean
+.PHONY: deps configure build play test install asan asan-build tsan fuzz fuzz-build fuzz-smoke soak bench callgrind sheets demo clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -67,6 +67,10 @@ sheets: build
 
 bench: build
 	@for b in build/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" --benchmark_min_time=0.1; done
+
+# Instructions per battle frame and per pixel of the ray caster, span filler and screen conversion.
+callgrind: build
+	@bash scripts/callgrind.sh build
 
 # A scripted headless battle (tests/replays/demo.script) written as PNG frames, one per 128 ms, and its
 # sound (demo.wav) to build/demo/.
