@@ -172,6 +172,14 @@ void Screen::paintRaw(const uint32_t* frame, int32_t frameWidth, int32_t frameHe
 void Screen::markStale(Rect area) {
     area = {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, m_width), std::min(area.bottom, m_height)};
     if (area.left >= area.right || area.top >= area.bottom) return;
+    // All of them are read from the memory at once, so one inside another adds nothing.
+    const auto inside = [](const Rect& a, const Rect& b) {
+        return a.left >= b.left && a.top >= b.top && a.right <= b.right && a.bottom <= b.bottom;
+    };
+    for (const Rect& earlier : m_stale) {
+        if (inside(area, earlier)) return;
+    }
+    std::erase_if(m_stale, [&](const Rect& earlier) { return inside(earlier, area); });
     if (m_stale.size() == kStaleLimit) refresh();
     m_stale.push_back(area);
 }
