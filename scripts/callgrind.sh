@@ -46,7 +46,7 @@ for size in 240x320 480x640; do
     w=${size%x*} h=${size#*x}
     # Holding up and left the camera stays put behind the tank most frames.
     report "battle frame, camera still, $size (headless drive up+left)" "$frame" 1 \
-        "$build/korvane" --headless --size "$size" --script "$root/bench/drive/up_left.script" --run-ms 9000 \
+        "$build/korvane" --headless --size "$size" --script "$root/bench/drive/up_left.script" --run-ms 10000 \
         --save-dir "$work"
     report "battle frame, camera moving, $size (bench Recentred)" "$frame" 1 \
         "$bench/bench_battle_bench" --benchmark_filter="BM_BattleFrameRecentred/$w/$h\$" --benchmark_min_time=2
