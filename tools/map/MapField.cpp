@@ -66,7 +66,7 @@ double riverHalfWidth(double z) { return 3.0 + 0.8 * std::sin(2 * kPi * 3 * z / 
 
 // Fords: bands of shallow gravel across the river, spread north to south, each a few tank widths wide.
 constexpr double kFordCentres[] = {44, 128, 212};
-constexpr double kFordHalfWidth = 4.5;
+constexpr double kFordHalfWidth = 6;
 constexpr double kFordLevel = 23;
 // Around a ford the valley sides ease over this much more ground, so a tank drives down and up them.
 constexpr double kFordApproach = 20;
