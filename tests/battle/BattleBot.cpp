@@ -31,7 +31,6 @@ constexpr int32_t kHullMiddle = 50000;
 // How far behind the far bank the bot waits for the last enemies, in units from the river.
 constexpr int32_t kHoldOut = 56;
 
-double toRadians(int32_t angle) { return angle * 2 * kPi / 32768; }
 int32_t toAngle(double radians) { return static_cast<int32_t>(std::lround(radians * 32768 / (2 * kPi))); }
 
 // Heading from (x, z) to (tx, tz): heading h moves along (sin h, -cos h).
