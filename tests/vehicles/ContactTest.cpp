@@ -1,8 +1,9 @@
-// Where vehicles touch: a tank rammed at full drive, head on, broadside or by one coming at it, and the
-// truck rammed until it tips, stay a hull apart; the physics keeps the centres at least the collision
-// boxes' width (2 x 109220 raw) apart, more than the hulls' footprints (1.8 x 2.7 units) need.
+// Where vehicles touch: every vehicle's models lie within its collision radius, and tanks rammed at full
+// drive, head on, broadside or meeting, stay a hull apart: the physics keeps their centres at least the
+// collision boxes' width (2 x 109220 raw) apart.
 #include <cmath>
 
+#include "engine3d/V3dModel.h"
 #include "tests/vehicles/BattleGround.h"
 
 namespace korvane::test {
@@ -13,6 +14,35 @@ constexpr double kHalfWidth = 60071;
 
 double centreDistance(Tank* a, Tank* b) {
     return std::hypot(static_cast<double>(a->m_x3) - b->m_x3, static_cast<double>(a->m_z3) - b->m_z3);
+}
+
+// The farthest any part of the vehicle's models reaches from its centre in the ground plane (raw).
+double reach(Tank* vehicle) {
+    double farthest = 0;
+    for (Vsprite* part = vehicle->m_firstChild; part != nullptr; part = part->m_next) {
+        const auto* model = dynamic_cast<const V3dModel*>(part->m_model.get());
+        if (model == nullptr) continue;
+        for (int32_t v = 0; v < model->m_vertexCount; ++v) {
+            const double x = part->m_x3 + static_cast<double>(model->m_vx[v]) * model->m_scale / 32768;
+            const double z = part->m_z3 + static_cast<double>(model->m_vz[v]) * model->m_scale / 32768;
+            farthest = std::max(farthest, std::hypot(x, z));
+        }
+    }
+    return farthest;
+}
+
+// Every vehicle, gun included and turned any way about the turret axis, lies within its collision radius
+// of its centre, so two vehicles the physics keeps apart never overlap on the screen.
+TEST_F(BattleGround, EveryVehicleFitsWithinItsCollisionRadius) {
+    for (const int32_t type : {1, 2, 3}) {
+        Ref<Tank> tank = createTank(m_game, type, 2);
+        EXPECT_GT(reach(tank), 0.8 * kTankRadius) << "type " << type;
+        EXPECT_LE(reach(tank), kTankRadius) << "type " << type;
+        tank->removeAllDeep();
+    }
+    addPlayer();
+    Ref<Truck> truck = createTruck(m_game, m_player);
+    EXPECT_LE(reach(truck), kTankRadius) << "the truck";
 }
 
 TEST_F(BattleGround, RammedTanksStayAHullApart) {
