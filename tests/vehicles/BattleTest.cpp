@@ -121,7 +121,9 @@ TEST_F(BattleGround, ACraterIsAShallowRoundBowl) {
     for (int32_t j = (shell->m_z3 >> 16) - 1; j <= (shell->m_z3 >> 16) + 2; ++j) {
         for (int32_t i = (shell->m_x3 >> 16) - 1; i <= (shell->m_x3 >> 16) + 2; ++i) {
             const double d = std::hypot(i * 65536.0 - shell->m_x3, j * 65536.0 - shell->m_z3) / 65536;
-            if (d < 1.0) EXPECT_LT(m_map->m_heights[j * 256 + i], before[j * 256 + i]) << i << "," << j;
+            if (d < 1.0) {
+                EXPECT_LT(m_map->m_heights[j * 256 + i], before[j * 256 + i]) << i << "," << j;
+            }
         }
     }
 }
