@@ -9,6 +9,8 @@
 #include "game/BattleRules.h"
 #include "game/Campaign.h"
 #include "game/Level.h"
+#include "game/Shell.h"
+#include "game/Tracer.h"
 
 namespace korvane {
 
@@ -526,6 +528,22 @@ void Battle::endBattle(bool won) {
     m_leave = true;
 }
 
+namespace {
+
+// The state log's `objects`: the vehicles and the shells in flight. Tracer puffs and explosions are left
+// out: they are pictures, and how long an explosion shows follows the picture library.
+int32_t bodiesInWorld(const Vphysics& world) {
+    int32_t count = 0;
+    for (const Vphob* object = world.m_head; object != nullptr; object = object->m_nextInWorld) {
+        const auto* shell = dynamic_cast<const Shell*>(object);
+        const bool exploding = shell != nullptr && shell->m_gravity == 0;
+        if (!exploding && dynamic_cast<const Tracer*>(object) == nullptr) ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
 void Battle::logState() {
     const Tank* tank = m_playerTank;
     char line[320];
@@ -534,7 +552,7 @@ void Battle::logState() {
                   "objects=%d map=%d",
                   host().tickCount(), m_campaignPos, m_game->m_enemiesLeft, tank->m_x3, tank->m_y3, tank->m_z3,
                   tank->m_angleY, tank->m_drive, tank->m_fuel, tank->m_rounds, tank->m_damage, tank->m_aiming,
-                  m_game->m_physics->count(), mapShown() ? 1 : 0);
+                  bodiesInWorld(*m_game->m_physics), mapShown() ? 1 : 0);
     host().writeStateLine(line);
 }
 

@@ -1,11 +1,23 @@
-// Launch settings, the state log and the saved record, shared by the SDL and headless hosts.
+// Launch settings, the state log, the sound system and the saved record, shared by the SDL and headless
+// hosts.
 #include "platform/PlatformHost.h"
 
 #include "platform/RecordFile.h"
+#include "runtime/String.h"
 
 namespace korvane {
 
-PlatformHost::PlatformHost(const LaunchSettings& settings) : m_settings(settings) {}
+namespace {
+
+// The longest path the file system takes.
+constexpr size_t kPathBytes = 4096;
+
+}  // namespace
+
+PlatformHost::PlatformHost(const LaunchSettings& settings, std::unique_ptr<WaveQueue> soundDevice)
+    : m_settings(settings), m_soundDevice(std::move(soundDevice)), m_sound(*m_soundDevice) {
+    if (!settings.options.audioOut.empty()) m_soundDevice->recordInto(&m_track);
+}
 
 PlatformHost::~PlatformHost() {
     if (m_stateLog != nullptr) std::fclose(m_stateLog);
@@ -25,6 +37,13 @@ void PlatformHost::writeStateLine(const char* line) {
     std::fputc('\n', m_stateLog);
 }
 
+void PlatformHost::playSound(const String* name) {
+    if (name == nullptr) return;
+    const std::string path = m_settings.programDir + name->chars() + ".wav";
+    if (path.size() < kPathBytes) m_sound.playWave(path);
+}
+
+void PlatformHost::stopSound() { m_sound.stopAllSounds(); }
 int32_t PlatformHost::readRecord(uint8_t* bytes, int32_t capacity) {
     return readRecordFile(m_settings.saveDir + kRecordFileName, bytes, capacity);
 }

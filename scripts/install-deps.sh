@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libjpeg-dev libfreetype-dev fonts-dejavu-core fontconfig libpng-dev
   libgtest-dev libbenchmark-dev
   clang
-  xvfb xauth
+  xvfb xauth valgrind
 )
 
 # The sanitizer runtime must match the clang that is installed (or that the clang package brings).
