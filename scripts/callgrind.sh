@@ -36,7 +36,8 @@ report() {
     [ "$calls" -gt 0 ] || { echo "callgrind: $function was never called"; exit 1; }
     awk -v l="$label" -v t="$total" -v c="$calls" -v u="$units" -v g="$target" 'BEGIN {
         v = t / c / u
-        if (u == 1) printf "%-60s %7.2f M instructions per frame  (target %s M; %d frames)\n", l, v / 1e6, g, c
+        goal = g == "-" ? "no target" : "target " g " M"
+        if (u == 1) printf "%-60s %7.2f M instructions per frame  (%s; %d frames)\n", l, v / 1e6, goal, c
         else printf "%-60s %7.1f instructions per pixel    (target %s)\n", l, v, g }'
 }
 
