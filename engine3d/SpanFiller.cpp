@@ -136,7 +136,7 @@ inline bool nearer(const uint32_t& pixel, uint16_t& low, int32_t z) {
 
 // `count` pixels of one shade; Kind decides the addressing. Returns the values after the last pixel.
 template <Texel::Kind kKind, bool kShadow>
-void fillRun(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel, SpanValues& at) {
+[[gnu::always_inline]] inline void fillRun(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel, SpanValues& at) {
     int32_t z = at.z;
     uint32_t u = static_cast<uint32_t>(at.u), v = static_cast<uint32_t>(at.v);
     const uint32_t du = static_cast<uint32_t>(at.du), dv = static_cast<uint32_t>(at.dv), dz = static_cast<uint32_t>(at.dz);
@@ -176,7 +176,7 @@ bool inShadow(int64_t s) { return s <= kShadowShade; }
 
 // How many pixels from the start of a span share the first pixel's shade, the shade being s + k * ds at
 // pixel k (exact: the caller has checked that it does not wrap along the span).
-int32_t sameShadeRun(int32_t s, int32_t ds, int32_t count) {
+inline int32_t sameShadeRun(int32_t s, int32_t ds, int32_t count) {
     const bool first = inShadow(s);
     if (ds == 0 || inShadow(s + int64_t{ds} * (count - 1)) == first) return count;
     // The shade crosses the limit once; start from the division's estimate and settle on the exact pixel.
