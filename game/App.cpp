@@ -9,6 +9,7 @@
 #include "game/SavedRecord.h"
 #include "runtime/Host.h"
 #include "runtime/Runtime.h"
+#include "scene/GameKeys.h"
 #include "text/Vtext.h"
 
 namespace korvane {
@@ -24,7 +25,8 @@ constexpr int32_t kFrameMs = 64;
 constexpr uint32_t kBackdropColour = 0xFF3A5A78;
 
 bool isDecidingKey(int32_t key) {
-    return key == 5 || key == 6 || key == 7 || key == 10 || key == 32 || key == 53;
+    return key == kKeySelect || key == kKeySoftRight || key == kKeyBack || key == kKeyNewLine || key == kKeySpace ||
+           key == digitKey(5);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/Level.h"
 #include "game/Shell.h"
 #include "game/Tracer.h"
+#include "scene/GameKeys.h"
 
 namespace korvane {
 
@@ -47,7 +48,7 @@ constexpr int32_t kRadarInset = 68;
 // Record field of the saved battle position (x); 0 when there is no battle to resume.
 constexpr int32_t kRecordResumeX = 10;
 
-bool isDrivingLabel(int32_t code) { return code == '2' || code == '4' || code == '6' || code == '8'; }
+bool isDrivingLabel(int32_t code) { return code == digitKey(2) || code == digitKey(4) || code == digitKey(6) || code == digitKey(8); }
 
 }  // namespace
 
@@ -170,7 +171,7 @@ void Battle::levelStart() {
 
 void Battle::spawnEnemy() {
     Ref<Tank> enemy = createTank(m_game, enemyTankType(m_side, m_missionColumn), kEnemyArmor);
-    m_hud->registerBlip(enemy, 2);
+    m_hud->registerBlip(enemy, kTagEnemy);
     m_enemyTank = enemy;
     enemy->m_target = m_playerTank;
     enemy->respawn();
@@ -205,7 +206,7 @@ void Battle::setUp() {
         m_enemyTank->settle();
     }
     m_convoyTruck = createTruck(m_game, tank);
-    m_hud->registerBlip(m_convoyTruck, 3);
+    m_hud->registerBlip(m_convoyTruck, kTagTruck);
     m_game->m_physics->add(m_convoyTruck);
     m_hud->previewStatus(tank, m_game->m_enemiesLeft);
     layoutHud();
@@ -256,16 +257,16 @@ int32_t Battle::frameKey() {
         m_idleTime = 0;
     } else {
         m_idleTime += m_screen->m_frameTime;
-        const bool action = m_screen->isKeyDown(5);
+        const bool action = m_screen->isKeyDown(kKeySelect);
         if (m_idleTime > kRepeatMs) {
             if (shown) {
-                if (action && legend != nullptr && legend->m_selected && isDrivingLabel(legend->m_selected->m_tag)) k = 5;
+                if (action && legend != nullptr && legend->m_selected && isDrivingLabel(legend->m_selected->m_tag)) k = kKeySelect;
             } else if (tapX != 0 && action) {
-                k = 5;
+                k = kKeySelect;
             }
         }
-        if (k == 0 && m_idleTime > kAimRepeatMs && aiming() && (m_screen->isKeyDown(3) || m_screen->isKeyDown('2'))) {
-            k = '9';
+        if (k == 0 && m_idleTime > kAimRepeatMs && aiming() && (m_screen->isKeyDown(kKeyUp) || m_screen->isKeyDown(digitKey(2)))) {
+            k = kKeyDigit9;
         }
     }
     if (k == 0) {
@@ -277,7 +278,7 @@ int32_t Battle::frameKey() {
         return 0;
     }
     if (legend == nullptr) return k;
-    if (k != 5 || tapX == 0) return shown ? legend->handleKey(k, 0, 0) : k;
+    if (k != kKeySelect || tapX == 0) return shown ? legend->handleKey(k, 0, 0) : k;
     return tapKey(k);
 }
 
@@ -307,12 +308,12 @@ int32_t Battle::tapKey(int32_t key) {
 
 bool Battle::command(int32_t key) {
     switch (key) {
-        case 6:
-        case 7:
-        case '0':
+        case kKeySoftRight:
+        case kKeyBack:
+        case digitKey(0):
             menuKey();
             return !m_leave;
-        case '*':
+        case kKeyStar:
             if (m_hud->m_legendShown) {
                 hideLegend();
             } else {
@@ -320,13 +321,13 @@ bool Battle::command(int32_t key) {
                 layoutHud();
             }
             break;
-        case '2':
+        case digitKey(2):
             if (m_hud->m_buttonSize == 0 && m_playerTank->m_drive >= kMaxDrive && !aiming()) hideLegend();
             break;
-        case '3':
+        case digitKey(3):
             toggleView();
             break;
-        case '9':
+        case digitKey(9):
             toggleAim();
             break;
         default:
@@ -447,9 +448,9 @@ bool Battle::needsRecentre() {
     v.cameraDistance = planarLength(m_terrainView->m_x3 - tank->m_x3, m_terrainView->m_z3 - tank->m_z3);
     const int32_t turretYaw = aiming() && tank->m_turret ? tank->m_turret->m_angleY : 0;
     v.angle = wrapAngle(tank->m_angleY + turretYaw - m_terrainView->getHeading());
-    const bool action = m_screen->isKeyDown(5);
-    v.steeringLeft = action || m_screen->isKeyDown(1) || m_screen->isKeyDown('4');
-    v.steeringRight = action || m_screen->isKeyDown(2) || m_screen->isKeyDown('6');
+    const bool action = m_screen->isKeyDown(kKeySelect);
+    v.steeringLeft = action || m_screen->isKeyDown(kKeyLeft) || m_screen->isKeyDown(digitKey(4));
+    v.steeringRight = action || m_screen->isKeyDown(kKeyRight) || m_screen->isKeyDown(digitKey(6));
     return korvane::needsRecentre(v);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/Fixed.h"
+#include "scene/GameKeys.h"
 
 namespace korvane {
 
@@ -16,27 +17,27 @@ constexpr int32_t kSwing = 2730;
 }
 
 int32_t tapDirection(int32_t x, int32_t y, int32_t width, int32_t height) {
-    if (y < height / 3) return 3;
-    if (x < width / 3) return 1;
-    if (x > 2 * width / 3) return 2;
-    if (y > 2 * height / 3) return 4;
-    return 5;
+    if (y < height / 3) return kKeyUp;
+    if (x < width / 3) return kKeyLeft;
+    if (x > 2 * width / 3) return kKeyRight;
+    if (y > 2 * height / 3) return kKeyDown;
+    return kKeySelect;
 }
 
 int32_t touchGridKey(int32_t x, int32_t y, int32_t width, int32_t height) {
     const int32_t cell = width / 4;
-    if (cell <= 0) return 42;
+    if (cell <= 0) return kKeyStar;
     const int32_t column = x / cell;
     const int32_t row = (height - y) / cell;
     if (row == 0) {
         if (column == 0) return -1;
-        if (column == 1) return 1;
-        if (column == 2) return 2;
-        return 5;
+        if (column == 1) return kKeyLeft;
+        if (column == 2) return kKeyRight;
+        return kKeySelect;
     }
-    if (row == 1) return column == 3 ? 4 : 42;
-    if (row == 2 && column == 3) return 3;
-    return 42;
+    if (row == 1) return column == 3 ? kKeyDown : kKeyStar;
+    if (row == 2 && column == 3) return kKeyUp;
+    return kKeyStar;
 }
 
 BlipPosition blipPosition(int32_t ox, int32_t oz, int32_t viewHeading) {

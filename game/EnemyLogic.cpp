@@ -15,8 +15,6 @@ constexpr int32_t kMaxShotTilt = 1820;
 
 int32_t scaledRandom(int32_t range) { return static_cast<int32_t>((static_cast<int64_t>(random()) * range) >> 15); }
 
-void park(Tank& tank) { tank.setPosition3(kParked, kParked, kParked); }
-
 int32_t turretYaw(const Tank& tank) { return tank.m_turret != nullptr ? tank.m_turret->m_angleY : 0; }
 int32_t gunPitch(const Tank& tank) { return tank.m_gun != nullptr ? tank.m_gun->m_angleX : 0; }
 
@@ -52,22 +50,20 @@ bool wreck(Tank& tank, TickOutcome& outcome) {
         outcome = TickOutcome::Leave;
         return true;
     }
-    tank.m_damage = -1;
     tank.m_timer = -1000 - scaledRandom(4001);
-    park(tank);
+    tank.hideToWait();
     outcome = TickOutcome::Stay;
     return true;
 }
 
 // Waiting hidden; returns true while it keeps waiting. The last enemies always come from beyond the edge.
 bool waiting(Tank& tank) {
-    if (tank.m_damage != -1) return false;
-    park(tank);
+    if (!tank.isWaiting()) return false;
+    tank.park();
     if (tank.m_timer < 0) return true;
     tank.respawn();
     if (tank.m_game->m_enemiesLeft < 3 && tank.m_damage == 0) {
-        tank.m_damage = -1;
-        park(tank);
+        tank.hideToWait();
         return true;
     }
     tank.m_game->show(&tank);

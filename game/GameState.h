@@ -17,6 +17,9 @@ constexpr int32_t kMapSize = 16777216;
 // Where hidden objects are parked, far outside the map.
 constexpr int32_t kParked = 2147483647;
 
+// A physical object's tag: who fired a shell, and which blip a vehicle shows on the radar (none below 2).
+enum ObjectTag : int32_t { kTagEnemyShell = 0, kTagPlayerShell = 1, kTagEnemy = 2, kTagTruck = 3 };
+
 inline bool insideMap(int32_t x, int32_t z) { return x >= 0 && x < kMapSize && z >= 0 && z < kMapSize; }
 
 class GameState : public Object {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/BattleRules.h"
+#include "scene/GameKeys.h"
 
 namespace korvane {
 
@@ -42,7 +43,8 @@ struct ButtonItem {
     int32_t code;
     int32_t picture;
 };
-constexpr ButtonItem kButtons[] = {{'0', 37}, {'2', 40}, {'3', 41}, {'8', 34}, {'9', 33}, {'4', 36}, {'6', 38}, {'5', 39}};
+constexpr ButtonItem kButtons[] = {{digitKey(0), 37}, {digitKey(2), 40}, {digitKey(3), 41}, {digitKey(8), 34},
+                                   {digitKey(9), 33}, {digitKey(4), 36}, {digitKey(6), 38}, {digitKey(5), 39}};
 constexpr int32_t kAimButtonPicture = 35;
 
 }  // namespace
@@ -89,7 +91,7 @@ Ref<Vmenu> Hud::buildLegend(bool aiming, bool touch) {
     if (m_buttonSize > 0) {
         menu->m_buttonSize = m_buttonSize;
         for (const ButtonItem& item : kButtons) {
-            const bool aimButton = aiming && item.code == '9';
+            const bool aimButton = aiming && item.code == kKeyDigit9;
             menu->addButton(item.code, aimButton ? kAimButtonPicture : item.picture);
         }
         return menu;
@@ -184,7 +186,7 @@ void Hud::registerBlip(Vsprite* vehicle, int32_t tag) {
     vehicle->setTag(tag);
     Ref<Vsprite> blip = make<Vsprite>();
     blip->setSize(kBlipSize, kBlipSize);
-    blip->setFill(tag == 3 ? kTruckBlip : kEnemyBlip);
+    blip->setFill(tag == kTagTruck ? kTruckBlip : kEnemyBlip);
     blip->setPosition(kOffRadar, kOffRadar);
     m_radar->append(blip);
 }
@@ -192,9 +194,9 @@ void Hud::registerBlip(Vsprite* vehicle, int32_t tag) {
 void Hud::updateRadar(Vphysics* world, Tank* player, int32_t spawnSide, int32_t viewHeading) {
     Vsprite* blip = m_radar->m_firstChild;
     for (Vphob* object = world->m_head; object != nullptr && blip != nullptr; object = object->m_nextInWorld) {
-        if (object->m_tag <= 1) continue;
+        if (object->m_tag < kTagEnemy) continue;
         const bool away = !object->hasParent();
-        if (object->m_tag == 3 && (away || object->m_x3 > kTruckParkedX)) {
+        if (object->m_tag == kTagTruck && (away || object->m_x3 > kTruckParkedX)) {
             blip->setPosition(kOffRadar, kOffRadar);
         } else {
             const int64_t dx = (static_cast<int64_t>(object->m_x3) - player->m_x3) >> 2;
@@ -207,7 +209,7 @@ void Hud::updateRadar(Vphysics* world, Tank* player, int32_t spawnSide, int32_t 
             }
             const BlipPosition at = blipPosition(ox, oz, viewHeading);
             blip->setPosition(at.x, at.y);
-            blip->setFill(object->m_tag == 3 ? kTruckBlip : kEnemyBlip);
+            blip->setFill(object->m_tag == kTagTruck ? kTruckBlip : kEnemyBlip);
         }
         blip = blip->m_next;
     }
@@ -237,9 +239,9 @@ void Hud::layoutHud(Vsprite* screen, bool aiming) {
     if (!menu->hasParent()) {
         removeLegends();
         screen->add(menu);
-        if (size == 0) menu->selectByCode('9');
+        if (size == 0) menu->selectByCode(kKeyDigit9);
     } else if (size == 0 && menu->selectedIndex() == 0) {
-        menu->selectByCode('9');
+        menu->selectByCode(kKeyDigit9);
     }
     const int32_t width = screen->m_width;
     const int32_t height = screen->m_height;

@@ -180,7 +180,7 @@ void Tank::fire() {
     Ref<Flash> flash = takeFlash();
     shell->m_owner = this;
     shell->m_game = m_game;
-    shell->m_tag = isPlayer() ? 1 : 0;
+    shell->m_tag = isPlayer() ? kTagPlayerShell : kTagEnemyShell;
     // Muzzle: the gun's local forward offset turned by the gun and the hull; mount: the gun's height.
     Vmat* m = m_game->m_scratchMatrix;
     Vector* v = m_game->m_scratchVector;
@@ -220,7 +220,7 @@ void Tank::afterStep() { settle(); }
 
 void Tank::settle() {
     // A hidden vehicle is parked far outside the map: there is no ground to fit.
-    if (m_damage == -1) return;
+    if (isWaiting()) return;
     const Footprint f = probeFootprint();
     // Water buoys the hull.
     m_gravity = f.wet > 0 ? kWaterGravity : kGravity;
@@ -294,7 +294,7 @@ int32_t Tank::collide(Vphob* other, int32_t dt) {
         m_vel->add(0, kShellHop, 0);
         m_angleY += random() < 16384 ? 182 : -182;
         // Enemies do not hurt each other; the player's shells and any shell hitting the player do.
-        if (other->m_tag == 1 || isPlayer()) ++m_damage;
+        if (other->m_tag == kTagPlayerShell || isPlayer()) ++m_damage;
         if (m_damage >= m_armor) {
             other->m_maxScale = 2147483647;
             other->m_scale += other->m_scale / 2;
@@ -366,7 +366,7 @@ void Tank::pickWaypoint(int32_t spread) {
         // Only the spawn side lets a goal lie beyond the map edge.
         if ((gx < 0 && side != 3) || (gx >= kMapSize && side != 1) || gz < 0 || gz >= kMapSize) continue;
         if (m_game->isWater(gx, gz)) continue;
-        if (m_x3 == 0 || m_x3 == kParked) return;
+        if (m_x3 == 0 || isParked()) return;
         const int32_t g = headingTo(gx, gz);
         if (!m_game->isWater(m_x3 + 10 * sinFixed(g), m_z3 - 10 * cosFixed(g))) return;
     }

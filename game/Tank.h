@@ -17,6 +17,8 @@ constexpr int32_t kMaxDrive = 327660;
 constexpr int32_t kFallenHeight = -109220;
 // Gravity while a footprint corner is in water.
 constexpr int32_t kWaterGravity = -89958;
+// The damage of a vehicle waiting hidden to appear.
+constexpr int32_t kWaitingDamage = -1;
 // Gun elevation limits: 16 degrees up (negative) to 10 degrees down.
 constexpr int32_t kMinGunPitch = -1456;
 constexpr int32_t kMaxGunPitch = 910;
@@ -92,6 +94,16 @@ public:
     virtual void driveHull(const TankCommand& command);
 
     bool isPlayer() const { return m_target == nullptr; }
+    // Hidden outside the map until its time to appear comes; the damage field says so.
+    bool isWaiting() const { return m_damage == kWaitingDamage; }
+    bool isParked() const { return m_x3 == kParked; }
+    // Moves the vehicle to the parked position, far outside the map.
+    void park() { setPosition3(kParked, kParked, kParked); }
+    // Hides the vehicle to wait: parked, with the waiting damage.
+    void hideToWait() {
+        m_damage = kWaitingDamage;
+        park();
+    }
 
     uint8_t m_aiming = 0;
     int32_t m_damage = 0;

@@ -29,8 +29,8 @@ Ref<Truck> createTruck(GameState* game, Tank* player) {
     truck->assemble(game, game->m_pictures, kind.name, kind.partScale, kind.muzzle, kind.gunHeight, kind.gunPivot,
                     1);
     truck->m_target = player;
-    truck->m_damage = -1;
-    truck->m_tag = 3;
+    truck->m_damage = kWaitingDamage;
+    truck->m_tag = kTagTruck;
     return truck;
 }
 
@@ -60,7 +60,7 @@ int32_t Truck::collide(Vphob* other, int32_t dt) {
 
 bool Truck::tick(int32_t dt) {
     m_timer += dt;
-    if (m_damage == -1 && waiting()) return true;
+    if (isWaiting() && waiting()) return true;
     GameState& game = *m_game;
     if (m_damage >= 1) {
         // Shot before it was rammed: a kill.
@@ -76,13 +76,12 @@ bool Truck::tick(int32_t dt) {
 
 // Hidden; returns true while it keeps waiting. It reappears inside the map only when the player needs it.
 bool Truck::waiting() {
-    setPosition3(kParked, kParked, kParked);
+    park();
     if (m_timer < kWaitTime || m_supplies > 0) return true;
     m_timer = 0;
     respawn();
     if (insideMap(m_x3, m_z3) && !needed()) {
-        m_damage = -1;
-        setPosition3(kParked, kParked, kParked);
+        hideToWait();
         return true;
     }
     m_game->show(this);
@@ -135,8 +134,7 @@ void Truck::steer(int32_t dt) {
 // none are, it leaves the world for good and its tree is taken apart.
 bool Truck::leave() {
     removeFromParent();
-    m_damage = -1;
-    setPosition3(kParked, kParked, kParked);
+    hideToWait();
     if (m_game->m_enemiesLeft > 0) return true;
     release();
     return false;

@@ -2,6 +2,7 @@
 #include "platform/InputHandler.h"
 
 #include "platform/KeyTable.h"
+#include "scene/GameKeys.h"
 
 namespace korvane {
 
@@ -9,8 +10,8 @@ bool InputHandler::keyDownMessage(int32_t platformKey) {
     if (m_application == nullptr) return false;
     const int32_t key = translateKey(platformKey, m_state.hasKeyboard);
     if (key <= 0) return false;
-    // A select key is a press, not the last tap again: the game reads a pending tap with key 5.
-    if (key == 5) setTap(0, 0);
+    // A select key is a press, not the last tap again: the game reads a pending tap with the select key.
+    if (key == kKeySelect) setTap(0, 0);
     if (bool* held = heldFlag(platformKey)) *held = true;
     m_application->keyDown(key);
     return true;
@@ -19,7 +20,7 @@ bool InputHandler::keyDownMessage(int32_t platformKey) {
 // Escape and the soft keys also press at their release, because some phones report only the release; a
 // key whose down message came is not pressed a second time, so one press acts once.
 bool InputHandler::keyUpMessage(int32_t platformKey) {
-    if (m_application == nullptr || platformKey == kKeyAction) return false;
+    if (m_application == nullptr || platformKey == kPlatformAction) return false;
     const int32_t key = translateKey(platformKey, m_state.hasKeyboard);
     if (key <= 0) return false;
     if (bool* held = heldFlag(platformKey)) {
@@ -32,9 +33,9 @@ bool InputHandler::keyUpMessage(int32_t platformKey) {
 
 bool* InputHandler::heldFlag(int32_t platformKey) {
     switch (platformKey) {
-        case kKeyEscape: return &m_escapeHeld;
-        case kKeyF1: return &m_f1Held;
-        case kKeyF2: return &m_f2Held;
+        case kPlatformEscape: return &m_escapeHeld;
+        case kPlatformF1: return &m_f1Held;
+        case kPlatformF2: return &m_f2Held;
         default: return nullptr;
     }
 }
@@ -58,13 +59,13 @@ void InputHandler::stylusDown(int32_t x, int32_t y) {
     setTap(x, y);
     m_state.lastStylusX = x;
     m_state.lastStylusY = y;
-    m_application->keyDown(5);
+    m_application->keyDown(kKeySelect);
 }
 
 void InputHandler::stylusUp(int32_t x, int32_t y) {
     if (m_application == nullptr) return;
     setTap(toGame(x), toGame(y));
-    m_application->keyUp(5);
+    m_application->keyUp(kKeySelect);
 }
 
 void InputHandler::stylusMove(int32_t x, int32_t y, int32_t buttons) {

@@ -1,6 +1,8 @@
 // One table turns platform keys into game keys; the letter rows stand in for the keypad on keyboards.
 #include "platform/KeyTable.h"
 
+#include "scene/GameKeys.h"
+
 #include <cstring>
 
 namespace korvane {
@@ -9,18 +11,18 @@ namespace {
 
 int32_t translateKeyboardLetter(int32_t key) {
     switch (key) {
-        case 'A': return 42;
-        case 'G': return 35;
-        case 'W': return 49;
-        case 'E': return 50;
-        case 'R': return 51;
-        case 'S': return 52;
-        case 'D': return 53;
-        case 'F': return 54;
-        case 'Z': return 55;
-        case 'X': return 56;
-        case 'C': return 57;
-        case kKeySlash: return 48;
+        case 'A': return kKeyStar;
+        case 'G': return kKeyHash;
+        case 'W': return digitKey(1);
+        case 'E': return digitKey(2);
+        case 'R': return digitKey(3);
+        case 'S': return digitKey(4);
+        case 'D': return digitKey(5);
+        case 'F': return digitKey(6);
+        case 'Z': return digitKey(7);
+        case 'X': return digitKey(8);
+        case 'C': return digitKey(9);
+        case kPlatformSlash: return digitKey(0);
         default: return 0;
     }
 }
@@ -31,31 +33,32 @@ struct NamedKey {
 };
 
 const NamedKey kNamedKeys[] = {
-    {"left", kKeyLeft},     {"right", kKeyRight}, {"up", kKeyUp},   {"down", kKeyDown},
-    {"enter", kKeyEnter},   {"escape", kKeyEscape}, {"backspace", kKeyBackspace}, {"space", kKeySpace},
-    {"f1", kKeyF1},         {"f2", kKeyF2},       {"f8", kKeyF8},   {"f9", kKeyF9},
-    {"slash", kKeySlash},
+    {"left", kPlatformLeft},     {"right", kPlatformRight}, {"up", kPlatformUp},   {"down", kPlatformDown},
+    {"enter", kPlatformEnter},   {"escape", kPlatformEscape}, {"backspace", kPlatformBackspace}, {"space", kPlatformSpace},
+    {"f1", kPlatformF1},         {"f2", kPlatformF2},       {"f8", kPlatformF8},   {"f9", kPlatformF9},
+    {"slash", kPlatformSlash},
 };
 
 }  // namespace
 
 int32_t translateKey(int32_t key, bool hasKeyboard) {
     switch (key) {
-        case kKeyBackspace:
-        case kKeyEscape: return 7;
-        case kKeyEnter:
-        case kKeyF1: return 5;
-        case kKeySpace: return 32;
-        case kKeyLeft: return 1;
-        case kKeyUp: return 3;
-        case kKeyRight: return 2;
-        case kKeyDown: return 4;
-        case kKeyF2: return 6;
-        case kKeyF8: return 42;
-        case kKeyF9: return 35;
+        case kPlatformBackspace:
+        case kPlatformEscape: return kKeyBack;
+        case kPlatformEnter:
+        case kPlatformF1: return kKeySelect;
+        case kPlatformSpace: return kKeySpace;
+        case kPlatformLeft: return kKeyLeft;
+        case kPlatformUp: return kKeyUp;
+        case kPlatformRight: return kKeyRight;
+        case kPlatformDown: return kKeyDown;
+        case kPlatformF2: return kKeySoftRight;
+        case kPlatformF8: return kKeyStar;
+        case kPlatformF9: return kKeyHash;
         default: break;
     }
-    if (key >= '0' && key <= '8') return key;
+    // The platform's digit keys are their characters, as the game's are; 9 comes as a character only.
+    if (key >= digitKey(0) && key <= digitKey(8)) return key;
     return hasKeyboard ? translateKeyboardLetter(key) : 0;
 }
 

@@ -6,21 +6,21 @@ namespace korvane {
 
 // Platform key codes the translation knows.
 enum PlatformKey : int32_t {
-    kKeyBackspace = 8,
-    kKeyEnter = 13,
-    kKeyEscape = 27,
-    kKeySpace = 32,
-    kKeyLeft = 37,
-    kKeyUp = 38,
-    kKeyRight = 39,
-    kKeyDown = 40,
-    kKeyF1 = 112,
-    kKeyF2 = 113,
-    kKeyF8 = 119,
-    kKeyF9 = 120,
-    kKeySlash = 191,
+    kPlatformBackspace = 8,
+    kPlatformEnter = 13,
+    kPlatformEscape = 27,
+    kPlatformSpace = 32,
+    kPlatformLeft = 37,
+    kPlatformUp = 38,
+    kPlatformRight = 39,
+    kPlatformDown = 40,
+    kPlatformF1 = 112,
+    kPlatformF2 = 113,
+    kPlatformF8 = 119,
+    kPlatformF9 = 120,
+    kPlatformSlash = 191,
     // The platform's action key, whose release is ignored.
-    kKeyAction = 0x86,
+    kPlatformAction = 0x86,
 };
 
 // The game key of a platform key, 0 when it is not one; the letter keys count only with a keyboard.

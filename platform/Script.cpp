@@ -31,9 +31,9 @@ bool parseNumber(const std::string& word, int64_t limit, int64_t& value) {
 // The character a keyboard types with the key, 0 for keys that type none: a person pressing '9' gives the
 // key message and this character message, and the game hears '9' from the character.
 int32_t typedCharacter(int32_t platformKey) {
-    if ((platformKey >= '0' && platformKey <= '9') || platformKey == kKeySpace) return platformKey;
+    if ((platformKey >= '0' && platformKey <= '9') || platformKey == kPlatformSpace) return platformKey;
     if (platformKey >= 'A' && platformKey <= 'Z') return platformKey - 'A' + 'a';
-    return platformKey == kKeySlash ? '/' : 0;
+    return platformKey == kPlatformSlash ? '/' : 0;
 }
 
 struct LineParser {

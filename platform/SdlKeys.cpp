@@ -9,20 +9,20 @@ namespace korvane {
 
 int32_t platformKeyOfSdl(int32_t sdlKey) {
     switch (sdlKey) {
-        case SDLK_BACKSPACE: return kKeyBackspace;
+        case SDLK_BACKSPACE: return kPlatformBackspace;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return kKeyEnter;
-        case SDLK_ESCAPE: return kKeyEscape;
-        case SDLK_SPACE: return kKeySpace;
-        case SDLK_LEFT: return kKeyLeft;
-        case SDLK_UP: return kKeyUp;
-        case SDLK_RIGHT: return kKeyRight;
-        case SDLK_DOWN: return kKeyDown;
-        case SDLK_F1: return kKeyF1;
-        case SDLK_F2: return kKeyF2;
-        case SDLK_F8: return kKeyF8;
-        case SDLK_F9: return kKeyF9;
-        case SDLK_SLASH: return kKeySlash;
+        case SDLK_KP_ENTER: return kPlatformEnter;
+        case SDLK_ESCAPE: return kPlatformEscape;
+        case SDLK_SPACE: return kPlatformSpace;
+        case SDLK_LEFT: return kPlatformLeft;
+        case SDLK_UP: return kPlatformUp;
+        case SDLK_RIGHT: return kPlatformRight;
+        case SDLK_DOWN: return kPlatformDown;
+        case SDLK_F1: return kPlatformF1;
+        case SDLK_F2: return kPlatformF2;
+        case SDLK_F8: return kPlatformF8;
+        case SDLK_F9: return kPlatformF9;
+        case SDLK_SLASH: return kPlatformSlash;
         case SDLK_KP_0: return '0';
         default: break;
     }
@@ -34,13 +34,13 @@ int32_t platformKeyOfSdl(int32_t sdlKey) {
 
 int32_t platformKeyOfControllerButton(int32_t button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return kKeyLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return kKeyRight;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return kKeyUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return kKeyDown;
-        case SDL_CONTROLLER_BUTTON_A: return kKeyEnter;
-        case SDL_CONTROLLER_BUTTON_B: return kKeyEscape;
-        case SDL_CONTROLLER_BUTTON_START: return kKeyF2;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return kPlatformLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return kPlatformRight;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return kPlatformUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return kPlatformDown;
+        case SDL_CONTROLLER_BUTTON_A: return kPlatformEnter;
+        case SDL_CONTROLLER_BUTTON_B: return kPlatformEscape;
+        case SDL_CONTROLLER_BUTTON_START: return kPlatformF2;
         default: return 0;
     }
 }

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "scene/GameKeys.h"
+
 namespace korvane {
 
 namespace {
@@ -55,7 +57,7 @@ void WindowProcedure::sizeMessage(int32_t width, int32_t height) {
 void WindowProcedure::activateMessage(bool active) {
     // The game reads the focus when it takes the key, so the focus is lost before the key is given.
     m_state.isActive.store(active, std::memory_order_release);
-    if (!active && m_application != nullptr) m_application->keyDown(6);
+    if (!active && m_application != nullptr) m_application->keyDown(kKeySoftRight);
 }
 
 void WindowProcedure::closeMessage() {

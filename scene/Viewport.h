@@ -5,12 +5,13 @@
 #include <cstdint>
 
 #include "runtime/Host.h"
+#include "scene/GameKeys.h"
 #include "scene/Vsprite.h"
 
 namespace korvane {
 
-// Game key codes 0..57 have a held bit; the ring holds at most kKeyRingSize - 1 codes.
-constexpr int32_t kLastHeldKey = 57;
+// Game key codes up to the digit 9 have a held bit; the ring holds at most kKeyRingSize - 1 codes.
+constexpr int32_t kLastHeldKey = kKeyDigit9;
 constexpr int32_t kKeyRingSize = 10;
 
 class Viewport : public Vsprite {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "scene/GameKeys.h"
 #include "tests/app/AppFixture.h"
 
 namespace korvane {
@@ -32,9 +33,9 @@ TEST_F(AppTest, RunShowsTheStartUpScreenForThreeSecondsThenTheMenuAndEndsWithAnE
 }
 
 TEST_F(AppTest, WaitKeyReturnsDecidingKeysTimeOutsSizeChangesAndStops) {
-    app->keyDown(1);
-    app->keyDown(32);
-    EXPECT_EQ(app->waitKey(1000, 0), 32);
+    app->keyDown(kKeyLeft);
+    app->keyDown(kKeySpace);
+    EXPECT_EQ(app->waitKey(1000, 0), kKeySpace);
     EXPECT_EQ(app->waitKey(200, 0), 1);
     EXPECT_GE(host.m_now, 200);
     app->setSize(320, 240);

@@ -48,8 +48,8 @@ TEST_F(ScreensTest, AFirstStartShowsTheMenuWithoutResumeAndTheBackKeysDoNotClose
     int32_t items = 0;
     host.at(kReady, [&] { items = menuItems(); });
     host.press(3500, '0');
-    host.press(3700, 7);
-    host.press(3900, 6);
+    host.press(3700, kKeyBack);
+    host.press(3900, kKeySoftRight);
     host.stopAt = 5000;
     app->run();
     EXPECT_EQ(items, 5) << "New Game, Sound, Help, About, Exit";
@@ -141,7 +141,7 @@ TEST_F(ScreensTest, HelpOpensAtTheTopAndPagesDownAndUp) {
     host.at(3700, look);
     host.press(3800, kUp);
     host.at(3900, look);
-    host.press(4000, 7);
+    host.press(4000, kKeyBack);
     host.stopAt = 4200;
     app->run();
     ASSERT_EQ(tops.size(), 3u);

@@ -8,6 +8,7 @@
 #include "game/Flash.h"
 #include "game/Shell.h"
 #include "game/Tracer.h"
+#include "scene/GameKeys.h"
 #include "text/Vtext.h"
 
 namespace korvane::test {
@@ -85,7 +86,7 @@ void BattleFixture::press(int32_t code) {
 void BattleFixture::tap(int32_t x, int32_t y) {
     m_screen->m_tapX.store(x);
     m_screen->m_tapY.store(y);
-    press(5);
+    press(kKeySelect);
 }
 
 int32_t BattleFixture::count(int32_t tag) {

@@ -2,6 +2,7 @@
 // status panel, the map view, the key labels and the game menu, and the front a finished battle moves.
 #include "game/BattleRules.h"
 #include "game/Campaign.h"
+#include "scene/GameKeys.h"
 #include "tests/battle/BattleFixture.h"
 
 namespace korvane::test {
@@ -165,7 +166,7 @@ TEST_F(BattleTest, MenuKeyShowsTheLabelsThenOpensTheMenu) {
     press('*');
     ASSERT_TRUE(run(64));
     m_screens.m_newGame = true;
-    press(7);
+    press(kKeyBack);
     EXPECT_FALSE(run(64));
     EXPECT_EQ(m_screens.m_menus, 2);
     EXPECT_EQ(m_battle->m_campaignPos, 5);
@@ -178,7 +179,7 @@ TEST_F(BattleTest, LosingTheFocusOpensTheMenu) {
     start(176, 220, 0);
     ASSERT_FALSE(m_battle->m_hud->m_legendShown);
     m_host.m_active = false;
-    press(6);
+    press(kKeySoftRight);
     ASSERT_TRUE(run(64));
     EXPECT_EQ(m_screens.m_menus, 1);
 }
@@ -234,15 +235,15 @@ TEST_F(BattleTest, HeldActionRepeatsTheSelectedDrivingLabel) {
     start(240, 320, 0);
     press('*');
     ASSERT_TRUE(run(64));
-    press(4);
-    press(4);
+    press(kKeyDown);
+    press(kKeyDown);
     ASSERT_TRUE(run(128));
     EXPECT_EQ(m_battle->m_hud->m_driveLegend->m_selected->m_tag, '2') << "down from '9' wraps to '0', then '2'";
-    m_screen->keyDown(5);
+    m_screen->keyDown(kKeySelect);
     ASSERT_TRUE(run(256));
     EXPECT_GT(m_battle->m_playerTank->m_drive, 0) << "the press itself chose '2'";
     ASSERT_TRUE(run(1500));
-    m_screen->keyUp(5);
+    m_screen->keyUp(kKeySelect);
     EXPECT_GT(m_battle->m_playerTank->m_drive, kMaxDrive * 9 / 10) << "repeated every frame after 500 ms";
 }
 
@@ -255,9 +256,9 @@ TEST_F(BattleTest, HeldStylusRepeatsItsKey) {
     const int32_t rounds = m_battle->m_playerTank->m_rounds;
     m_screen->m_tapX.store(230);
     m_screen->m_tapY.store(310);
-    m_screen->keyDown(5);
+    m_screen->keyDown(kKeySelect);
     ASSERT_TRUE(run(2600));
-    m_screen->keyUp(5);
+    m_screen->keyUp(kKeySelect);
     EXPECT_EQ(m_battle->m_playerTank->m_rounds, rounds - 4) << "at once, then after each 800 ms reload";
 }
 

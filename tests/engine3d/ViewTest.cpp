@@ -7,6 +7,7 @@
 #include "engine3d/ModelRegistry.h"
 #include "engine3d/V3dView.h"
 #include "runtime/Runtime.h"
+#include "scene/GameKeys.h"
 #include "tests/support/FakeHost.h"
 
 namespace korvane {
@@ -158,8 +159,8 @@ TEST_F(ViewTest, ViewerShowsTheModelUntilKeySix) {
     Ref<V3dModel> model = cube();
     model->m_name = literal("cube");
     registerModel(model);
-    m_view->queueKey(2);
-    m_view->queueKey(6);
+    m_view->queueKey(kKeyRight);
+    m_view->queueKey(kKeySoftRight);
     m_view->viewModel("cube", 0x4000);
     // The camera stood back until the cube took at most half the width; the viewer took its nodes away.
     int32_t left = 240, right = 0;

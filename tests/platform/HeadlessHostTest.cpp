@@ -8,8 +8,9 @@
 
 #include "platform/GameSession.h"
 #include "platform/HeadlessHost.h"
-#include "tests/support/FakeHost.h"
 #include "png/Png.h"
+#include "scene/GameKeys.h"
+#include "tests/support/FakeHost.h"
 
 namespace korvane {
 namespace {
@@ -57,13 +58,13 @@ TEST_F(HeadlessTest, ScriptEventsArriveWhenTheClockReachesThemAndTheRunEndsOnTim
         host.sleep(99);
         EXPECT_FALSE(application->hasKey());
         host.sleep(1);
-        EXPECT_TRUE(application->isKeyDown(3));
+        EXPECT_TRUE(application->isKeyDown(kKeyUp));
         host.sleep(50);
         EXPECT_EQ(application->m_tapX.load(), 20);
         host.sleep(150);
-        EXPECT_FALSE(application->isKeyDown(3));
-        EXPECT_EQ(application->nextKey(), 3);
-        EXPECT_EQ(application->nextKey(), 5);
+        EXPECT_FALSE(application->isKeyDown(kKeyUp));
+        EXPECT_EQ(application->nextKey(), kKeyUp);
+        EXPECT_EQ(application->nextKey(), kKeySelect);
         host.sleep(699);
         EXPECT_TRUE(application->isRunning());
         host.sleep(1);

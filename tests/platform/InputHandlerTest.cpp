@@ -6,6 +6,7 @@
 #include "platform/InputHandler.h"
 #include "platform/KeyTable.h"
 #include "platform/Script.h"
+#include "scene/GameKeys.h"
 
 namespace korvane {
 namespace {
@@ -27,11 +28,11 @@ struct InputTest : ::testing::Test {
 };
 
 TEST_F(InputTest, HeldArrowStaysDownUntilReleasedAndQueuesOnce) {
-    EXPECT_TRUE(input.keyDownMessage(kKeyLeft));
-    EXPECT_TRUE(application->isKeyDown(1));
-    EXPECT_TRUE(input.keyUpMessage(kKeyLeft));
-    EXPECT_FALSE(application->isKeyDown(1));
-    EXPECT_EQ(queued(), std::vector<int32_t>{1});
+    EXPECT_TRUE(input.keyDownMessage(kPlatformLeft));
+    EXPECT_TRUE(application->isKeyDown(kKeyLeft));
+    EXPECT_TRUE(input.keyUpMessage(kPlatformLeft));
+    EXPECT_FALSE(application->isKeyDown(kKeyLeft));
+    EXPECT_EQ(queued(), std::vector<int32_t>{kKeyLeft});
 }
 
 // A scripted press is a person's: the key message, the character a keyboard types with it, the release.
@@ -41,8 +42,10 @@ TEST_F(InputTest, ScriptedPressesReachTheGameAsAPersonsKeysDo) {
         const char* key;
         std::vector<int32_t> game;
     };
-    const Case cases[] = {{"0", {48}}, {"1", {49}},    {"5", {53}},    {"8", {56}},  {"9", {57}},
-                          {"left", {1}}, {"down", {4}}, {"enter", {5}}, {"space", {32}}, {"a", {97}}};
+    const Case cases[] = {{"0", {digitKey(0)}},   {"1", {digitKey(1)}},     {"5", {digitKey(5)}},
+                          {"8", {digitKey(8)}},   {"9", {kKeyDigit9}},      {"left", {kKeyLeft}},
+                          {"down", {kKeyDown}},   {"enter", {kKeySelect}},  {"space", {kKeySpace}},
+                          {"a", {97}}};
     for (const Case& c : cases) {
         for (const char* form : {"press", "key-down"}) {
             const std::string text = std::string("0 ") + form + " " + c.key + "\n10 key-up " + c.key + "\n";
@@ -61,29 +64,29 @@ TEST_F(InputTest, ScriptedPressesReachTheGameAsAPersonsKeysDo) {
 }
 
 TEST_F(InputTest, EscapeAndSoftKeysAlsoPressAtTheirRelease) {
-    EXPECT_TRUE(input.keyUpMessage(kKeyF2));
-    EXPECT_TRUE(input.keyUpMessage(kKeyEscape));
-    EXPECT_TRUE(input.keyUpMessage(kKeyF1));
-    EXPECT_TRUE(input.keyUpMessage(kKeyBackspace));
-    EXPECT_EQ(queued(), (std::vector<int32_t>{6, 7, 5}));
-    EXPECT_FALSE(application->isKeyDown(6));
+    EXPECT_TRUE(input.keyUpMessage(kPlatformF2));
+    EXPECT_TRUE(input.keyUpMessage(kPlatformEscape));
+    EXPECT_TRUE(input.keyUpMessage(kPlatformF1));
+    EXPECT_TRUE(input.keyUpMessage(kPlatformBackspace));
+    EXPECT_EQ(queued(), (std::vector<int32_t>{kKeySoftRight, kKeyBack, kKeySelect}));
+    EXPECT_FALSE(application->isKeyDown(kKeySoftRight));
 }
 
 TEST_F(InputTest, EscapeAndSoftKeysWithADownMessageActOncePerPress) {
-    for (int32_t key : {kKeyF2, kKeyEscape, kKeyF1}) {
+    for (int32_t key : {kPlatformF2, kPlatformEscape, kPlatformF1}) {
         input.keyDownMessage(key);
         input.keyUpMessage(key);
     }
-    EXPECT_EQ(queued(), (std::vector<int32_t>{6, 7, 5}));
+    EXPECT_EQ(queued(), (std::vector<int32_t>{kKeySoftRight, kKeyBack, kKeySelect}));
     // The next press that comes as a release alone still acts.
-    input.keyUpMessage(kKeyF2);
-    EXPECT_EQ(queued(), std::vector<int32_t>{6});
+    input.keyUpMessage(kPlatformF2);
+    EXPECT_EQ(queued(), std::vector<int32_t>{kKeySoftRight});
 }
 
 TEST_F(InputTest, KeysThatAreNotGameKeysAreUnhandled) {
     EXPECT_FALSE(input.keyDownMessage('9'));
     EXPECT_FALSE(input.keyDownMessage('Q'));
-    EXPECT_FALSE(input.keyUpMessage(kKeyAction));
+    EXPECT_FALSE(input.keyUpMessage(kPlatformAction));
     EXPECT_TRUE(queued().empty());
 }
 
@@ -96,8 +99,8 @@ TEST_F(InputTest, KeyboardTypingFollowsKeyAndCharacterRules) {
     input.keyDownMessage('W');
     input.characterMessage('w');
     input.keyUpMessage('W');
-    EXPECT_EQ(queued(), (std::vector<int32_t>{53, 100, 49}));
-    EXPECT_FALSE(application->isKeyDown(53));
+    EXPECT_EQ(queued(), (std::vector<int32_t>{digitKey(5), 100, digitKey(1)}));
+    EXPECT_FALSE(application->isKeyDown(digitKey(5)));
 }
 
 TEST_F(InputTest, CharactersOnlyForCodesThatAreNotKeys) {
@@ -113,7 +116,7 @@ TEST_F(InputTest, StylusTapsAndDragsHalvedOnHiResScreens) {
     input.stylusDown(300, 400);
     EXPECT_EQ(application->m_tapX.load(), 150);
     EXPECT_EQ(application->m_tapY.load(), 200);
-    EXPECT_TRUE(application->isKeyDown(5));
+    EXPECT_TRUE(application->isKeyDown(kKeySelect));
     input.stylusMove(320, 380, kLeftButton);
     input.stylusMove(330, 370, kLeftButton);
     EXPECT_EQ(application->m_dragX.load(), 15);
@@ -121,20 +124,20 @@ TEST_F(InputTest, StylusTapsAndDragsHalvedOnHiResScreens) {
     input.stylusUp(340, 360);
     EXPECT_EQ(application->m_tapX.load(), 170);
     EXPECT_EQ(application->m_tapY.load(), 180);
-    EXPECT_FALSE(application->isKeyDown(5));
-    EXPECT_EQ(queued(), std::vector<int32_t>{5});
+    EXPECT_FALSE(application->isKeyDown(kKeySelect));
+    EXPECT_EQ(queued(), std::vector<int32_t>{kKeySelect});
 }
 
 TEST_F(InputTest, SelectKeyAfterATapIsNotTheTapAgain) {
     input.stylusDown(40, 50);
     input.stylusUp(40, 50);
-    input.keyDownMessage(kKeyEnter);
+    input.keyDownMessage(kPlatformEnter);
     EXPECT_EQ(application->m_tapX.load(), 0);
     EXPECT_EQ(application->m_tapY.load(), 0);
     input.stylusDown(60, 70);
-    input.keyDownMessage(kKeyUp);
+    input.keyDownMessage(kPlatformUp);
     EXPECT_EQ(application->m_tapX.load(), 60);
-    EXPECT_EQ(queued(), (std::vector<int32_t>{5, 5, 5, 3}));
+    EXPECT_EQ(queued(), (std::vector<int32_t>{kKeySelect, kKeySelect, kKeySelect, kKeyUp}));
 }
 
 TEST_F(InputTest, StylusMovesCountOnlyWithTheLeftButtonAlone) {
@@ -151,8 +154,8 @@ TEST_F(InputTest, StylusMovesCountOnlyWithTheLeftButtonAlone) {
 TEST(Input, NothingHappensBeforeTheApplicationExists) {
     DeviceState state;
     InputHandler input(state);
-    EXPECT_FALSE(input.keyDownMessage(kKeyEnter));
-    EXPECT_FALSE(input.keyUpMessage(kKeyEscape));
+    EXPECT_FALSE(input.keyDownMessage(kPlatformEnter));
+    EXPECT_FALSE(input.keyUpMessage(kPlatformEscape));
     input.characterMessage('x');
     input.stylusDown(1, 2);
     input.stylusMove(3, 4, kLeftButton);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/KeyTable.h"
+#include "scene/GameKeys.h"
 
 namespace korvane {
 namespace {
@@ -14,11 +15,41 @@ struct KeyCase {
 
 TEST(KeyTable, TranslatesEveryListedKeyInBothLayouts) {
     const KeyCase cases[] = {
-        {8, 7, 7},     {27, 7, 7},    {13, 5, 5},    {112, 5, 5},   {32, 32, 32},  {48, 48, 48}, {52, 52, 52},
-        {56, 56, 56},  {57, 0, 0},    {37, 1, 1},    {38, 3, 3},    {39, 2, 2},    {40, 4, 4},   {113, 6, 6},
-        {119, 42, 42}, {120, 35, 35}, {'A', 0, 42},  {'G', 0, 35},  {'W', 0, 49},  {'E', 0, 50}, {'R', 0, 51},
-        {'S', 0, 52},  {'D', 0, 53},  {'F', 0, 54},  {'Z', 0, 55},  {'X', 0, 56},  {'C', 0, 57}, {191, 0, 48},
-        {'B', 0, 0},   {'Q', 0, 0},   {'d', 0, 0},   {100, 0, 0},   {0, 0, 0},     {114, 0, 0},  {0x86, 0, 0},
+        {kPlatformBackspace, kKeyBack, kKeyBack},
+        {kPlatformEscape, kKeyBack, kKeyBack},
+        {kPlatformEnter, kKeySelect, kKeySelect},
+        {kPlatformF1, kKeySelect, kKeySelect},
+        {kPlatformSpace, kKeySpace, kKeySpace},
+        {'0', digitKey(0), digitKey(0)},
+        {'4', digitKey(4), digitKey(4)},
+        {'8', digitKey(8), digitKey(8)},
+        {'9', kKeyNone, kKeyNone},
+        {kPlatformLeft, kKeyLeft, kKeyLeft},
+        {kPlatformUp, kKeyUp, kKeyUp},
+        {kPlatformRight, kKeyRight, kKeyRight},
+        {kPlatformDown, kKeyDown, kKeyDown},
+        {kPlatformF2, kKeySoftRight, kKeySoftRight},
+        {kPlatformF8, kKeyStar, kKeyStar},
+        {kPlatformF9, kKeyHash, kKeyHash},
+        {'A', kKeyNone, kKeyStar},
+        {'G', kKeyNone, kKeyHash},
+        {'W', kKeyNone, digitKey(1)},
+        {'E', kKeyNone, digitKey(2)},
+        {'R', kKeyNone, digitKey(3)},
+        {'S', kKeyNone, digitKey(4)},
+        {'D', kKeyNone, digitKey(5)},
+        {'F', kKeyNone, digitKey(6)},
+        {'Z', kKeyNone, digitKey(7)},
+        {'X', kKeyNone, digitKey(8)},
+        {'C', kKeyNone, kKeyDigit9},
+        {kPlatformSlash, kKeyNone, digitKey(0)},
+        {'B', kKeyNone, kKeyNone},
+        {'Q', kKeyNone, kKeyNone},
+        {'d', kKeyNone, kKeyNone},
+        {100, kKeyNone, kKeyNone},
+        {0, kKeyNone, kKeyNone},
+        {114, kKeyNone, kKeyNone},
+        {kPlatformAction, kKeyNone, kKeyNone},
     };
     for (const KeyCase& c : cases) {
         EXPECT_EQ(translateKey(c.platformKey, false), c.plain) << "key " << c.platformKey;

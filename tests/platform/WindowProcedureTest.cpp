@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/WindowProcedure.h"
+#include "scene/GameKeys.h"
 
 namespace korvane {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(WindowTest, LosingTheFocusPressesTheMenuKeyThenMarksTheWindowInactive) {
     procedure.activateMessage(true);
     EXPECT_TRUE(procedure.state().isActive);
     procedure.activateMessage(false);
-    EXPECT_EQ(application->nextKey(), 6);
+    EXPECT_EQ(application->nextKey(), kKeySoftRight);
     EXPECT_FALSE(procedure.state().isActive);
 }
 

@@ -11,6 +11,7 @@
 #include "game/App.h"
 #include "platform/Launcher.h"
 #include "runtime/Host.h"
+#include "scene/GameKeys.h"
 #include "tests/battle/BattleBot.h"
 #include "tests/support/FakeHost.h"
 
@@ -30,8 +31,8 @@ public:
     void renderAndWait(int32_t a, int32_t b) override {
         App::renderAndWait(a, b);
         if (s_opened < std::size(kOpening) && host().tickCount() >= kOpening[s_opened]) {
-            keyDown(5);
-            keyUp(5);
+            keyDown(kKeySelect);
+            keyUp(kKeySelect);
             s_opening.push_back({host().tickCount(), true, 5});
             s_opening.push_back({host().tickCount(), false, 5});
             ++s_opened;

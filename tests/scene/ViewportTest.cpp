@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "scene/GameKeys.h"
 #include "tests/scene/SceneTestSupport.h"
 #include "tests/support/FakeHost.h"
 
@@ -132,18 +133,18 @@ TEST_F(ViewportTest, TheKeyRingHoldsNineCodesInOrder) {
 }
 
 TEST_F(ViewportTest, KeyBitsCoverCodesUpToFiftySeven) {
-    m_screen->keyDown(57);
+    m_screen->keyDown(kKeyDigit9);
     m_screen->keyDown(58);
     m_screen->keyDown(-1);
-    EXPECT_TRUE(m_screen->isKeyDown(57));
+    EXPECT_TRUE(m_screen->isKeyDown(kKeyDigit9));
     EXPECT_FALSE(m_screen->isKeyDown(58));
     EXPECT_FALSE(m_screen->isKeyDown(-1));
-    EXPECT_EQ(m_screen->nextKey(), 57);
+    EXPECT_EQ(m_screen->nextKey(), kKeyDigit9);
     EXPECT_EQ(m_screen->nextKey(), 58);
     EXPECT_TRUE(m_screen->keyMatches(3, 57));
     EXPECT_TRUE(m_screen->keyMatches(3, 3));
-    m_screen->keyUp(57);
-    EXPECT_FALSE(m_screen->isKeyDown(57));
+    m_screen->keyUp(kKeyDigit9);
+    EXPECT_FALSE(m_screen->isKeyDown(kKeyDigit9));
     EXPECT_FALSE(m_screen->keyMatches(3, 57));
 }
 

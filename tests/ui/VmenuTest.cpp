@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "runtime/Runtime.h"
+#include "scene/GameKeys.h"
 #include "tests/support/FakeHost.h"
 #include "tests/text/FontFiles.h"
 #include "text/Vtext.h"
@@ -58,23 +59,23 @@ protected:
 TEST_F(VmenuTest, UpAndDownWrapAroundAndActionChooses) {
     Ref<Vmenu> menu = textMenu({"1 New", "2 Help", "3 Exit"});
     EXPECT_EQ(menu->selectedIndex(), 0);
-    EXPECT_EQ(menu->handleKey(3, 0, 0), 0);
+    EXPECT_EQ(menu->handleKey(kKeyUp, 0, 0), 0);
     EXPECT_EQ(menu->selectedIndex(), 2);
     EXPECT_EQ(menu->m_selected->m_alpha, 32768);
     EXPECT_EQ(menu->m_firstChild->m_alpha, menu->m_restAlpha);
-    EXPECT_EQ(menu->handleKey(4, 0, 0), 0);
+    EXPECT_EQ(menu->handleKey(kKeyDown, 0, 0), 0);
     EXPECT_EQ(menu->selectedIndex(), 0);
-    EXPECT_EQ(menu->handleKey(4, 0, 0), 0);
-    EXPECT_EQ(menu->handleKey(5, 0, 0), '2');
-    EXPECT_EQ(menu->handleKey(10, 0, 0), '2');
+    EXPECT_EQ(menu->handleKey(kKeyDown, 0, 0), 0);
+    EXPECT_EQ(menu->handleKey(kKeySelect, 0, 0), '2');
+    EXPECT_EQ(menu->handleKey(kKeyNewLine, 0, 0), '2');
 }
 
 TEST_F(VmenuTest, LeftAndRightChangeOnlyOptionItems) {
     Ref<Vmenu> menu = textMenu({"s Sound: On", "h Help"});
-    EXPECT_EQ(menu->handleKey(1, 0, 0), 's');
-    EXPECT_EQ(menu->handleKey(2, 0, 0), 's');
+    EXPECT_EQ(menu->handleKey(kKeyLeft, 0, 0), 's');
+    EXPECT_EQ(menu->handleKey(kKeyRight, 0, 0), 's');
     menu->selectIndex(1);
-    EXPECT_EQ(menu->handleKey(1, 0, 0), 0);
+    EXPECT_EQ(menu->handleKey(kKeyLeft, 0, 0), 0);
 }
 
 TEST_F(VmenuTest, ShortcutsSelectTheirItemAndUnknownKeysPassThrough) {
@@ -93,11 +94,11 @@ TEST_F(VmenuTest, ShortcutsSelectTheirItemAndUnknownKeysPassThrough) {
 TEST_F(VmenuTest, StylusPicksTheItemUnderItInsideTheMenuOnly) {
     Ref<Vmenu> menu = textMenu({"1 New", "2 Help", "3 Exit"});
     Vsprite* second = menu->m_firstChild->m_next;
-    EXPECT_EQ(menu->handleKey(5, second->m_left + 1, second->m_top), '2');
+    EXPECT_EQ(menu->handleKey(kKeySelect, second->m_left + 1, second->m_top), '2');
     EXPECT_EQ(menu->selectedIndex(), 1);
-    EXPECT_EQ(menu->handleKey(5, second->m_left + 1, second->m_bottom - 1), '2');
-    EXPECT_EQ(menu->handleKey(5, menu->m_right, second->m_top), 0);
-    EXPECT_EQ(menu->handleKey(5, 1, menu->m_bottom + 3), 0);
+    EXPECT_EQ(menu->handleKey(kKeySelect, second->m_left + 1, second->m_bottom - 1), '2');
+    EXPECT_EQ(menu->handleKey(kKeySelect, menu->m_right, second->m_top), 0);
+    EXPECT_EQ(menu->handleKey(kKeySelect, 1, menu->m_bottom + 3), 0);
     EXPECT_EQ(menu->selectedIndex(), 1);
 }
 
@@ -134,7 +135,7 @@ TEST_F(VmenuTest, ButtonsAnswerTapsOnTheirEdgesAndFadeAfterAMoment) {
     m_root->place(0, 0, kFixedOne);
     Vsprite* second = menu->m_firstChild->m_next;
     m_host.m_now = 1000;
-    EXPECT_EQ(menu->handleKey(5, second->m_right, second->m_bottom), '2');
+    EXPECT_EQ(menu->handleKey(kKeySelect, second->m_right, second->m_bottom), '2');
     Vsprite* picture = second->m_firstChild;
     EXPECT_EQ(picture->m_alpha, 32768);
     m_host.m_now = 1200;
@@ -144,7 +145,7 @@ TEST_F(VmenuTest, ButtonsAnswerTapsOnTheirEdgesAndFadeAfterAMoment) {
     menu->fadeSelection();
     EXPECT_EQ(picture->m_alpha, menu->m_restAlpha);
     // Every key reaches a button menu unchanged, selecting its button.
-    EXPECT_EQ(menu->handleKey(3, 0, 0), 3);
+    EXPECT_EQ(menu->handleKey(kKeyUp, 0, 0), kKeyUp);
     EXPECT_EQ(menu->handleKey('8', 0, 0), '8');
     EXPECT_EQ(menu->selectedIndex(), 3);
     menu->setButtonAlpha(24576);

@@ -1,6 +1,7 @@
 // The vehicles on the generated map with the generated models, stepped by the physics world frame by frame.
 #include <cmath>
 
+#include "scene/GameKeys.h"
 #include "tests/vehicles/BattleGround.h"
 #include "tests/vehicles/WorldQueries.h"
 
@@ -28,9 +29,9 @@ TEST_F(BattleGround, TankSettlesDrivesAtFullDriveTurnsAndCoastsToRest) {
     release('2');
 
     const int32_t yaw = tank->m_angleY;
-    press(1);  // left: 8 per ms, 16 once held over 500 ms
+    press(kKeyLeft);  // left: 8 per ms, 16 once held over 500 ms
     frames(10);
-    release(1);
+    release(kKeyLeft);
     EXPECT_EQ(tank->m_angleY, wrapAngle(yaw - 8 * 64 * 8 - 16 * 64 * 2));
 
     int32_t coasting = 0;
@@ -45,7 +46,7 @@ TEST_F(BattleGround, TankSettlesDrivesAtFullDriveTurnsAndCoastsToRest) {
     EXPECT_EQ(tank->m_vel->m_z, 0);
 
     tank->m_aiming = 1;
-    press(2);  // right, aiming: the turret at 4 per ms
+    press(kKeyRight);  // right, aiming: the turret at 4 per ms
     frames(10);
     EXPECT_EQ(tank->m_turret->m_angleY, 4 * 64 * 8 + 8 * 64 * 2);
     EXPECT_EQ(tank->m_angleY, wrapAngle(yaw - 8 * 64 * 8 - 16 * 64 * 2));

@@ -42,16 +42,16 @@ struct TurnCase {
 
 int32_t turnedAngle(const TurnCase& c, Tank* tank) {
     if (!c.aiming) return tank->m_angleY;
-    return c.key == kUpKey || c.key == kDownKey ? tank->m_gun->m_angleX : tank->m_turret->m_angleY;
+    return c.key == kKeyUp || c.key == kKeyDown ? tank->m_gun->m_angleX : tank->m_turret->m_angleY;
 }
 
 TEST_F(VehicleTest, HullTurretAndGunTurnAtTheirRatesDoublingAfterHalfASecond) {
     const TurnCase cases[] = {
-        {"hull left, 8 per ms", false, kLeftKey, -8 * 64 * 8, -8 * 64 * 8 - 2 * 16 * 64},
-        {"hull right", false, kRightKey, 8 * 64 * 8, 8 * 64 * 8 + 2 * 16 * 64},
-        {"turret right, 4 per ms", true, kRightKey, 4 * 64 * 8, 4 * 64 * 8 + 2 * 8 * 64},
-        {"gun down, 2 per ms, stops at 910", true, kDownKey, 910, 910},
-        {"gun up, stops at -1456", true, kUpKey, -2 * 64 * 8, -1456},
+        {"hull left, 8 per ms", false, kKeyLeft, -8 * 64 * 8, -8 * 64 * 8 - 2 * 16 * 64},
+        {"hull right", false, kKeyRight, 8 * 64 * 8, 8 * 64 * 8 + 2 * 16 * 64},
+        {"turret right, 4 per ms", true, kKeyRight, 4 * 64 * 8, 4 * 64 * 8 + 2 * 8 * 64},
+        {"gun down, 2 per ms, stops at 910", true, kKeyDown, 910, 910},
+        {"gun up, stops at -1456", true, kKeyUp, -2 * 64 * 8, -1456},
     };
     for (const TurnCase& c : cases) {
         Ref<Tank> tank = addPlayer();
@@ -102,10 +102,10 @@ TEST_F(VehicleTest, WreckedOrFallenPlayerLeavesTheWorld) {
 TEST_F(VehicleTest, WithKeyLabelsShownOnlyTheDigitKeysDriveAndTurnsDoNotSpeedUp) {
     Ref<Tank> tank = addPlayer();
     tank->m_simpleControls = 1;
-    m_view->keyDown(kUpKey);
+    m_view->keyDown(kKeyUp);
     frames(3);
     EXPECT_EQ(tank->m_drive, 0);
-    release(kUpKey);
+    release(kKeyUp);
     m_view->keyDown('2');
     frames(3);
     EXPECT_GT(tank->m_drive, 0);
@@ -118,10 +118,10 @@ TEST_F(VehicleTest, WithKeyLabelsShownOnlyTheDigitKeysDriveAndTurnsDoNotSpeedUp)
 
 TEST_F(VehicleTest, AKeyPressRestartsTheHoldTime) {
     Ref<Tank> tank = addPlayer();
-    press(tank, kLeftKey);
+    press(tank, kKeyLeft);
     frames(9);
     EXPECT_GT(tank->m_turnHeld, 500);
-    press(tank, kLeftKey);
+    press(tank, kKeyLeft);
     frames(1);
     EXPECT_EQ(tank->m_turnHeld, 0);
 }
@@ -130,17 +130,17 @@ TEST_F(VehicleTest, TriggerFiresOncePerReloadAndClicksWhenEmpty) {
     Ref<Tank> tank = addPlayer();
     tank->m_rounds = 2;
     tank->m_timer = 1000;
-    press(tank, kFireKey);
+    press(tank, kKeySelect);
     frames(1);
     EXPECT_EQ(tank->m_rounds, 1);
     EXPECT_EQ(soundCount("shoot"), 1);
-    press(tank, kFireKey);  // 64 ms later: still reloading
+    press(tank, kKeySelect);  // 64 ms later: still reloading
     frames(1);
     EXPECT_EQ(tank->m_rounds, 1);
 
     tank->m_rounds = 0;
     tank->m_timer = 1000;
-    press(tank, kFireKey);
+    press(tank, kKeySelect);
     frames(1);
     EXPECT_EQ(tank->m_rounds, 0);
     EXPECT_EQ(soundCount("stinger5"), 1);

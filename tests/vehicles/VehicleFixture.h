@@ -11,6 +11,7 @@
 #include "game/Tank.h"
 #include "game/Tracer.h"
 #include "game/Truck.h"
+#include "scene/GameKeys.h"
 #include "tests/support/FakeHost.h"
 
 namespace korvane::test {
@@ -39,9 +40,6 @@ public:
     int32_t m_redraws = 0;
     std::vector<Crater> m_craters;
 };
-
-// Game key codes used by the tests.
-enum TestKey : int32_t { kLeftKey = 1, kRightKey = 2, kUpKey = 3, kDownKey = 4, kFireKey = 5 };
 
 constexpr int32_t kUnit = 65536;
 constexpr int32_t kCentre = 128 * kUnit;
