@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "png/Png.h"
+#include "image/png/Png.h"
 
 namespace korvane {
 

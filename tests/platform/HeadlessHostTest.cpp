@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
+#include "image/png/Png.h"
 #include "platform/GameSession.h"
 #include "platform/HeadlessHost.h"
-#include "png/Png.h"
 #include "scene/GameKeys.h"
 #include "tests/support/FakeHost.h"
 

@@ -1,5 +1,5 @@
 // PNG files through libpng: 8-bit RGB or RGBA out, any PNG in as 0xAARRGGBB pixels.
-#include "png/Png.h"
+#include "image/png/Png.h"
 
 #include <png.h>
 
