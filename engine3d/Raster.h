@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "runtime/Fixed.h"
+
 namespace korvane {
 
 // Pixel buffer, depth buffer, clip rectangle (right, bottom exclusive) and projection.
@@ -30,11 +32,6 @@ struct RasterTexture {
 // Inverse depth of a corner behind the near plane, which has no screen position.
 constexpr int32_t kNotProjected = 0x20000000;
 
-// Low 64 bits of a product: corners of a corrupt model wrap as on the device instead of overflowing.
-inline int64_t wrapMul64(int64_t a, int64_t b) {
-    return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
-}
-inline int32_t mulShift64(int64_t a, int64_t b, int shift) { return static_cast<int32_t>(wrapMul64(a, b) >> shift); }
 
 // Cross product of the screen edges (1 - 2) and (3 - 2): negative when 1, 2, 3 run clockwise on the screen.
 inline int64_t screenCross(int32_t sx1, int32_t sy1, int32_t sx2, int32_t sy2, int32_t sx3, int32_t sy3) {

@@ -13,9 +13,6 @@ constexpr int32_t kShadowShade = -0x200000;
 // Index of the interpolated values: screen x, then the four that vary across a span.
 enum { X, Z, S, U, V, kValues };
 
-int32_t wrapSub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-int32_t wrapAdd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-int32_t mulShift(int64_t a, int64_t b, int shift) { return static_cast<int32_t>((a * b) >> shift); }
 int32_t ceilPixel(int32_t v) { return static_cast<int32_t>((int64_t{v} + 0x7FFF) >> 15); }
 
 void valuesOf(const FillCorner& c, int32_t out[kValues]) {

@@ -13,8 +13,6 @@ constexpr int32_t kLightTolerance = 512;
 
 ProjectedVertices g_projected;
 
-int32_t wrapAdd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-int32_t wrapMul(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
 
 void grow(IntArray& array, int32_t length) {
     if (array.length() >= length) return;
@@ -60,9 +58,9 @@ void V3dView::transformVertices(V3dModel* model, Vmat* world, int32_t first, int
         const int32_t rx = wrapAdd(wrapAdd(wrapMul(x, m[0]), wrapMul(y, m[4])), wrapMul(z, m[8]));
         const int32_t ry = wrapAdd(wrapAdd(wrapMul(x, m[1]), wrapMul(y, m[5])), wrapMul(z, m[9]));
         const int32_t rz = wrapAdd(wrapAdd(wrapMul(x, m[2]), wrapMul(y, m[6])), wrapMul(z, m[10]));
-        const int32_t cx = wrapAdd(m[12], mulShift64(rx, s, 30));
-        const int32_t cy = wrapAdd(m[13], mulShift64(ry, s, 30));
-        const int32_t cz = wrapAdd(m[14], mulShift64(rz, s, 30));
+        const int32_t cx = wrapAdd(m[12], mulShift(rx, s, 30));
+        const int32_t cy = wrapAdd(m[13], mulShift(ry, s, 30));
+        const int32_t cz = wrapAdd(m[14], mulShift(rz, s, 30));
         p.x[i] = cx;
         p.y[i] = cy;
         p.z[i] = cz;
@@ -73,8 +71,8 @@ void V3dView::transformVertices(V3dModel* model, Vmat* world, int32_t first, int
         const int64_t q = (int64_t{1} << 45) / cz;
         const int64_t k = q * m_focal;
         p.w[i] = static_cast<int32_t>(q);
-        p.sx[i] = wrapAdd(m_centerX, mulShift64(k, cx, 30));
-        p.sy[i] = wrapAdd(m_centerY, -mulShift64(k, cy, 30));
+        p.sx[i] = wrapAdd(m_centerX, mulShift(k, cx, 30));
+        p.sy[i] = wrapAdd(m_centerY, -mulShift(k, cy, 30));
     }
     // Models read from the model file come with their normals; others get them here.
     if (first == 0 && !model->m_shaded) {

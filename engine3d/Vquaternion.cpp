@@ -12,11 +12,10 @@ int32_t twice(int32_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v) 
 }  // namespace
 
 void Vquaternion::addQuaternion(const Vquaternion* q) {
-    auto add = [](int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); };
-    m_w = add(m_w, q->m_w);
-    m_x = add(m_x, q->m_x);
-    m_y = add(m_y, q->m_y);
-    m_z = add(m_z, q->m_z);
+    m_w = wrapAdd(m_w, q->m_w);
+    m_x = wrapAdd(m_x, q->m_x);
+    m_y = wrapAdd(m_y, q->m_y);
+    m_z = wrapAdd(m_z, q->m_z);
 }
 
 void Vquaternion::toMatrix(Vmat* m) {

@@ -10,9 +10,6 @@ namespace {
 // Below this squared-speed scale the drag factor is 0 and the object is brought to rest.
 constexpr int32_t kDragShift = 28;
 
-// Hidden objects are parked near the largest coordinate; their positions and boxes wrap as on the device
-// instead of overflowing.
-int32_t wrapAdd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
 
 
 }  // namespace

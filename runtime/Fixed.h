@@ -21,6 +21,23 @@ constexpr int32_t kFullTurn = 32768;
 inline int32_t mulFixed(int32_t a, int32_t b) {
     return static_cast<int32_t>((static_cast<int64_t>(a) * b) >> kFixedShift);
 }
+// Two's-complement sums and products that wrap as on the device instead of overflowing: hidden objects are
+// parked near the largest coordinate, and corrupt models carry any values.
+inline int32_t wrapAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+inline int32_t wrapSub(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+inline int32_t wrapMul(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+inline int64_t wrapMul64(int64_t a, int64_t b) {
+    return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
+}
+// Product of a and b shifted right by `shift` (kFixedShift for two 1.15 values, 30 for a factor of two
+// 1.15 values), the low 64 bits of the product kept.
+inline int32_t mulShift(int64_t a, int64_t b, int shift) { return static_cast<int32_t>(wrapMul64(a, b) >> shift); }
 // Quotient keeping the format: (a * 32768) / b in 64 bits.
 inline int32_t divFixed(int32_t a, int32_t b) {
     return static_cast<int32_t>((static_cast<int64_t>(a) << kFixedShift) / b);

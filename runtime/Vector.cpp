@@ -9,7 +9,6 @@ namespace korvane {
 namespace {
 
 int64_t mul(int32_t a, int32_t b) { return static_cast<int64_t>(a) * b; }
-int32_t mulShift(int32_t a, int32_t b) { return static_cast<int32_t>(mul(a, b) >> kFixedShift); }
 bool outside30Bits(int64_t v) { return v < -(int64_t{1} << 30) || v > (int64_t{1} << 30); }
 int32_t magnitude(int32_t v) { return v < 0 ? -v : v; }
 
@@ -24,9 +23,9 @@ void Vector::add(int32_t dx, int32_t dy, int32_t dz) {
 void Vector::addVector(const Vector* v) { add(v->m_x, v->m_y, v->m_z); }
 
 void Vector::cross(const Vector* a, const Vector* b) {
-    const int32_t x = mulShift(a->m_y, b->m_z) - mulShift(a->m_z, b->m_y);
-    const int32_t y = mulShift(a->m_z, b->m_x) - mulShift(a->m_x, b->m_z);
-    const int32_t z = mulShift(a->m_x, b->m_y) - mulShift(a->m_y, b->m_x);
+    const int32_t x = mulFixed(a->m_y, b->m_z) - mulFixed(a->m_z, b->m_y);
+    const int32_t y = mulFixed(a->m_z, b->m_x) - mulFixed(a->m_x, b->m_z);
+    const int32_t z = mulFixed(a->m_x, b->m_y) - mulFixed(a->m_y, b->m_x);
     set(x, y, z);
 }
 
@@ -69,10 +68,10 @@ int32_t Vector::approxLength() {
 }
 
 void Vector::addScaled(const Vector* v, int32_t s) {
-    add(mulShift(v->m_x, s), mulShift(v->m_y, s), mulShift(v->m_z, s));
+    add(mulFixed(v->m_x, s), mulFixed(v->m_y, s), mulFixed(v->m_z, s));
 }
 
-void Vector::scale(int32_t s) { set(mulShift(m_x, s), mulShift(m_y, s), mulShift(m_z, s)); }
+void Vector::scale(int32_t s) { set(mulFixed(m_x, s), mulFixed(m_y, s), mulFixed(m_z, s)); }
 
 void Vector::negate() { set(-m_x, -m_y, -m_z); }
 
