@@ -53,8 +53,8 @@ void V3dView::drawModel(Vsprite* node, int32_t l, int32_t t, int32_t r, int32_t 
             c.x = p.x[v];
             c.y = p.y[v];
             c.z = p.z[v];
-            c.u = model->m_tu[v] << 15;
-            c.v = model->m_tv[v] << 15;
+            c.u = model->m_tu[v] << kFixedShift;
+            c.v = model->m_tv[v] << kFixedShift;
             c.sx = p.sx[v];
             c.sy = p.sy[v];
             c.w = p.w[v];

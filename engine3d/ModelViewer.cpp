@@ -25,8 +25,8 @@ int32_t fitScale(const V3dModel* model) {
     for (ShortArray const* axis : {&model->m_vx, &model->m_vy, &model->m_vz}) {
         extent = std::max<int64_t>(extent, int64_t{(*axis)[last]} - (*axis)[last + 7]);
     }
-    const int64_t raw = std::max<int64_t>((extent * model->m_scale) >> 15, 1);
-    return static_cast<int32_t>(std::clamp<int64_t>((kShownSize << 15) / raw, 1, 0x7FFFFFFF));
+    const int64_t raw = std::max<int64_t>((extent * model->m_scale) >> kFixedShift, 1);
+    return static_cast<int32_t>(std::clamp<int64_t>((kShownSize << kFixedShift) / raw, 1, 0x7FFFFFFF));
 }
 
 // Centre of the model's box in raw world units, so that the viewer turns the model about it.
@@ -35,14 +35,14 @@ void boxCentre(const V3dModel* model, int32_t centre[3]) {
     int32_t k = 0;
     for (ShortArray const* axis : {&model->m_vx, &model->m_vy, &model->m_vz}) {
         const int64_t mid = (int64_t{(*axis)[last]} + (*axis)[last + 7]) / 2;
-        centre[k++] = static_cast<int32_t>((mid * model->m_scale) >> 15);
+        centre[k++] = static_cast<int32_t>((mid * model->m_scale) >> kFixedShift);
     }
 }
 
 }  // namespace
 
 void V3dView::fitCamera(int32_t factor) {
-    const int64_t wantWidth = (int64_t{m_width} * factor) >> 15, wantHeight = (int64_t{m_height} * factor) >> 15;
+    const int64_t wantWidth = (int64_t{m_width} * factor) >> kFixedShift, wantHeight = (int64_t{m_height} * factor) >> kFixedShift;
     for (int32_t i = 0; i < 256; ++i) {
         place(0, 0, kFixedOne);
         const Vsprite* shown = m_firstChild;

@@ -39,7 +39,7 @@ inline int64_t screenCross(int32_t sx1, int32_t sy1, int32_t sx2, int32_t sy2, i
                                 static_cast<uint64_t>(wrapMul64(int64_t{sy1} - sy2, int64_t{sx3} - sx2)));
 }
 
-// Camera position (z forward, 0x10000 a unit), texture coordinates << 15, screen position in 17.15,
+// Camera position (z forward, 0x10000 a unit), texture coordinates << kFixedShift, screen position in 17.15,
 // inverse depth 2^45 / z and shade << 8.
 struct RasterCorner {
     int32_t x = 0, y = 0, z = 0;

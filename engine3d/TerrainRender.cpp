@@ -27,7 +27,7 @@ void Vterrain::renderTerrain(uint32_t* pixels, int32_t stride, int32_t rows, int
         return;
     }
     // Ray drop per screen row for each sixteenth of a unit ahead, and that of the bottom row's ray.
-    const int32_t rowSlope = 0x8000 / m_focal;
+    const int32_t rowSlope = kFixedOne / m_focal;
     const int32_t bottomSlope = (b - m_horizonRow) * rowSlope;
     m_map->m_spanRow = static_cast<int32_t>(0x80000001u);
     const bool low = m_y3 < mapHeightAt(m_map, m_x3, m_z3) + kLowCamera;
@@ -67,8 +67,8 @@ int32_t Vterrain::castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_
     // Sideways offset of this column's ray per sixteenth of a unit ahead, world units.
     const int64_t sideways = (static_cast<int64_t>(c - (stride >> 1)) * rowSlope) >> 3;
     // Map movement per step of size 1 (a sixteenth of a unit ahead), world units.
-    int32_t stepX = static_cast<int32_t>((sideways * m_cos) >> 15) - ((-m_sin) >> 3);
-    int32_t stepZ = static_cast<int32_t>((sideways * m_sin) >> 15) + ((-m_cos) >> 3);
+    int32_t stepX = static_cast<int32_t>((sideways * m_cos) >> kFixedShift) - ((-m_sin) >> 3);
+    int32_t stepZ = static_cast<int32_t>((sideways * m_sin) >> kFixedShift) + ((-m_cos) >> 3);
     int32_t distance = low ? 128 : 32;
     int32_t x = wrapAdd(m_x3, wrapMul(distance, stepX));
     int32_t z = wrapAdd(m_z3, wrapMul(distance, stepZ));
@@ -107,7 +107,7 @@ int32_t Vterrain::castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_
                 groundStyle = style;
             }
             int32_t texel = ground.at(x >> 13, z >> 13);
-            const int32_t next = slopeHeights.at(wrapAdd(x, 0x8000), wrapAdd(z, 0x8000));
+            const int32_t next = slopeHeights.at(wrapAdd(x, kWorldUnit / 2), wrapAdd(z, kWorldUnit / 2));
             if (next != h) texel = shadeBySlope(texel, h - next);  // the map's shade
             const uint32_t pixel = (static_cast<uint32_t>(texel) & 0xFFFFFFu) |
                                    (static_cast<uint32_t>((distance & ~7) + 16) << 21);
@@ -143,9 +143,9 @@ void Vterrain::skyOnly(uint32_t* pixels, int32_t stride, int32_t l, int32_t t, i
 
 void Vterrain::setSky(int32_t top, int32_t horizon) {
     m_sky = allocInt(m_height);
-    const int32_t lift = static_cast<int32_t>((static_cast<int64_t>(m_focal) * m_y3) >> 15) / 192;
+    const int32_t lift = static_cast<int32_t>((static_cast<int64_t>(m_focal) * m_y3) >> kFixedShift) / 192;
     const int32_t n = std::min(m_height, m_horizonRow + lift);
-    const int32_t step = n > 0 ? 0x8000 / n : 0;
+    const int32_t step = n > 0 ? kFixedOne / n : 0;
     for (int32_t row = 0; row < m_height; ++row) {
         uint32_t colour = static_cast<uint32_t>(horizon);
         if (row < n && top != horizon) {
@@ -153,7 +153,7 @@ void Vterrain::setSky(int32_t top, int32_t horizon) {
             colour = 0;
             for (int32_t shift = 0; shift < 24; shift += 8) {
                 const int32_t a = (top >> shift) & 0xFF, h = (horizon >> shift) & 0xFF;
-                colour |= static_cast<uint32_t>((a + (((h - a) * g) >> 15)) & 0xFF) << shift;
+                colour |= static_cast<uint32_t>((a + (((h - a) * g) >> kFixedShift)) & 0xFF) << shift;
             }
         } else if (row < n) {
             colour = static_cast<uint32_t>(top);

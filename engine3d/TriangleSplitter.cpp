@@ -14,7 +14,6 @@ constexpr int32_t kMaxPiece = 64;
 // Far more levels than any triangle of a 32-bit screen needs; a guard against corrupt corners.
 constexpr int32_t kMaxDepth = 40;
 
-int64_t ceilPixel(int64_t v) { return (v + 0x7FFF) >> 15; }
 
 int32_t mean(int32_t a, int32_t b) { return static_cast<int32_t>((static_cast<int64_t>(a) + b) >> 1); }
 
@@ -60,11 +59,11 @@ enum class Verdict { Drop, Fill, Split };
 Verdict screenVerdict(const RasterTarget& target, const RasterCorner& c1, const RasterCorner& c2,
                       const RasterCorner& c3) {
     if (screenCross(c1.sx, c1.sy, c2.sx, c2.sy, c3.sx, c3.sy) >= 0) return Verdict::Drop;
-    const int64_t right = ceilPixel(std::max({c1.sx, c2.sx, c3.sx}));
-    const int64_t left = ceilPixel(std::min({c1.sx, c2.sx, c3.sx}));
+    const int64_t right = ceilFixed(std::max({c1.sx, c2.sx, c3.sx}));
+    const int64_t left = ceilFixed(std::min({c1.sx, c2.sx, c3.sx}));
     if (right == left || right < target.clipLeft || left >= target.clipRight) return Verdict::Drop;
-    const int64_t bottom = ceilPixel(std::max({c1.sy, c2.sy, c3.sy}));
-    const int64_t top = ceilPixel(std::min({c1.sy, c2.sy, c3.sy}));
+    const int64_t bottom = ceilFixed(std::max({c1.sy, c2.sy, c3.sy}));
+    const int64_t top = ceilFixed(std::min({c1.sy, c2.sy, c3.sy}));
     if (bottom == top || bottom < target.clipTop || top >= target.clipBottom) return Verdict::Drop;
     return right - left <= kMaxPiece && bottom - top <= kMaxPiece ? Verdict::Fill : Verdict::Split;
 }

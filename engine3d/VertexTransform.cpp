@@ -32,7 +32,7 @@ void shadeModel(V3dModel* model, const Vector* light) {
     cache[2] = lz;
     for (int32_t j = model->cornerCount() - 1; j >= 0; --j) {
         const int32_t dot = wrapAdd(wrapAdd(wrapMul(model->m_nx[j], lx), wrapMul(model->m_ny[j], ly)), wrapMul(model->m_nz[j], lz));
-        const int32_t d = dot >> 15;
+        const int32_t d = dot >> kFixedShift;
         model->m_shade[j] = static_cast<int16_t>(0xC000 - (d >> 1));
     }
 }

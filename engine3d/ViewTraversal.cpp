@@ -12,7 +12,6 @@ constexpr int32_t kNearPlane = 0x10000;
 
 uint32_t wrap(int32_t v) { return static_cast<uint32_t>(v); }
 
-int32_t ceilPixel(int32_t v) { return static_cast<int32_t>((int64_t{v} + 0x7FFF) >> 15); }
 
 bool is3dNode(const Vsprite* node) {
     return node->m_model || node->m_world || (node->m_firstChild && node->m_firstChild->m_model);
@@ -48,10 +47,10 @@ bool projectBox(V3dView& view, V3dModel* model, Vmat* world, int32_t bounds[4], 
         }
     }
     if (minX >= maxX || minY >= maxY || near >= 8) return false;
-    bounds[0] = minX >> 15;
-    bounds[1] = minY >> 15;
-    bounds[2] = ceilPixel(maxX);
-    bounds[3] = ceilPixel(maxY);
+    bounds[0] = minX >> kFixedShift;
+    bounds[1] = minY >> kFixedShift;
+    bounds[2] = ceilFixed(maxX);
+    bounds[3] = ceilFixed(maxY);
     return true;
 }
 

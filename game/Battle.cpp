@@ -19,11 +19,11 @@ namespace {
 
 constexpr int32_t kFrameMs = 64;
 // Chase camera: distance behind the tank and height above it, while driving, aiming and after the end.
-constexpr int32_t kDriveDistance = 655320;
-constexpr int32_t kAimDistance = 436880;
-constexpr int32_t kAimHeight = 262128;
-constexpr int32_t kWreckDistance = 819150;
-constexpr int32_t kWreckTurn = 1820;
+constexpr int32_t kDriveDistance = tunedUnits(10);
+constexpr int32_t kAimDistance = tunedUnits(20, 3);
+constexpr int32_t kAimHeight = tunedUnits(4);
+constexpr int32_t kWreckDistance = tunedUnits(25, 2);
+constexpr int32_t kWreckTurn = degrees(20);
 constexpr int32_t kCameraClearance = 131072;
 constexpr int32_t kLookDown = -8192;
 constexpr int32_t kBattleHorizon = 4096;

@@ -9,9 +9,9 @@ namespace korvane {
 
 namespace {
 constexpr int32_t kRadarReach = 1015808;  // raw distance shown at the radar's rim
-constexpr int32_t kCameraReach = 1965960;
+constexpr int32_t kCameraReach = tunedUnits(30);
 // At this drive or faster the camera is not swung round to the hull.
-constexpr int32_t kFastDrive = 163830;
+constexpr int32_t kFastDrive = tunedUnits(5, 2);
 // About 15 degrees of turn between hull and camera before the camera follows.
 constexpr int32_t kSwing = 2730;
 }

@@ -9,11 +9,11 @@ namespace korvane {
 namespace {
 
 constexpr int32_t kEngageAfterMs = 10000;
-constexpr int32_t kCruiseDrive = 218440;
-constexpr int32_t kFastTarget = 163830;
-constexpr int32_t kMaxShotTilt = 1820;
+constexpr int32_t kCruiseDrive = tunedUnits(10, 3);
+constexpr int32_t kFastTarget = tunedUnits(5, 2);
+constexpr int32_t kMaxShotTilt = degrees(20);
 
-int32_t scaledRandom(int32_t range) { return static_cast<int32_t>((static_cast<int64_t>(random()) * range) >> 15); }
+int32_t scaledRandom(int32_t range) { return static_cast<int32_t>((static_cast<int64_t>(random()) * range) >> kFixedShift); }
 
 int32_t turretYaw(const Tank& tank) { return tank.m_turret != nullptr ? tank.m_turret->m_angleY : 0; }
 int32_t gunPitch(const Tank& tank) { return tank.m_gun != nullptr ? tank.m_gun->m_angleX : 0; }
@@ -29,7 +29,7 @@ Bearing bearingTo(Tank& tank, const Tank& target) {
     const int32_t dx = target.m_x3 - tank.m_x3;
     const int32_t dz = tank.m_z3 - target.m_z3;
     Bearing b;
-    b.distance = sqrt15((static_cast<int64_t>(dx) * dx + static_cast<int64_t>(dz) * dz) >> 15);
+    b.distance = sqrt15((static_cast<int64_t>(dx) * dx + static_cast<int64_t>(dz) * dz) >> kFixedShift);
     b.heading = tank.arcTan2(dx, dz);
     return b;
 }
@@ -73,7 +73,7 @@ bool waiting(Tank& tank) {
 // Far off the screen and behind the target's back, the enemy is brought round to the front again.
 void leash(Tank& tank, const Tank& target, Bearing& b) {
     if (tank.m_game->onScreen(&tank)) return;
-    if (b.distance <= (target.m_drive != 0 ? 1092200 : 6291456)) return;
+    if (b.distance <= (target.m_drive != 0 ? tunedUnits(50, 3) : 96 * kWorldUnit)) return;
     const int32_t view = target.m_angleY + (target.m_aiming ? turretYaw(target) : 0);
     const uint32_t away = static_cast<uint32_t>(((view - b.heading - 16384) & 0x7FFF) - 8193);
     if (away > 16382u) return;
@@ -85,7 +85,7 @@ void leash(Tank& tank, const Tank& target, Bearing& b) {
 void aimGun(Tank& tank, const Tank& target, int32_t range, TankCommand& c) {
     const int32_t t = divFixed(range, tank.m_muzzle * 20);
     const int32_t drop = mulFixed(mulFixed(t, t), kGravity) / 2;
-    const int32_t wanted = tank.arcTan2(drop - target.m_y3 + tank.m_y3 + 65532, range);
+    const int32_t wanted = tank.arcTan2(drop - target.m_y3 + tank.m_y3 + tunedUnits(1), range);
     Vmat* m = tank.m_world;
     m->setIdentity();
     m->rotateX(gunPitch(tank));
@@ -136,7 +136,7 @@ Steering engage(Tank& tank, const Tank& target, const Bearing& b, bool blocked, 
         const int32_t midX = static_cast<int32_t>((static_cast<int64_t>(target.m_x3) + tank.m_x3) / 2);
         const int32_t midZ = static_cast<int32_t>((static_cast<int64_t>(target.m_z3) + tank.m_z3) / 2);
         const int32_t hill = tank.m_game->heightSample(midX, midZ);
-        if ((target.m_y3 + tank.m_y3) / 2 + 21844 < hill || !within(tank.m_angleX, kMaxShotTilt) ||
+        if ((target.m_y3 + tank.m_y3) / 2 + tunedUnits(1, 3) < hill || !within(tank.m_angleX, kMaxShotTilt) ||
             !within(tank.m_angleZ, kMaxShotTilt)) {
             c.aim = false;
             s.reposition = true;

@@ -89,7 +89,7 @@ TickOutcome playerControls(Tank& tank, TankCommand& c) {
         case '2':
             if (c.aim) {
                 tank.playSoundSpaced(literal("turret2"), 500);
-            } else if (tank.m_drive < 163830) {
+            } else if (tank.m_drive < tunedUnits(5, 2)) {
                 tank.playSoundSpaced(literal("motor"), 1200);
             }
             c.up = true;

@@ -18,7 +18,7 @@ constexpr int32_t kFieldSoundOff = 5;
 constexpr int32_t kFieldDamage = 7;
 constexpr int32_t kFieldFuel = 8;
 constexpr int32_t kFieldRounds = 9;
-// The player's position in half world units (raw >> 15); x 0 means no battle to resume.
+// The player's position in half world units (raw >> kFixedShift); x 0 means no battle to resume.
 constexpr int32_t kFieldX = 10;
 constexpr int32_t kFieldZ = 11;
 

@@ -18,16 +18,16 @@ const TankKind kT34 = {"t34", {"Turret2", "Gun2", "T34_Tank", "TRACK2"}, 561, -1
 const TankKind kTruck = {"truck", {"atruck", nullptr, nullptr, nullptr}, 586, 0, 0, 0};
 
 // Footprint corners in hull space: front-left, front-right, rear-left, rear-right.
-constexpr int32_t kCornerX = 60071;
-constexpr int32_t kCornerZ = 87376;
+constexpr int32_t kCornerX = tunedUnits(11, 12);
+constexpr int32_t kCornerZ = tunedUnits(4, 3);
 constexpr int32_t kFootprintWidth = 2 * kCornerX;
 constexpr int32_t kFootprintLength = 2 * kCornerZ;
 // A corner within this height of the ground touches it.
 constexpr int32_t kGroundTolerance = 910;
 constexpr int32_t kMaxTilt = 6369;
-constexpr int32_t kShellHop = 65532;
-constexpr int32_t kRecoilHop = 32766;
-constexpr int32_t kMaxSteep = 109220;
+constexpr int32_t kShellHop = tunedUnits(1);
+constexpr int32_t kRecoilHop = tunedUnits(1, 2);
+constexpr int32_t kMaxSteep = tunedUnits(5, 3);
 
 const TankKind* kindNamed(const char* name) {
     for (const TankKind* kind : {&kTruck, &kT34, &kTiger, &kSherman}) {
@@ -45,7 +45,7 @@ int32_t towardsZero(int32_t value, int32_t step) {
 // Lets a pitch or yaw decay towards 0 by the fraction 32·o / 32768 of itself, at least one unit a frame so
 // that it comes to rest at 0 rather than a few units short of it.
 int32_t decay(int32_t angle, int32_t o) {
-    int32_t step = static_cast<int32_t>((static_cast<int64_t>(angle) * 32 * o) >> 15);
+    int32_t step = static_cast<int32_t>((static_cast<int64_t>(angle) * 32 * o) >> kFixedShift);
     if (step == 0) step = angle > 0 ? 1 : -1;
     const int32_t next = angle - step;
     return (angle > 0) == (next > 0) ? next : 0;
@@ -125,7 +125,7 @@ void Tank::apply(const TankCommand& c) {
         if (isVisible()) {
             // Uphill slows the tank, downhill speeds it up.
             const int32_t s = sinFixed(m_drive < 0 ? -m_angleX : m_angleX);
-            v = static_cast<int32_t>((static_cast<int64_t>(v) * (s + s / 2 + kFixedOne)) >> 15);
+            v = static_cast<int32_t>((static_cast<int64_t>(v) * (s + s / 2 + kFixedOne)) >> kFixedShift);
             if (v > 0 && s < -16384 && isPlayer()) playSoundSpaced(literal("motor"), 2000);
         }
         m_vel->set(mulFixed(v, sinFixed(m_angleY)), m_vel->m_y, -mulFixed(v, cosFixed(m_angleY)));
@@ -337,7 +337,7 @@ bool Tank::isVisible() {
     // Depth byte of the pixel at the turret's centre: is anything drawn well in front of it?
     const int32_t depth = static_cast<int32_t>(static_cast<uint32_t>(view->m_pixels[static_cast<int32_t>(i)]) >> 9) &
                           0x7F8000;
-    return n->m_depth - depth < 65532;
+    return n->m_depth - depth < tunedUnits(1);
 }
 
 bool Tank::isBlocked(int32_t heading) {
@@ -345,18 +345,20 @@ bool Tank::isBlocked(int32_t heading) {
     const int32_t pz = m_z3 - 7 * cosFixed(heading);
     if (m_game->isWater(px, pz)) return true;
     if (!isVisible()) return false;
-    return m_angleX < -1820 || m_game->heightSample(px, pz) - m_game->heightSample(m_x3, m_z3) > kMaxSteep;
+    return m_angleX < -degrees(20) || m_game->heightSample(px, pz) - m_game->heightSample(m_x3, m_z3) > kMaxSteep;
 }
 
 int32_t Tank::headingTo(int32_t x, int32_t z) { return arcTan2(x - m_x3, m_z3 - z); }
 
 void Tank::pickWaypoint(int32_t spread) {
-    m_fireRange = 1092200 + static_cast<int32_t>((static_cast<int64_t>(random()) * 1092201) >> 15);
+    // From 16 2/3 to 33 1/3 units.
+    m_fireRange = tunedUnits(50, 3) +
+                  static_cast<int32_t>((static_cast<int64_t>(random()) * (tunedUnits(50, 3) + 1)) >> kFixedShift);
     const Tank* around = m_target != nullptr ? m_target.get() : this;
     const int32_t side = m_game->m_spawnSide;
     for (int32_t attempt = 0; attempt < 100; ++attempt) {
         const int32_t s = attempt == 0 ? spread : 16380;
-        const int32_t d = static_cast<int32_t>((static_cast<int64_t>(random()) * (2 * s + 1)) >> 15) - s;
+        const int32_t d = static_cast<int32_t>((static_cast<int64_t>(random()) * (2 * s + 1)) >> kFixedShift) - s;
         const int32_t q = m_game->viewHeading() + d;
         const int32_t reach = (d >= -2729 && d <= 2729) ? 192 : 66;
         const int32_t gx = around->m_x3 + reach * sinFixed(q);
@@ -373,7 +375,7 @@ void Tank::pickWaypoint(int32_t spread) {
 }
 
 void Tank::respawn() {
-    pickWaypoint(2730);
+    pickWaypoint(degrees(30));
     setPosition3(m_goalX, m_game->groundHeight(m_goalX, m_goalZ), m_goalZ);
     m_timer = 10000;
     if (insideMap(m_goalX, m_goalZ)) {

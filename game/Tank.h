@@ -9,19 +9,19 @@
 namespace korvane {
 
 // Footprint radius of a tank, and of an enemy arriving from beyond the map edge.
-constexpr int32_t kTankRadius = 109220;
-constexpr int32_t kEdgeTankRadius = 136525;
-// Drive limit, raw length per physics second.
-constexpr int32_t kMaxDrive = 327660;
+constexpr int32_t kTankRadius = tunedUnits(5, 3);
+constexpr int32_t kEdgeTankRadius = tunedUnits(25, 12);
+// Drive limit: 5 units per physics second.
+constexpr int32_t kMaxDrive = tunedUnits(5);
 // Below this height a vehicle has fallen off the world.
-constexpr int32_t kFallenHeight = -109220;
+constexpr int32_t kFallenHeight = -tunedUnits(5, 3);
 // Gravity while a footprint corner is in water.
 constexpr int32_t kWaterGravity = -89958;
 // The damage of a vehicle waiting hidden to appear.
 constexpr int32_t kWaitingDamage = -1;
 // Gun elevation limits: 16 degrees up (negative) to 10 degrees down.
-constexpr int32_t kMinGunPitch = -1456;
-constexpr int32_t kMaxGunPitch = 910;
+constexpr int32_t kMinGunPitch = -degrees(16);
+constexpr int32_t kMaxGunPitch = degrees(10);
 
 // One row of the vehicle table: the kind's model parts (turret, gun, hull, tracks) and gun geometry.
 struct TankKind {

@@ -10,13 +10,13 @@ namespace {
 // The truck's timer counts physics time: 327680 is 10240 ms, 6553 about 205 ms.
 constexpr int32_t kWaitTime = 327680;
 constexpr int32_t kLoadTime = 6553;
-constexpr int32_t kTruckDrive = 174752;
-constexpr int32_t kBackingDrive = -10922;
+constexpr int32_t kTruckDrive = tunedUnits(8, 3);
+constexpr int32_t kBackingDrive = -tunedUnits(1, 6);
 constexpr int32_t kTippedOver = 8192;
-constexpr int32_t kDisablingRoll = 1820;
+constexpr int32_t kDisablingRoll = degrees(20);
 constexpr int32_t kLoads = 10;
-constexpr int32_t kGoalReached = 109220;
-constexpr int32_t kDriveAwayDistance = 2184400;
+constexpr int32_t kGoalReached = tunedUnits(5, 3);
+constexpr int32_t kDriveAwayDistance = tunedUnits(100, 3);
 constexpr int32_t kSteerBand = 273;
 constexpr int32_t kFarOff = 909;
 constexpr int32_t kMaxTilt = 910;
@@ -107,7 +107,7 @@ bool Truck::drive(int32_t dt) {
         }
     }
     if (m_groundContacts <= 0) return true;
-    const int32_t v = static_cast<int32_t>((static_cast<int64_t>(m_drive) * (sinFixed(m_angleX) + kFixedOne)) >> 15);
+    const int32_t v = static_cast<int32_t>((static_cast<int64_t>(m_drive) * (sinFixed(m_angleX) + kFixedOne)) >> kFixedShift);
     m_vel->set(mulFixed(v, sinFixed(m_angleY)), m_vel->m_y, -mulFixed(v, cosFixed(m_angleY)));
     return true;
 }

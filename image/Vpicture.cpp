@@ -7,9 +7,7 @@ namespace korvane {
 
 namespace {
 
-constexpr int32_t kOne = 0x8000;
 
-int32_t ceilFixed(int32_t v) { return static_cast<int32_t>((static_cast<int64_t>(v) + 0x7FFF) >> 15); }
 
 uint32_t channel(uint32_t colour, int shift) { return (colour >> shift) & 0xFF; }
 
@@ -28,15 +26,15 @@ uint32_t over(uint32_t s, uint32_t d, uint32_t level) {
 
 // The whole drawing faded by alpha (< 1.0): the background keeps what the pixel's level and alpha leave.
 uint32_t faded(uint32_t s, uint32_t d, uint32_t level, uint32_t alpha) {
-    const uint32_t keep = kOne - (alpha * (level + 1) >> 4);
+    const uint32_t keep = kFixedOne - (alpha * (level + 1) >> 4);
     uint32_t result = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
-        result |= saturate((channel(d, shift) * keep + channel(s, shift) * alpha) >> 15) << shift;
+        result |= saturate((channel(d, shift) * keep + channel(s, shift) * alpha) >> kFixedShift) << shift;
     }
     return result;
 }
 
-// Destination columns [first, end) of the row whose source column u >> 15 lies inside 0..width-1.
+// Destination columns [first, end) of the row whose source column u >> kFixedShift lies inside 0..width-1.
 struct Span {
     int32_t first;
     int32_t end;
@@ -46,7 +44,7 @@ struct Span {
 Span sourceSpan(int32_t l, int32_t r, int64_t u0, int64_t step, int32_t width) {
     int64_t first = l;
     if (u0 < 0) first += (-u0 + step - 1) / step;
-    int64_t end = l + ((static_cast<int64_t>(width) << 15) - u0 + step - 1) / step;
+    int64_t end = l + ((static_cast<int64_t>(width) << kFixedShift) - u0 + step - 1) / step;
     if (end > r) end = r;
     if (first > end) first = end;
     return {static_cast<int32_t>(first), static_cast<int32_t>(end), u0 + (first - l) * step};
@@ -62,8 +60,8 @@ void Vpicture::blit(uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, i
     if (t < 0) t = 0;
     if (r > stride) r = stride;
     if (l >= r || t >= b) return;
-    if (alpha > kOne) alpha = kOne;
-    if (scale == kOne && alpha == kOne && m_opaque) {
+    if (alpha > kFixedOne) alpha = kFixedOne;
+    if (scale == kFixedOne && alpha == kFixedOne && m_opaque) {
         copyRows(pixels, stride, l, t, r, b, ceilFixed(x), ceilFixed(y));
     } else {
         drawScaled(pixels, stride, l, t, r, b, x, y, scale, depth > 255 ? 255 : depth, alpha < 0 ? 0 : alpha);
@@ -88,30 +86,30 @@ void Vpicture::copyRows(uint32_t* pixels, int32_t stride, int32_t l, int32_t t, 
 // The inner loop: transparent pixels skip their run (scaled), others blend and pass the depth test.
 void Vpicture::drawScaled(uint32_t* pixels, int32_t stride, int32_t l, int32_t t, int32_t r, int32_t b, int32_t x,
                           int32_t y, int32_t scale, int32_t depth, int32_t alpha) {
-    const int64_t step = scale == kOne ? kOne : 0x40000000 / scale;
-    const int64_t u0 = ((static_cast<int64_t>(l) * kOne - x) * step) >> 15;
-    int64_t v = ((static_cast<int64_t>(t) * kOne - y) * step) >> 15;
+    const int64_t step = scale == kFixedOne ? kFixedOne : 0x40000000 / scale;
+    const int64_t u0 = ((static_cast<int64_t>(l) * kFixedOne - x) * step) >> kFixedShift;
+    int64_t v = ((static_cast<int64_t>(t) * kFixedOne - y) * step) >> kFixedShift;
     const Span span = sourceSpan(l, r, u0, step, m_width);
     const auto* source = reinterpret_cast<const uint32_t*>(m_pixels.data());
     const auto top = static_cast<uint32_t>(depth) << 24;
     const auto minDepth = static_cast<uint32_t>(depth);
     for (int32_t row = t; row < b; ++row, v += step) {
-        if (v < 0 || (v >> 15) >= m_height) continue;
-        const uint32_t* line = source + (v >> 15) * m_width;
+        if (v < 0 || (v >> kFixedShift) >= m_height) continue;
+        const uint32_t* line = source + (v >> kFixedShift) * m_width;
         uint32_t* out = pixels + static_cast<ptrdiff_t>(row) * stride;
         int64_t u = span.u;
         for (int32_t col = span.first; col < span.end; ++col, u += step) {
-            const uint32_t s = line[u >> 15];
+            const uint32_t s = line[u >> kFixedShift];
             const uint32_t level = s >> 28;
             if (level == 0) {
-                const int32_t k = static_cast<int32_t>((static_cast<int64_t>(scale) * (s >> 24)) >> 15);
+                const int32_t k = static_cast<int32_t>((static_cast<int64_t>(scale) * (s >> 24)) >> kFixedShift);
                 col += k;
                 u += step * k;
                 continue;
             }
             const uint32_t d = out[col];
             if ((d >> 24) < minDepth) continue;
-            out[col] = alpha == kOne ? (over(s, d, level) | top) : faded(s, d, level, static_cast<uint32_t>(alpha));
+            out[col] = alpha == kFixedOne ? (over(s, d, level) | top) : faded(s, d, level, static_cast<uint32_t>(alpha));
         }
     }
 }

@@ -19,7 +19,7 @@ int32_t octagonalDistance(int64_t dx, int64_t dz) {
     const int64_t az = dz < 0 ? -dz : dz;
     const int64_t a = std::max(ax, az);
     const int64_t b = std::min(ax, az);
-    return static_cast<int32_t>(std::min<int64_t>(((b * 13434) >> 15) + ((a * 30842) >> 15), 0x7FFFFFFF));
+    return static_cast<int32_t>(std::min<int64_t>(((b * 13434) >> kFixedShift) + ((a * 30842) >> kFixedShift), 0x7FFFFFFF));
 }
 
 Vphob::Vphob()

@@ -116,7 +116,7 @@ int32_t planarLength(int32_t a, int32_t b) {
     int64_t big = abs64(a);
     int64_t small = abs64(b);
     if (big < small) std::swap(big, small);
-    return static_cast<int32_t>(((big * 30842) >> 15) + ((small * 13434) >> 15));
+    return static_cast<int32_t>(((big * 30842) >> kFixedShift) + ((small * 13434) >> kFixedShift));
 }
 
 }  // namespace korvane

@@ -16,6 +16,14 @@ constexpr int32_t kWorldUnit = 65536;
 constexpr int32_t kQuarterTurn = 8192;
 constexpr int32_t kHalfTurn = 16384;
 constexpr int32_t kFullTurn = 32768;
+// Distances and speeds the game was tuned with in world units keep their tuned values, 65532 raw to the
+// unit, just under kWorldUnit: tunedUnits(5, 3) is 1 2/3 units, 109220.
+constexpr int32_t kTunedUnit = 65532;
+constexpr int32_t tunedUnits(int32_t numerator, int32_t denominator = 1) {
+    return static_cast<int32_t>(int64_t{kTunedUnit} * numerator / denominator);
+}
+// An angle of whole degrees, rounded towards 0: degrees(20) is 1820.
+constexpr int32_t degrees(int32_t d) { return kFullTurn * d / 360; }
 
 // Product of two fixed-point values: 64-bit, arithmetic shift by 15, truncated to 32 bits.
 inline int32_t mulFixed(int32_t a, int32_t b) {
@@ -38,6 +46,8 @@ inline int64_t wrapMul64(int64_t a, int64_t b) {
 // Product of a and b shifted right by `shift` (kFixedShift for two 1.15 values, 30 for a factor of two
 // 1.15 values), the low 64 bits of the product kept.
 inline int32_t mulShift(int64_t a, int64_t b, int shift) { return static_cast<int32_t>(wrapMul64(a, b) >> shift); }
+// The smallest whole number not below a 17.15 value (pixel edges, bounds).
+inline int32_t ceilFixed(int64_t v) { return static_cast<int32_t>((v + kFixedOne - 1) >> kFixedShift); }
 // Quotient keeping the format: (a * 32768) / b in 64 bits.
 inline int32_t divFixed(int32_t a, int32_t b) {
     return static_cast<int32_t>((static_cast<int64_t>(a) << kFixedShift) / b);

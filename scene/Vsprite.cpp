@@ -13,7 +13,6 @@ namespace {
 int32_t g_layoutMargin = 2;
 
 // Rounds a 17.15 coordinate up to the next whole pixel.
-int32_t ceilPixel(int64_t fixed) { return static_cast<int32_t>((fixed + 0x7FFF) >> kFixedShift); }
 
 uint32_t channel(uint32_t colour, int shift) { return (colour >> shift) & 0xFF; }
 
@@ -317,10 +316,10 @@ void Vsprite::computeBounds(int32_t x, int32_t y, int32_t scale) {
     const int32_t g = std::min(m_maxScale, scale);
     m_drawX = static_cast<int32_t>(x - static_cast<int64_t>(m_hotX) * g);
     m_drawY = static_cast<int32_t>(y - static_cast<int64_t>(m_hotY) * g);
-    m_left = ceilPixel(m_drawX);
-    m_top = ceilPixel(m_drawY);
-    m_right = ceilPixel(static_cast<int64_t>(g) * m_width + m_drawX);
-    m_bottom = ceilPixel(static_cast<int64_t>(g) * m_height + m_drawY);
+    m_left = ceilFixed(m_drawX);
+    m_top = ceilFixed(m_drawY);
+    m_right = ceilFixed(static_cast<int64_t>(g) * m_width + m_drawX);
+    m_bottom = ceilFixed(static_cast<int64_t>(g) * m_height + m_drawY);
     m_drawScale = g;
 }
 

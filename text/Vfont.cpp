@@ -148,14 +148,14 @@ void Vfont::drawChar(int32_t code, uint32_t* pixels, int32_t stride, int32_t row
     const int32_t start = m_glyphStart[index];
     const int32_t end = std::min(m_glyphStart[index + 1], m_glyphData.length());
     GlyphPen pen{pixels, stride, std::max(l, 0), std::max(t, 0), std::min(r, stride), std::min(b, rows),
-                 x >> 15, m_glyphWidth[index], 0, y >> 15, colour, alpha == 0x8000};
+                 x >> kFixedShift, m_glyphWidth[index], 0, y >> kFixedShift, colour, alpha == kFixedOne};
     if (pen.l >= pen.r || pen.t >= pen.b) return;
     const uint8_t* data = m_glyphData.data();
     for (int32_t i = start; i < end && pen.py < pen.b; ++i) {
         const int32_t n = (data[i] >> 4) != 0 ? data[i] >> 4 : 16;
         const int32_t c = data[i] & 15;
         const int64_t u = static_cast<int64_t>(alpha) * c;
-        pen.run(n, c, u <= 0x7FFF ? 0 : static_cast<int32_t>(std::min<int64_t>(u >> 15, 15)));
+        pen.run(n, c, u < kFixedOne ? 0 : static_cast<int32_t>(std::min<int64_t>(u >> kFixedShift, 15)));
     }
 }
 

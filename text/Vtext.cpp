@@ -75,7 +75,7 @@ void drawLines(const Vtext& node, TextPen& pen, int32_t alpha) {
         } else {
             const int32_t width = font->charWidth(code(*p));
             const int32_t column = pen.x >> kFixedShift;
-            if (*p != ' ' && column < pen.r && column + width > pen.l && pen.y > pen.t * 0x8000 - lineStep) {
+            if (*p != ' ' && column < pen.r && column + width > pen.l && pen.y > pen.t * kFixedOne - lineStep) {
                 font->drawChar(code(*p), pen.pixels, pen.stride, pen.rows, pen.l, pen.t, pen.r, pen.b, pen.x, pen.y,
                                node.m_colour, alpha);
             }
@@ -113,7 +113,7 @@ void Vtext::draw(uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, int3
     if (m_parent && m_parent->m_alpha != kFixedOne) alpha = mulFixed(alpha, m_parent->m_alpha);
     if ((m_fill >> 24) != 0) fillRect(pixels, stride, rows, l, t, r, b, m_fill, static_cast<int32_t>(m_fill >> 24));
     if (m_font) {
-        TextPen pen{pixels, stride, rows, l, t, r, b, m_drawX + 0x8000, m_drawY};
+        TextPen pen{pixels, stride, rows, l, t, r, b, m_drawX + kFixedOne, m_drawY};
         drawLines(*this, pen, alpha);
         // The number field is drawn with the node's own opacity, whatever its parent's.
         for (int32_t i = m_digitCount - 1; i >= 0; --i) {

@@ -22,7 +22,7 @@ int32_t mix(int32_t p, int32_t q, int32_t f) {
     for (int32_t shift = 0; shift < 24; shift += 8) {
         const int32_t a = (p >> shift) & 0xFF;
         const int32_t b = (q >> shift) & 0xFF;
-        result |= static_cast<uint32_t>((a + (((b - a) * f) >> 15)) & 0xFF) << shift;
+        result |= static_cast<uint32_t>((a + (((b - a) * f) >> kFixedShift)) & 0xFF) << shift;
     }
     return static_cast<int32_t>(result);
 }

@@ -102,7 +102,7 @@ int32_t mapHeightAt(const VpolyTerrain* map, int32_t x, int32_t z) {
 }
 
 int32_t slopeShade(VpolyTerrain* map, int32_t x, int32_t z, int32_t colour) {
-    const int32_t d = mapHeightAt(map, x, z) - mapHeightAt(map, x + 0x8000, z + 0x8000);
+    const int32_t d = mapHeightAt(map, x, z) - mapHeightAt(map, x + kWorldUnit / 2, z + kWorldUnit / 2);
     return d == 0 ? colour : map->shade(colour, d);
 }
 

@@ -84,7 +84,7 @@ void VpolyTerrain::buildHeights() {
 
 bool VpolyTerrain::carveCrater(int32_t x, int32_t depth, int32_t y, int32_t radius) {
     if (m_heights.empty()) return false;
-    const int64_t r2 = (static_cast<int64_t>(radius) * radius) >> 15;
+    const int64_t r2 = (static_cast<int64_t>(radius) * radius) >> kFixedShift;
     const int32_t i0 = static_cast<int32_t>(std::max<int64_t>((static_cast<int64_t>(y) - radius) >> 16, 0));
     const int32_t i1 = static_cast<int32_t>(std::min<int64_t>((static_cast<int64_t>(y) + radius + 0xFFFF) >> 16, 256));
     const int32_t j0 = static_cast<int32_t>(std::max<int64_t>((static_cast<int64_t>(x) - radius) >> 16, 0));
@@ -94,7 +94,7 @@ bool VpolyTerrain::carveCrater(int32_t x, int32_t depth, int32_t y, int32_t radi
         const int64_t dy = (static_cast<int64_t>(i) << 16) - y;
         for (int32_t j = j0; j < j1; ++j) {
             const int64_t dx = (static_cast<int64_t>(j) << 16) - x;
-            const int64_t d2 = ((dx * dx) >> 15) + ((dy * dy) >> 15);
+            const int64_t d2 = ((dx * dx) >> kFixedShift) + ((dy * dy) >> kFixedShift);
             if (d2 > r2) continue;
             const int64_t below = static_cast<int64_t>(depth) - sqrt15(r2 - d2);
             const int64_t v = below < 0 ? 0 : below >> 12;

@@ -16,7 +16,7 @@ inline int32_t shadeBySlope(int32_t colour, int32_t slope) {
     if (slope < -0x4000) return static_cast<int32_t>((static_cast<uint32_t>(colour) >> 1) & 0xFF7F7F7Fu);
     slope = slope < 8192 ? slope : 8192;
     const auto channel = [slope](int32_t c) {
-        const int32_t lit = c + ((slope * c) >> 15);
+        const int32_t lit = c + ((slope * c) >> kFixedShift);
         return static_cast<uint32_t>(lit < 255 ? lit : 255);
     };
     return static_cast<int32_t>(0xFF000000u | channel((colour >> 16) & 0xFF) << 16 | channel((colour >> 8) & 0xFF) << 8 |

@@ -32,10 +32,10 @@ int32_t Vswf::segmentDistance2(int32_t px, int32_t py, int32_t ax, int32_t ay, i
     if (ax == bx && ay == by) return INT32_MAX;
     const int64_t dx = static_cast<int64_t>(bx) - ax;
     const int64_t dy = static_cast<int64_t>(by) - ay;
-    const int64_t t = ((dy * (py - ay) + dx * (px - ax)) << 15) / (dy * dy + dx * dx);
-    if (t < 0 || t > 0x7FFF) return INT32_MAX;
-    const int64_t qx = ax + ((t * dx) >> 15) - px;
-    const int64_t qy = ay + ((t * dy) >> 15) - py;
+    const int64_t t = ((dy * (py - ay) + dx * (px - ax)) << kFixedShift) / (dy * dy + dx * dx);
+    if (t < 0 || t >= kFixedOne) return INT32_MAX;
+    const int64_t qx = ax + ((t * dx) >> kFixedShift) - px;
+    const int64_t qy = ay + ((t * dy) >> kFixedShift) - py;
     return static_cast<int32_t>(std::min<int64_t>(qx * qx + qy * qy, INT32_MAX));
 }
 
@@ -169,18 +169,18 @@ bool Vswf::readHeader(int32_t angle) {
     m_startY = m_shapeY = static_cast<int32_t>(-frameHeight >> 1);
     const int32_t width = std::clamp(m_target->getWidth(), 0, 0x10000);
     const int32_t rows = std::clamp(m_target->getHeight(), 0, 0x10000);
-    m_originX = width * 0x8000 >> 1;
-    m_originY = rows * 0x8000 >> 1;
-    const int64_t g = (static_cast<int64_t>(width) * 0x8000) / frameWidth;
+    m_originX = width * kFixedOne >> 1;
+    m_originY = rows * kFixedOne >> 1;
+    const int64_t g = (static_cast<int64_t>(width) * kFixedOne) / frameWidth;
     if (angle == 0) {
         m_xx = m_yy = static_cast<int32_t>(g);
         m_xy = m_yx = 0;
     } else {
         const int64_t c = cosFixed(angle);
         const int64_t sn = sinFixed(angle);
-        m_xx = m_yy = static_cast<int32_t>((c * g) >> 15);
-        m_yx = static_cast<int32_t>((sn * g) >> 15);
-        m_xy = static_cast<int32_t>((-(sn * g)) >> 15);
+        m_xx = m_yy = static_cast<int32_t>((c * g) >> kFixedShift);
+        m_yx = static_cast<int32_t>((sn * g) >> kFixedShift);
+        m_xy = static_cast<int32_t>((-(sn * g)) >> kFixedShift);
     }
     moveBy(0, 0);
     return true;
@@ -329,16 +329,16 @@ void Vswf::curve(int32_t ax, int32_t ay, int32_t cx, int32_t cy, int32_t bx, int
 }
 
 void Vswf::curveSteps(int32_t ax, int32_t ay, int32_t cx, int32_t cy, int32_t bx, int32_t by, int32_t depth) {
-    const int32_t ra = ay >> 15;
-    const int32_t rb = by >> 15;
-    const int32_t rc = cy >> 15;
+    const int32_t ra = ay >> kFixedShift;
+    const int32_t rb = by >> kFixedShift;
+    const int32_t rc = cy >> kFixedShift;
     if (std::abs(ra - rb) <= 1 && (rc == ra || rc == rb)) {
         m_target->addLine(ax, ay, bx, by, m_fill0, m_fill1);
         return;
     }
     const int32_t mx = (((ax + cx) >> 1) + ((cx + bx) >> 1)) >> 1;
     const int32_t my = (((ay + cy) >> 1) + ((cy + by) >> 1)) >> 1;
-    if (depth < kCurveDepth && segmentDistance2(mx >> 15, my >> 15, ax >> 15, ay >> 15, bx >> 15, by >> 15) != 0) {
+    if (depth < kCurveDepth && segmentDistance2(mx >> kFixedShift, my >> kFixedShift, ax >> kFixedShift, ay >> kFixedShift, bx >> kFixedShift, by >> kFixedShift) != 0) {
         curveSteps(ax, ay, (ax + cx) >> 1, (ay + cy) >> 1, mx, my, depth + 1);
         curveSteps(mx, my, (cx + bx) >> 1, (cy + by) >> 1, bx, by, depth + 1);
         return;
@@ -375,8 +375,8 @@ void Vswf::moveBy(int32_t dx, int32_t dy) {
     const int64_t y = static_cast<int64_t>(m_yx) * m_shapeX + static_cast<int64_t>(m_yy) * m_shapeY + m_originY;
     const int64_t width = std::min(m_target ? m_target->getWidth() : 0, kMapPixelLimit);
     const int64_t rows = m_target ? m_target->getHeight() : 0;
-    m_penX = clampTo(x, 0, width << 15, outside);
-    m_penY = clampTo(y, 0, rows << 15, outside);
+    m_penX = clampTo(x, 0, width << kFixedShift, outside);
+    m_penY = clampTo(y, 0, rows << kFixedShift, outside);
     if (outside) m_clamped = true;
 }
 
