@@ -69,6 +69,13 @@ void releaseProjectedVertices();
 // Sizes the shared arrays for models of up to `vertices` vertices, so drawing never grows them.
 void reserveProjectedVertices(int32_t vertices);
 
+// Camera depth (raw units) of a pixel the terrain caster drew: its top byte, half a unit a step; 0 where the
+// pixel holds no depth.
+inline int32_t pixelDepth(uint32_t pixel) { return static_cast<int32_t>((pixel >> 9) & 0x7F8000); }
+// The world point drawn at the view's pixel (x, y), from its depth and the camera; a pixel outside the view or
+// without depth stands half a unit away.
+void unprojectPixel(const V3dView& view, int32_t x, int32_t y, Vector* out);
+
 // The model a node carries, or null.
 inline V3dModel* modelOf(const Vsprite* node) { return static_cast<V3dModel*>(node->m_model.get()); }
 

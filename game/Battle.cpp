@@ -455,28 +455,8 @@ bool Battle::needsRecentre() {
 }
 
 void Battle::groundPointAt() {
-    V3dView* view = m_screen;
-    const int32_t x = view->m_tapX.load(std::memory_order_acquire);
-    const int32_t y = view->m_tapY.load(std::memory_order_acquire);
-    const int64_t i = x + static_cast<int64_t>(y) * view->m_width;
-    int32_t z = kFixedOne;
-    if (x >= 0 && y >= 0 && x < view->m_width && i < view->m_pixels.length()) {
-        z = static_cast<int32_t>((static_cast<uint32_t>(view->m_pixels[static_cast<int32_t>(i)]) >> 9) & 0x7F8000);
-    }
-    // A pixel without depth stands for half a unit away, as the depth byte's unit.
-    if (z <= 0) z = kFixedOne;
-    const int32_t focal = std::max(view->m_focal, 1);
-    const int64_t dx = (static_cast<int64_t>(x) << kFixedShift) - view->m_centerX;
-    const int64_t dy = (static_cast<int64_t>(y) << kFixedShift) - view->m_centerY;
-    Vector* point = view->m_scratch;
-    point->set(static_cast<int32_t>((dx * z / focal) >> kFixedShift), static_cast<int32_t>((-dy * z / focal) >> kFixedShift),
-               -z);
-    Ref<Vmat> turn = make<Vmat>();
-    turn->setIdentity();
-    turn->rotateY(view->m_angleY);
-    turn->rotateX(view->m_pitch);
-    turn->unrotateVec(point, point);
-    point->set(point->m_x + view->m_x3, point->m_y + view->m_y3, point->m_z + view->m_z3);
+    unprojectPixel(*m_screen, m_screen->m_tapX.load(std::memory_order_acquire),
+                   m_screen->m_tapY.load(std::memory_order_acquire), m_screen->m_scratch);
 }
 
 void Battle::layoutHud() { m_hud->layoutHud(m_screen, aiming()); }

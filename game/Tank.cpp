@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine3d/ModelParts.h"
+#include "engine3d/V3dView.h"
 #include "game/Flash.h"
 #include "game/Shell.h"
 
@@ -335,8 +336,7 @@ bool Tank::isVisible() {
     const int64_t i = cx + static_cast<int64_t>(cy) * view->m_width;
     if (i < 0 || i >= view->m_pixels.length()) return false;
     // Depth byte of the pixel at the turret's centre: is anything drawn well in front of it?
-    const int32_t depth = static_cast<int32_t>(static_cast<uint32_t>(view->m_pixels[static_cast<int32_t>(i)]) >> 9) &
-                          0x7F8000;
+    const int32_t depth = pixelDepth(static_cast<uint32_t>(view->m_pixels[static_cast<int32_t>(i)]));
     return n->m_depth - depth < tunedUnits(1);
 }
 
