@@ -81,24 +81,21 @@ void App::addFitted(Vsprite* node) {
     }
 }
 
-void App::fadeItem(Vsprite* item) { m_battle->m_hud->fadeItem(item, m_frameTime); }
+void App::fadeItem(Vsprite* item) { m_battle->fadeItem(item); }
 
 void App::hideLegend() { m_battle->hideLegend(); }
 
 void App::groundPointAt() { m_battle->groundPointAt(); }
 
-void App::moveTagged(Vsprite* node, int32_t tag, int32_t x, int32_t y) { m_battle->m_hud->moveTagged(node, tag, x, y); }
+void App::moveTagged(Vsprite* node, int32_t tag, int32_t x, int32_t y) { m_battle->moveTagged(node, tag, x, y); }
 
 void App::centreMap() { m_battle->centreMap(); }
 
 void App::showTerrainView() { m_battle->showTerrainView(); }
 
-void App::updateRadar() {
-    m_battle->m_hud->updateRadar(m_battle->m_game->m_physics, m_battle->m_playerTank, m_battle->m_game->m_spawnSide,
-                                 m_angleY);
-}
+void App::updateRadar() { m_battle->updateRadar(); }
 
-void App::registerBlip(Vsprite* vehicle, int32_t tag) { m_battle->m_hud->registerBlip(vehicle, tag); }
+void App::registerBlip(Vsprite* vehicle, int32_t tag) { m_battle->registerBlip(vehicle, tag); }
 
 void App::setFront(int32_t front) {
     m_campaignPos = front;
@@ -108,14 +105,11 @@ void App::setFront(int32_t front) {
 
 void App::padKey() {}
 
-void App::updateStatus() {
-    m_battle->m_hud->updateStatus(this, m_battle->m_playerTank, m_battle->m_convoyTruck, m_battle->enemiesLeft(), false,
-                                  m_frameTime);
-}
+void App::updateStatus() { m_battle->updateStatus(false); }
 
-Ref<Vtext> App::addStatusLine(int32_t picture) { return m_battle->m_hud->addStatusLine(m_pictures, picture); }
+Ref<Vtext> App::addStatusLine(int32_t picture) { return m_battle->addStatusLine(picture); }
 
-Ref<Tank> App::createTank(int32_t type, int32_t armor) { return korvane::createTank(m_battle->m_game, type, armor); }
+Ref<Tank> App::createTank(int32_t type, int32_t armor) { return m_battle->createTank(type, armor); }
 
 bool App::needsRecentre() { return m_battle->needsRecentre(); }
 

@@ -28,8 +28,9 @@ public:
     bool applySize() override;
 
     virtual void addFitted(Vsprite* node);
-    // One step of a heads-up item's fading.
-    virtual void fadeItem(Vsprite* item);
+    // The slots marked "battle's" only pass the call to the battle, which offers them; they stay because the
+    // class's operations keep their places.
+    virtual void fadeItem(Vsprite* item);  // battle's: one step of a heads-up item's fading
     // The help text in a scrolling panel, from its top.
     virtual void showHelp();
     // The end of a campaign: the picture, with the victory overlay when it was won; then no campaign is on.
@@ -47,14 +48,13 @@ public:
     virtual void centreCampaign();
     // The game menu; true when a new game was started there.
     bool showMainMenu() override;
-    // The battle's heads-up display and views, as the application offers them.
-    virtual void hideLegend();
+    virtual void hideLegend();  // battle's
     // Side and level of a new campaign; true when a side was chosen (the campaign starts at front 5).
     virtual bool showNewGame();
-    virtual void groundPointAt();
-    virtual void moveTagged(Vsprite* node, int32_t tag, int32_t x, int32_t y);
-    virtual void centreMap();
-    virtual void showTerrainView();
+    virtual void groundPointAt();  // battle's
+    virtual void moveTagged(Vsprite* node, int32_t tag, int32_t x, int32_t y);  // battle's
+    virtual void centreMap();  // battle's
+    virtual void showTerrainView();  // battle's
     // Reads the saved record and applies the campaign it holds; a missing, short or garbage record gives a
     // new campaign's defaults.
     virtual void loadRecord();
@@ -62,16 +62,16 @@ public:
     // Copies the game's state into the record and writes it; a failed write leaves the game going.
     void saveRecord() override;
     void setRecordField(int32_t index, int32_t value) override;
-    virtual void updateRadar();
-    virtual void registerBlip(Vsprite* vehicle, int32_t tag);
+    virtual void updateRadar();  // battle's
+    virtual void registerBlip(Vsprite* vehicle, int32_t tag);  // battle's
     // Moves the campaign to the front with a fresh tank and no battle to resume, and saves.
     virtual void setFront(int32_t front);
     // A slot kept free: nothing calls it.
     virtual void padKey();
-    virtual void updateStatus();
-    virtual Ref<Vtext> addStatusLine(int32_t picture);
-    virtual Ref<Tank> createTank(int32_t type, int32_t armor);
-    virtual bool needsRecentre();
+    virtual void updateStatus();  // battle's, with no key pressed
+    virtual Ref<Vtext> addStatusLine(int32_t picture);  // battle's
+    virtual Ref<Tank> createTank(int32_t type, int32_t armor);  // battle's
+    virtual bool needsRecentre();  // battle's
     // Presents the tree, then waits up to `ms` for a deciding key (see App.cpp); 1 when the time is up or
     // the size changed, 0 when the game is told to stop.
     virtual int32_t waitKey(int32_t ms, int32_t drawing);

@@ -58,6 +58,24 @@ Battle::Battle(V3dView* screen, BattleScreens* screens, Vilib* pictures)
 
 Battle::~Battle() = default;
 
+void Battle::fadeItem(Vsprite* item) { m_hud->fadeItem(item, m_screen->m_frameTime); }
+
+void Battle::moveTagged(Vsprite* node, int32_t tag, int32_t x, int32_t y) { m_hud->moveTagged(node, tag, x, y); }
+
+void Battle::updateRadar() {
+    m_hud->updateRadar(m_game->m_physics, m_playerTank, m_game->m_spawnSide, m_screen->m_angleY);
+}
+
+void Battle::registerBlip(Vsprite* vehicle, int32_t tag) { m_hud->registerBlip(vehicle, tag); }
+
+void Battle::updateStatus(bool keyPressed) {
+    m_hud->updateStatus(m_screen, m_playerTank, m_convoyTruck, enemiesLeft(), keyPressed, m_screen->m_frameTime);
+}
+
+Ref<Vtext> Battle::addStatusLine(int32_t picture) { return m_hud->addStatusLine(m_game->m_pictures, picture); }
+
+Ref<Tank> Battle::createTank(int32_t type, int32_t armor) { return korvane::createTank(m_game, type, armor); }
+
 void Battle::startUp(int32_t buttonSize, bool touch) {
     createPlayerTank();
     buildMap();
@@ -72,7 +90,7 @@ void Battle::createPlayerTank() {
         m_playerTank->removeFromParent();
         m_playerTank->removeAllDeep();
     }
-    m_playerTank = createTank(m_game, playerTankType(m_side), kPlayerArmor);
+    m_playerTank = createTank(playerTankType(m_side), kPlayerArmor);
 }
 
 void Battle::buildMap() {
@@ -170,8 +188,8 @@ void Battle::levelStart() {
 }
 
 void Battle::spawnEnemy() {
-    Ref<Tank> enemy = createTank(m_game, enemyTankType(m_side, m_missionColumn), kEnemyArmor);
-    m_hud->registerBlip(enemy, kTagEnemy);
+    Ref<Tank> enemy = createTank(enemyTankType(m_side, m_missionColumn), kEnemyArmor);
+    registerBlip(enemy, kTagEnemy);
     m_enemyTank = enemy;
     enemy->m_target = m_playerTank;
     enemy->respawn();
@@ -206,7 +224,7 @@ void Battle::setUp() {
         m_enemyTank->settle();
     }
     m_convoyTruck = createTruck(m_game, tank);
-    m_hud->registerBlip(m_convoyTruck, kTagTruck);
+    registerBlip(m_convoyTruck, kTagTruck);
     m_game->m_physics->add(m_convoyTruck);
     m_hud->previewStatus(tank, m_game->m_enemiesLeft);
     layoutHud();
@@ -240,9 +258,8 @@ bool Battle::frame() {
     if (key != 0 && !command(key)) return false;
     if (!m_screen->isRunning()) return false;
     m_game->m_physics->step(m_screen->m_frameTime);
-    m_hud->updateRadar(m_game->m_physics, m_playerTank, m_game->m_spawnSide, m_screen->m_angleY);
-    m_hud->updateStatus(m_screen, m_playerTank, m_convoyTruck, m_game->m_enemiesLeft, pressed != 0,
-                        m_screen->m_frameTime);
+    updateRadar();
+    updateStatus(pressed != 0);
     draw();
     logState();
     return !checkEnd();

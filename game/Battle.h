@@ -85,6 +85,16 @@ public:
     // Lays the heads-up display and the views out again for a new screen size.
     virtual void applySize();
 
+    // The heads-up display and the world as the application offers them.
+    void fadeItem(Vsprite* item);
+    void moveTagged(Vsprite* node, int32_t tag, int32_t x, int32_t y);
+    void updateRadar();
+    void registerBlip(Vsprite* vehicle, int32_t tag);
+    // The status lines; a key pressed this frame keeps them lit.
+    void updateStatus(bool keyPressed);
+    Ref<Vtext> addStatusLine(int32_t picture);
+    Ref<Tank> createTank(int32_t type, int32_t armor);
+
     bool aiming() const { return m_playerTank != nullptr && m_playerTank->m_aiming != 0; }
     bool mapShown() const { return m_map != nullptr && m_map->m_parent != nullptr; }
     int32_t enemiesLeft() const { return m_game->m_enemiesLeft; }
