@@ -241,9 +241,11 @@ void App::showRequestedModel() {
 void App::playBattle() {
     if (m_backdrop && m_backdrop->hasParent()) remove(m_backdrop);
     syncBattle();
-    m_battle->m_resumed = getRecordField(kFieldX) != 0;
-    m_battle->m_resumeX = getRecordField(kFieldX) << kFixedShift;
-    m_battle->m_resumeZ = getRecordField(kFieldZ) << kFixedShift;
+    if (getRecordField(kFieldX) != 0) {
+        m_battle->resumeAt(getRecordField(kFieldX) << kFixedShift, getRecordField(kFieldZ) << kFixedShift);
+    } else {
+        m_battle->startAfresh();
+    }
     m_screenName = nullptr;
     m_battle->play();
     m_campaignPos = m_battle->m_campaignPos;

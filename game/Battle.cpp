@@ -53,8 +53,8 @@ bool isDrivingLabel(int32_t code) { return code == digitKey(2) || code == digitK
 }  // namespace
 
 Battle::Battle(V3dView* screen, BattleScreens* screens, Vilib* pictures)
-    : m_screen(screen), m_screens(screens), m_game(make<GameState>(screen, nullptr, make<Vphysics>(), pictures)),
-      m_hud(make<Hud>()) {}
+    : m_screen(screen), m_game(make<GameState>(screen, nullptr, make<Vphysics>(), pictures)), m_hud(make<Hud>()),
+      m_screens(screens) {}
 
 Battle::~Battle() = default;
 

@@ -95,38 +95,48 @@ public:
     Ref<Vtext> addStatusLine(int32_t picture);
     Ref<Tank> createTank(int32_t type, int32_t armor);
 
+    // Record field 10: the next battle is a saved one resumed with the player at (x, z) (raw units), not a
+    // fresh start.
+    void resumeAt(int32_t x, int32_t z) {
+        m_resumed = true;
+        m_resumeX = x;
+        m_resumeZ = z;
+    }
+    void startAfresh() { m_resumed = false; }
+    // Whether the last battle was won; whether the battle is being left.
+    bool won() const { return m_won; }
+    bool leaving() const { return m_leave; }
+
     bool aiming() const { return m_playerTank != nullptr && m_playerTank->m_aiming != 0; }
     bool mapShown() const { return m_map != nullptr && m_map->m_parent != nullptr; }
     int32_t enemiesLeft() const { return m_game->m_enemiesLeft; }
 
     V3dView* m_screen = nullptr;
-    BattleScreens* m_screens = nullptr;
     Ref<GameState> m_game;
     Ref<Hud> m_hud;
     Ref<VpolyTerrain> m_map;
     Ref<Vterrain> m_terrainView;
     Ref<Tank> m_playerTank;
     Ref<Tank> m_enemyTank;
-    Ref<Truck> m_convoyTruck;
     int32_t m_side = 1;
     int32_t m_difficulty = 0;
     int32_t m_campaignPos = 0;
     int32_t m_missionColumn = 0;
     int32_t m_missionRow = 0;
-    // Record field 10: a battle saved while in progress is resumed instead of started afresh, with the
-    // player at the saved position (raw units).
+    // The camera is to be placed again at the next drawing.
+    bool m_recentre = false;
+
+private:
+    BattleScreens* m_screens = nullptr;
+    Ref<Truck> m_convoyTruck;
     bool m_resumed = false;
     int32_t m_resumeX = 0;
     int32_t m_resumeZ = 0;
     bool m_touch = false;
-    // The camera is to be placed again at the next drawing.
-    bool m_recentre = false;
     int32_t m_idleTime = 0;
     bool m_leave = false;
-    // Whether the last battle was won.
     bool m_won = false;
 
-private:
     int32_t tapKey(int32_t key);
     void toggleView();
     void toggleAim();

@@ -25,7 +25,7 @@ TEST_F(WinningBattleTest, TheFirstAlliedBattleIsWonOverTheRiver) {
         crossed = crossed || tank->m_x3 > 134 * kUnit;
         bot.play();
     }
-    EXPECT_TRUE(m_battle->m_won) << "after " << frames << " frames, " << m_battle->enemiesLeft() << " enemies left";
+    EXPECT_TRUE(m_battle->won()) << "after " << frames << " frames, " << m_battle->enemiesLeft() << " enemies left";
     EXPECT_EQ(m_battle->enemiesLeft(), 0);
     EXPECT_TRUE(crossed) << "the last enemies come over the far edge";
     EXPECT_EQ(m_battle->m_campaignPos, kNewCampaignFront - 1) << "a won Allied battle moves the front east";

@@ -39,13 +39,13 @@ public:
         }
         Battle* battle = m_battle;
         if (battle == nullptr || s_opened < std::size(kOpening)) return;
-        if (battle->m_won) {
+        if (battle->won()) {
             if (s_wonAt < 0) s_wonAt = host().tickCount();
             if (host().tickCount() >= s_wonAt + kAfterWinMs) m_stop.store(1);
             return;
         }
         const bool fighting = battle->m_playerTank && battle->m_playerTank->hasParent() && battle->enemiesLeft() > 0 &&
-                              !battle->m_leave;
+                              !battle->leaving();
         if (!fighting) return;
         if (!s_bot) s_bot = std::make_unique<test::BattleBot>(battle);
         s_bot->play();
