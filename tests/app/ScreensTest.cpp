@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/Campaign.h"
+#include "scene/GameKeys.h"
 #include "tests/app/AppFixture.h"
 #include "text/Vtext.h"
 
@@ -190,39 +191,55 @@ TEST_F(ScreensTest, TheEndOfACampaignLeadsBackToTheMenu) {
         bool victory;
     };
     for (const Case& c : {Case{kSideGerman, 11, true}, Case{kSideAllied, 10, false}, Case{kSideGerman, 1, false}}) {
-        test::ScriptedHost local;
-        local.m_directory = host.m_directory;
-        Ref<App> game = make<App>();
-        local.application = game;
-        game->setDisplay(make<Vdisplay>());
-        game->setSize(240, 320);
-        ByteArray record = allocByte(kRecordBytes);
-        putRecordField(record, kFieldSide, c.side);
-        putRecordField(record, kFieldFront, c.front);
-        local.m_record.assign(record.data(), record.data() + kRecordBytes);
+        test::GameRun run;
+        run.saveGame({{kFieldSide, c.side}, {kFieldFront, c.front}});
         bool overlay = false;
-        local.press(kReady, '0');
-        local.press(3600, kSelect);
-        local.at(3800, [&] {
-            for (Vsprite* node = game->m_firstChild; node != nullptr; node = node->m_next) {
+        run.host.press(kReady, '0');
+        run.host.press(3600, kSelect);
+        run.host.at(3800, [&] {
+            for (Vsprite* node = run.app->m_firstChild; node != nullptr; node = node->m_next) {
                 if (node->m_picture == 43 && node->m_firstChild) overlay = node->m_firstChild->m_picture == 44;
             }
         });
-        local.press(4000, kSelect);
-        local.stopAt = 4500;
-        game->run();
-        std::vector<std::string> seen;
-        for (const std::string& line : local.m_stateLines) {
-            const std::string name = line.substr(line.find("screen=") + 7, line.find(' ', line.find("screen=")) -
-                                                                              line.find("screen=") - 7);
-            if (seen.empty() || seen.back() != name) seen.push_back(name);
-        }
-        EXPECT_EQ(seen, (Screens{"menu", "campaign", "end", "menu"})) << "side " << c.side << " front " << c.front;
+        run.host.press(4000, kSelect);
+        run.host.stopAt = 4500;
+        run.app->run();
+        EXPECT_EQ(run.screens(), (Screens{"menu", "campaign", "end", "menu"})) << "side " << c.side << " front "
+                                                                               << c.front;
         EXPECT_EQ(overlay, c.victory) << "side " << c.side << " front " << c.front;
-        EXPECT_EQ(local.m_record[2], 0) << "the campaign is over";
-        EXPECT_EQ(std::count(local.m_sounds.begin(), local.m_sounds.end(), "music3"), 2);
-        game->removeAllDeep();
+        EXPECT_EQ(run.savedField(kFieldFront), 0) << "the campaign is over";
+        EXPECT_EQ(std::count(run.host.m_sounds.begin(), run.host.m_sounds.end(), "music3"), 2);
     }
+}
+
+// A won battle moves the front towards the enemy, is saved with no battle to resume, and the map shows
+// the next mission; the victory plays "music3".
+TEST_F(ScreensTest, AWonBattleMovesTheFrontAndSaves) {
+    saveGame({{kFieldSide, 1}, {kFieldFront, 5}, {kFieldFuel, 20}, {kFieldRounds, 20}});
+    host.press(kReady, '0');
+    host.press(3500, kSelect);
+    host.at(5000, [&] { app->m_battle->m_game->m_enemiesLeft = 0; });
+    int32_t savedFront = 0;
+    int32_t savedX = -1;
+    int32_t column = 0;
+    int32_t row = 0;
+    host.at(10000, [&] {
+        savedFront = savedField(kFieldFront);
+        savedX = savedField(kFieldX);
+        column = app->m_battle->m_missionColumn;
+        row = app->m_battle->m_missionRow;
+    });
+    host.stopAt = 10100;
+    app->run();
+    EXPECT_EQ(screens(), (Screens{"menu", "campaign", "battle", "campaign"}));
+    EXPECT_EQ(savedFront, 4);
+    EXPECT_EQ(savedX, 0);
+    EXPECT_EQ(column, 3);
+    EXPECT_EQ(row, 5);
+    EXPECT_EQ(value(firstLine("campaign"), "front"), 5);
+    EXPECT_EQ(value(host.m_stateLines.back(), "front"), 4);
+    EXPECT_EQ(app->m_campaignPos, 4);
+    EXPECT_EQ(std::count(host.m_sounds.begin(), host.m_sounds.end(), "music3"), 2);
 }
 
 // A battle left by closing the game keeps its place, enemies and the tank's state in the record.
@@ -271,28 +288,68 @@ TEST_F(ScreensTest, TheSoundSwitchIsSavedAndKeptAtTheNextStart) {
     EXPECT_EQ(savedField(kFieldSoundOff), 1);
     EXPECT_EQ(value(host.m_stateLines.back(), "sound"), 0);
 
-    test::ScriptedHost next;
-    next.m_directory = host.m_directory;
-    next.m_record = host.m_record;
-    Ref<App> again = make<App>();
-    next.application = again;
-    again->setDisplay(make<Vdisplay>());
-    again->setSize(240, 320);
+    test::GameRun next;
+    next.host.m_record = host.m_record;
     std::string text;
-    next.at(kReady, [&] { text = [&] {
-        Vmenu* menu = nullptr;
-        for (Vsprite* node = again->m_firstChild; node != nullptr; node = node->m_next) {
-            if (auto* found = dynamic_cast<Vmenu*>(node)) menu = found;
-        }
+    next.host.at(kReady, [&] {
+        Vmenu* menu = next.shown<Vmenu>();
         Vsprite* item = menu != nullptr ? menu->m_firstChild->m_next.get() : nullptr;
         auto* label = item != nullptr ? dynamic_cast<Vtext*>(item->m_firstChild->m_next.get()) : nullptr;
-        return label != nullptr ? std::string(label->getText()->chars()) : std::string();
-    }(); });
-    next.stopAt = 3500;
-    again->run();
+        if (label != nullptr) text = label->getText()->chars();
+    });
+    next.host.stopAt = 3500;
+    next.app->run();
     EXPECT_EQ(text, "Sound: Off");
-    EXPECT_TRUE(next.m_sounds.empty()) << "not even the title's music";
-    again->removeAllDeep();
+    EXPECT_TRUE(next.host.m_sounds.empty()) << "not even the title's music";
+}
+
+TEST_F(ScreensTest, ANewGameFromTheBattleMenuAbandonsTheBattle) {
+    saveGame({{kFieldSide, 1}, {kFieldFront, 7}, {kFieldFuel, 20}, {kFieldRounds, 20}});
+    host.press(kReady, '0');
+    host.press(3500, kSelect);
+    host.press(4400, '0');
+    host.press(4500, '0');
+    host.press(4700, kSelect);
+    host.press(4900, kDown);
+    host.press(5000, kSelect);
+    host.press(5500, kSelect);
+    host.at(6500, [&] {
+        host.m_active = false;
+        app->keyDown(kKeySoftRight);
+        app->keyUp(kKeySoftRight);
+    });
+    host.press(7000, kKeySoftRight);
+    host.stopAt = 7500;
+    app->run();
+    EXPECT_EQ(screens(), (Screens{"menu", "campaign", "battle", "menu", "newgame", "campaign", "battle", "menu"}));
+    EXPECT_EQ(value(firstLine("newgame"), "front"), 7);
+    EXPECT_EQ(value(host.m_stateLines.back(), "front"), 5);
+    EXPECT_EQ(value(host.m_stateLines.back(), "side"), 2);
+}
+
+// The campaign map is centred; on a screen narrower than the map the mission stays in view.
+TEST(CampaignMap, IsCentredAndKeepsTheMissionInView) {
+    struct Case {
+        int32_t width, height, side, x, y;
+    };
+    for (const Case& c : {Case{240, 320, kSideAllied, 0, 40}, Case{240, 320, kSideSoviet, -80, 40},
+                          Case{176, 220, kSideSoviet, -112, 0}, Case{176, 220, kSideAllied, 0, 0},
+                          Case{400, 180, kSideAllied, 40, 0}}) {
+        test::GameRun run(c.width, c.height);
+        run.saveGame({{kFieldSide, c.side}, {kFieldFront, 5}});
+        int32_t x = 1;
+        int32_t y = 1;
+        run.host.press(kReady, '0');
+        run.host.at(3600, [&] {
+            x = run.app->m_page->getX() >> kFixedShift;
+            y = run.app->m_page->getY() >> kFixedShift;
+        });
+        run.host.stopAt = 3700;
+        run.app->run();
+        EXPECT_EQ(x, c.x) << c.width << " x " << c.height << " side " << c.side;
+        EXPECT_EQ(y, c.y) << c.width << " x " << c.height << " side " << c.side;
+    }
+    releaseRuntime();
 }
 
 TEST_F(ScreensTest, ExitInTheMenuSavesAndEnds) {
