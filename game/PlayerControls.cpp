@@ -21,24 +21,24 @@ void turretSound(Tank& tank, bool aiming) { tank.playSoundSpaced(literal("turret
 // No key pressed this frame: the held keys steer. Holding down does not brake a tank rolling forward and
 // holding up does not stop a reversing one; a key press does.
 void steerByHeldKeys(Tank& tank, TankCommand& c) {
-    c.left = held(tank, kKeyLeft) || held(tank, '4');
-    c.right = held(tank, kKeyRight) || held(tank, '6');
+    c.left = held(tank, kKeyLeft) || held(tank, digitKey(4));
+    c.right = held(tank, kKeyRight) || held(tank, digitKey(6));
     if (tank.m_simpleControls) {
-        c.up = held(tank, '2');
-        c.down = held(tank, '8');
+        c.up = held(tank, digitKey(2));
+        c.down = held(tank, digitKey(8));
         return;
     }
-    if (held(tank, '1')) {
+    if (held(tank, digitKey(1))) {
         c.aim = true;
         c.up = true;
     } else if (c.aim || tank.m_drive >= 0) {
-        c.up = held(tank, kKeyUp) || held(tank, '2');
+        c.up = held(tank, kKeyUp) || held(tank, digitKey(2));
     }
-    if (held(tank, '7')) {
+    if (held(tank, digitKey(7))) {
         c.aim = true;
         c.down = true;
     } else if (c.aim || tank.m_drive < 0) {
-        c.down = held(tank, kKeyDown) || held(tank, '8');
+        c.down = held(tank, kKeyDown) || held(tank, digitKey(8));
     }
     if ((c.aim && (c.up || c.down)) || c.left || c.right) {
         tank.m_turnHeld += c.step;
@@ -73,20 +73,20 @@ TickOutcome playerControls(Tank& tank, TankCommand& c) {
             steerByHeldKeys(tank, c);
             break;
         case kKeyLeft:
-        case '4':
+        case digitKey(4):
             turretSound(tank, c.aim);
             c.left = true;
             break;
         case kKeyRight:
-        case '6':
+        case digitKey(6):
             turretSound(tank, c.aim);
             c.right = true;
             break;
-        case '1':
+        case digitKey(1):
             c.aim = true;
             [[fallthrough]];
         case kKeyUp:
-        case '2':
+        case digitKey(2):
             if (c.aim) {
                 tank.playSoundSpaced(literal("turret2"), 500);
             } else if (tank.m_drive < tunedUnits(5, 2)) {
@@ -94,18 +94,18 @@ TickOutcome playerControls(Tank& tank, TankCommand& c) {
             }
             c.up = true;
             break;
-        case '7':
+        case digitKey(7):
             c.aim = true;
             [[fallthrough]];
         case kKeyDown:
-        case '8':
+        case digitKey(8):
             if (c.aim) tank.playSoundSpaced(literal("turret2"), 500);
             c.down = true;
             break;
         case kKeySelect:
         case kKeyNewLine:
         case kKeySpace:
-        case '5':
+        case digitKey(5):
             pullTrigger(tank, c);
             break;
         default:
