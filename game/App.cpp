@@ -122,11 +122,11 @@ int32_t App::waitKey(int32_t ms, int32_t drawing) {
         logScreen();
         const int32_t key = nextKey();
         if (isDecidingKey(key)) return key;
-        if (!isRunning()) return 0;
+        if (!isRunning()) return kWaitStopped;
         ms -= m_frameTime;
-        if (ms <= 0) return 1;
+        if (ms <= 0) return kWaitOver;
     }
-    return 1;
+    return kWaitOver;
 }
 
 void App::startUp() {

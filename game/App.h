@@ -13,6 +13,11 @@
 
 namespace korvane {
 
+// What waitKey gives when the time is up or the size changed (no deciding key has this code), and when the
+// game is told to stop.
+constexpr int32_t kWaitOver = 1;
+constexpr int32_t kWaitStopped = 0;
+
 class App : public V3dView, public BattleScreens {
 public:
     App();
@@ -72,8 +77,8 @@ public:
     virtual Ref<Vtext> addStatusLine(int32_t picture);  // battle's
     virtual Ref<Tank> createTank(int32_t type, int32_t armor);  // battle's
     virtual bool needsRecentre();  // battle's
-    // Presents the tree, then waits up to `ms` for a deciding key (see App.cpp); 1 when the time is up or
-    // the size changed, 0 when the game is told to stop.
+    // Presents the tree, then waits up to `ms` for a deciding key (see App.cpp); kWaitOver when the time is
+    // up or the size changed, kWaitStopped when the game is told to stop.
     virtual int32_t waitKey(int32_t ms, int32_t drawing);
 
     int32_t m_side = 0;

@@ -228,7 +228,7 @@ void App::showCampaignEnd() {
     playSound(literal("music3"));
     do {
         fitPicture(picture);
-    } while (waitKey(kNoLimitMs, 0) == 1 && isRunning());
+    } while (waitKey(kNoLimitMs, 0) == kWaitOver && isRunning());
     picture->removeFromParent();
     picture->removeAllDeep();
     m_pictures->dropPicture(kEndPicture);

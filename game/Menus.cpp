@@ -138,7 +138,7 @@ void App::showAbout() {
         const int32_t width = m_width;
         const int32_t height = m_height;
         const int32_t start = host().tickCount();
-        if (waitKey(left, 0) != 1 || (width == m_width && height == m_height)) break;
+        if (waitKey(left, 0) != kWaitOver || (width == m_width && height == m_height)) break;
         left -= ticksBetween(start, host().tickCount());
     }
     box->removeFromParent();

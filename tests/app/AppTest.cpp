@@ -36,13 +36,13 @@ TEST_F(AppTest, WaitKeyReturnsDecidingKeysTimeOutsSizeChangesAndStops) {
     app->keyDown(kKeyLeft);
     app->keyDown(kKeySpace);
     EXPECT_EQ(app->waitKey(1000, 0), kKeySpace);
-    EXPECT_EQ(app->waitKey(200, 0), 1);
+    EXPECT_EQ(app->waitKey(200, 0), kWaitOver);
     EXPECT_GE(host.m_now, 200);
     app->setSize(320, 240);
-    EXPECT_EQ(app->waitKey(10000, 0), 1);
+    EXPECT_EQ(app->waitKey(10000, 0), kWaitOver);
     EXPECT_EQ(app->m_width, 320);
     app->m_stop.store(1);
-    EXPECT_EQ(app->waitKey(10000, 0), 0);
+    EXPECT_EQ(app->waitKey(10000, 0), kWaitStopped);
 }
 
 TEST_F(AppTest, ASizeRequestWaitsForTheGameThread) {
