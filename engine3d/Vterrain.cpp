@@ -71,8 +71,8 @@ int32_t Vterrain::rotatedX(int32_t a, int32_t b) { return product(m_cos, a) - pr
 int32_t Vterrain::rotatedZ(int32_t a, int32_t b) { return product(m_sin, a) + product(m_cos, b); }
 
 void Vterrain::setHeading(int32_t angle) {
-    if ((angle & 0x7FFF) == m_angleY) return;
-    m_angleY = angle & 0x7FFF;
+    if (turnAngle(angle) == m_angleY) return;
+    m_angleY = turnAngle(angle);
     m_cos = cosFixed(m_angleY);
     m_sin = sinFixed(m_angleY);
 }

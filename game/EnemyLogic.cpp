@@ -75,7 +75,7 @@ void leash(Tank& tank, const Tank& target, Bearing& b) {
     if (tank.m_game->onScreen(&tank)) return;
     if (b.distance <= (target.m_drive != 0 ? tunedUnits(50, 3) : 96 * kWorldUnit)) return;
     const int32_t view = target.m_angleY + (target.m_aiming ? turretYaw(target) : 0);
-    const uint32_t away = static_cast<uint32_t>(((view - b.heading - 16384) & 0x7FFF) - 8193);
+    const uint32_t away = static_cast<uint32_t>(turnAngle(view - b.heading - kHalfTurn) - (kQuarterTurn + 1));
     if (away > 16382u) return;
     tank.respawn();
     b = bearingTo(tank, target);
@@ -115,7 +115,7 @@ struct Steering {
 // Blocked while wandering (or just bumped): stop, and choose another goal if this one lies straight ahead.
 void unblock(Tank& tank) {
     tank.m_drive = 0;
-    const int32_t ahead = (tank.headingTo(tank.m_goalX, tank.m_goalZ) - tank.m_angleY) & 0x7FFF;
+    const int32_t ahead = turnAngle(tank.headingTo(tank.m_goalX, tank.m_goalZ) - tank.m_angleY);
     if (ahead > 31858 || ahead < 910) tank.pickWaypoint(16380);
 }
 

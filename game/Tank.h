@@ -141,8 +141,8 @@ TickOutcome enemyBehaviour(Tank& tank, TankCommand& command);
 
 // Angle wrapped to -16383..16384.
 inline int32_t wrapAngle(int32_t angle) {
-    const int32_t a = angle & 0x7FFF;
-    return a > 16384 ? a - 32768 : a;
+    const int32_t a = turnAngle(angle);
+    return a > kHalfTurn ? a - kFullTurn : a;
 }
 
 }  // namespace korvane

@@ -16,6 +16,8 @@ constexpr int32_t kWorldUnit = 65536;
 constexpr int32_t kQuarterTurn = 8192;
 constexpr int32_t kHalfTurn = 16384;
 constexpr int32_t kFullTurn = 32768;
+// An angle taken modulo a full turn, 0 to kFullTurn - 1.
+inline int32_t turnAngle(int32_t angle) { return angle & (kFullTurn - 1); }
 // Distances and speeds the game was tuned with in world units keep their tuned values, 65532 raw to the
 // unit, just under kWorldUnit: tunedUnits(5, 3) is 1 2/3 units, 109220.
 constexpr int32_t kTunedUnit = 65532;
