@@ -12,7 +12,7 @@
 namespace korvane {
 
 // Opacity of a highlighted status line, and the level a line fades down to.
-constexpr int32_t kLineLit = 32768;
+constexpr int32_t kLineLit = kFixedOne;
 constexpr int32_t kLineRest = 16384;
 constexpr uint32_t kPanelColour = 0x80606080;
 // Picture of the radar face, 64 pixels wide.

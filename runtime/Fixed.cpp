@@ -51,7 +51,7 @@ int32_t sqrt15(int64_t v) {
     if (v == 0) return 0;
     const uint64_t magnitude = static_cast<uint64_t>(abs64(v));
     const uint64_t n = magnitude << kFixedShift;
-    uint64_t x0 = (magnitude + 32768) >> 1;
+    uint64_t x0 = (magnitude + kFixedOne) >> 1;
     uint64_t x1 = (x0 + n / x0) >> 1;
     while (x0 >= x1 && x0 - x1 >= 4) {
         x0 = x1;
@@ -63,7 +63,7 @@ int32_t sqrt15(int64_t v) {
 int32_t arcSinValue(int32_t s) {
     const bool negative = s < 0;
     const int32_t magnitude = negative ? -s : s;
-    if (magnitude > 0x7FFF) return negative ? -8192 : 8192;
+    if (magnitude >= kFixedOne) return negative ? -kQuarterTurn : kQuarterTurn;
     const int16_t* table = sineTable().data();
     int32_t lo = 0;
     int32_t hi = 8192;
@@ -82,9 +82,9 @@ int32_t arcSinValue(int32_t s) {
 
 int32_t angleFromSidesValue(int32_t a, int32_t b, int32_t h) {
     if (h == 0) return 0;
-    const auto r = arcSinValue(static_cast<int32_t>((static_cast<int64_t>(a) * 32768) / h));
+    const auto r = arcSinValue(static_cast<int32_t>((static_cast<int64_t>(a) << kFixedShift) / h));
     if (b >= 0) return r;
-    return r >= 0 ? 16384 - r : -16384 - r;
+    return r >= 0 ? kHalfTurn - r : -kHalfTurn - r;
 }
 
 int32_t arcTan2Value(int32_t a, int32_t b) {

@@ -15,7 +15,7 @@ uint32_t g_panelColour = 0x80606080;
 bool g_touchScreen = false;
 Ref<Vilib> g_buttonPictures;
 
-constexpr int32_t kFullAlpha = 32768;
+constexpr int32_t kFullAlpha = kFixedOne;
 constexpr int32_t kHighlightMs = 200;
 
 bool hasColon(const String* text) { return text != nullptr && std::strchr(text->chars(), ':') != nullptr; }
