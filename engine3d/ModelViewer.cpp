@@ -42,7 +42,8 @@ void boxCentre(const V3dModel* model, int32_t centre[3]) {
 }  // namespace
 
 void V3dView::fitCamera(int32_t factor) {
-    const int64_t wantWidth = (int64_t{m_width} * factor) >> kFixedShift, wantHeight = (int64_t{m_height} * factor) >> kFixedShift;
+    const int64_t wantWidth = (int64_t{m_width} * factor) >> kFixedShift,
+                  wantHeight = (int64_t{m_height} * factor) >> kFixedShift;
     for (int32_t i = 0; i < 256; ++i) {
         place(0, 0, kFixedOne);
         const Vsprite* shown = m_firstChild;

@@ -32,7 +32,6 @@ struct RasterTexture {
 // Inverse depth of a corner behind the near plane, which has no screen position.
 constexpr int32_t kNotProjected = 0x20000000;
 
-
 // Cross product of the screen edges (1 - 2) and (3 - 2): negative when 1, 2, 3 run clockwise on the screen.
 inline int64_t screenCross(int32_t sx1, int32_t sy1, int32_t sx2, int32_t sy2, int32_t sx3, int32_t sy3) {
     return static_cast<int64_t>(static_cast<uint64_t>(wrapMul64(int64_t{sx1} - sx2, int64_t{sy3} - sy2)) -

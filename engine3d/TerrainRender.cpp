@@ -14,7 +14,6 @@ constexpr int32_t kMaxStep = 16;
 constexpr int32_t kLowCamera = 10922;
 constexpr uint32_t kOpaque = 0xFF000000u;
 
-
 }  // namespace
 
 void Vterrain::renderTerrain(uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, int32_t t, int32_t r,

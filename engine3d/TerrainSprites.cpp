@@ -57,7 +57,8 @@ void Vterrain::projectSprite(Vsprite* child) {
         return;
     }
     const int64_t k = (static_cast<int64_t>(m_focal) << 30) / depth;
-    const int32_t screenX = static_cast<int32_t>(((across * k) >> kFixedShift) + static_cast<int64_t>(m_width) * (kFixedOne / 2));
+    const int32_t screenX =
+        static_cast<int32_t>(((across * k) >> kFixedShift) + static_cast<int64_t>(m_width) * (kFixedOne / 2));
     const int32_t screenY = static_cast<int32_t>(static_cast<int64_t>(m_horizonRow) * kFixedOne -
                                                  ((static_cast<int64_t>(child->m_y3 - m_y3) * k) >> kFixedShift));
     child->computeBounds(screenX, screenY, static_cast<int32_t>((child->m_scale * k) >> kFixedShift));
@@ -72,7 +73,8 @@ void Vterrain::drawSprites(uint32_t* pixels, int32_t stride, int32_t rows, int32
         const int32_t cr = std::min(r, child->m_right), cb = std::min(b, child->m_bottom);
         if (cl >= cr || ct >= cb) continue;
         child->m_pictures->drawPicture(child->m_picture, pixels, stride, rows, cl, ct, cr, cb, child->m_drawX,
-                                       child->m_drawY, child->m_drawScale, child->m_depth >> kFixedShift, child->m_alpha);
+                                       child->m_drawY, child->m_drawScale, child->m_depth >> kFixedShift,
+                                       child->m_alpha);
     }
 }
 

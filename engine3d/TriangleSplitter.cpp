@@ -14,7 +14,6 @@ constexpr int32_t kMaxPiece = 64;
 // Far more levels than any triangle of a 32-bit screen needs; a guard against corrupt corners.
 constexpr int32_t kMaxDepth = 40;
 
-
 int32_t mean(int32_t a, int32_t b) { return static_cast<int32_t>((static_cast<int64_t>(a) + b) >> 1); }
 
 RasterCorner midpoint(const RasterTarget& target, const RasterCorner& a, const RasterCorner& b) {

@@ -18,8 +18,8 @@ void unprojectPixel(const V3dView& view, int32_t x, int32_t y, Vector* out) {
     const int32_t focal = std::max(view.m_focal, 1);
     const int64_t dx = (static_cast<int64_t>(x) << kFixedShift) - view.m_centerX;
     const int64_t dy = (static_cast<int64_t>(y) << kFixedShift) - view.m_centerY;
-    out->set(static_cast<int32_t>((dx * z / focal) >> kFixedShift), static_cast<int32_t>((-dy * z / focal) >> kFixedShift),
-             -z);
+    out->set(static_cast<int32_t>((dx * z / focal) >> kFixedShift),
+             static_cast<int32_t>((-dy * z / focal) >> kFixedShift), -z);
     Ref<Vmat> turn = make<Vmat>();
     turn->setIdentity();
     turn->rotateY(view.m_angleY);

@@ -13,7 +13,6 @@ constexpr int32_t kLightTolerance = 512;
 
 ProjectedVertices g_projected;
 
-
 void grow(IntArray& array, int32_t length) {
     if (array.length() >= length) return;
     IntArray bigger = allocInt(length);

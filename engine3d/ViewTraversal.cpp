@@ -12,7 +12,6 @@ constexpr int32_t kNearPlane = 0x10000;
 
 uint32_t wrap(int32_t v) { return static_cast<uint32_t>(v); }
 
-
 bool is3dNode(const Vsprite* node) {
     return node->m_model || node->m_world || (node->m_firstChild && node->m_firstChild->m_model);
 }

@@ -48,7 +48,9 @@ constexpr int32_t kRadarInset = 68;
 // Record field of the saved battle position (x); 0 when there is no battle to resume.
 constexpr int32_t kRecordResumeX = 10;
 
-bool isDrivingLabel(int32_t code) { return code == digitKey(2) || code == digitKey(4) || code == digitKey(6) || code == digitKey(8); }
+bool isDrivingLabel(int32_t code) {
+    return code == digitKey(2) || code == digitKey(4) || code == digitKey(6) || code == digitKey(8);
+}
 
 }  // namespace
 
@@ -277,12 +279,15 @@ int32_t Battle::frameKey() {
         const bool action = m_screen->isKeyDown(kKeySelect);
         if (m_idleTime > kRepeatMs) {
             if (shown) {
-                if (action && legend != nullptr && legend->m_selected && isDrivingLabel(legend->m_selected->m_tag)) k = kKeySelect;
+                const bool driving =
+                    legend != nullptr && legend->m_selected && isDrivingLabel(legend->m_selected->m_tag);
+                if (action && driving) k = kKeySelect;
             } else if (tapX != 0 && action) {
                 k = kKeySelect;
             }
         }
-        if (k == 0 && m_idleTime > kAimRepeatMs && aiming() && (m_screen->isKeyDown(kKeyUp) || m_screen->isKeyDown(digitKey(2)))) {
+        const bool gunUp = m_screen->isKeyDown(kKeyUp) || m_screen->isKeyDown(digitKey(2));
+        if (k == 0 && m_idleTime > kAimRepeatMs && aiming() && gunUp) {
             k = kKeyDigit9;
         }
     }

@@ -13,7 +13,9 @@ constexpr int32_t kCruiseDrive = tunedUnits(10, 3);
 constexpr int32_t kFastTarget = tunedUnits(5, 2);
 constexpr int32_t kMaxShotTilt = degrees(20);
 
-int32_t scaledRandom(int32_t range) { return static_cast<int32_t>((static_cast<int64_t>(random()) * range) >> kFixedShift); }
+int32_t scaledRandom(int32_t range) {
+    return static_cast<int32_t>((static_cast<int64_t>(random()) * range) >> kFixedShift);
+}
 
 int32_t turretYaw(const Tank& tank) { return tank.m_turret != nullptr ? tank.m_turret->m_angleY : 0; }
 int32_t gunPitch(const Tank& tank) { return tank.m_gun != nullptr ? tank.m_gun->m_angleX : 0; }

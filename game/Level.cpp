@@ -26,7 +26,9 @@ constexpr int32_t kBandDepth = 14090241;
 // Far more tries than the game's map ever needs; only a map without flat open land runs out of them.
 constexpr int32_t kStartAttempts = 1000000;
 
-int32_t spread(int32_t r, int32_t range) { return static_cast<int32_t>((static_cast<int64_t>(r) * range) >> kFixedShift); }
+int32_t spread(int32_t r, int32_t range) {
+    return static_cast<int32_t>((static_cast<int64_t>(r) * range) >> kFixedShift);
+}
 
 }  // namespace
 
@@ -66,7 +68,8 @@ StartPoint findStartPoint(Vterrain* terrain, VpolyTerrain* map, int32_t spawnSid
         point.x = band + spread(r2, kBandWidth);
         point.z = kWestBand + spread(r1, kBandDepth);
         if (map->textureAt(point.x, point.z) != base + kOpenLand) continue;
-        const int32_t slope = terrain->heightAt(point.x, point.z) - terrain->heightAt(point.x + kWorldUnit / 2, point.z + kWorldUnit / 2);
+        const int32_t slope =
+            terrain->heightAt(point.x, point.z) - terrain->heightAt(point.x + kWorldUnit / 2, point.z + kWorldUnit / 2);
         if (slope >= -kFlatEnough && slope <= kFlatEnough) return point;
     }
     printLine("No flat open land to start on: the level starts at the last point tried");

@@ -107,7 +107,8 @@ bool Truck::drive(int32_t dt) {
         }
     }
     if (m_groundContacts <= 0) return true;
-    const int32_t v = static_cast<int32_t>((static_cast<int64_t>(m_drive) * (sinFixed(m_angleX) + kFixedOne)) >> kFixedShift);
+    const int32_t v =
+        static_cast<int32_t>((static_cast<int64_t>(m_drive) * (sinFixed(m_angleX) + kFixedOne)) >> kFixedShift);
     m_vel->set(mulFixed(v, sinFixed(m_angleY)), m_vel->m_y, -mulFixed(v, cosFixed(m_angleY)));
     return true;
 }

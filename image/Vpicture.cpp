@@ -7,8 +7,6 @@ namespace korvane {
 
 namespace {
 
-
-
 uint32_t channel(uint32_t colour, int shift) { return (colour >> shift) & 0xFF; }
 
 uint32_t saturate(uint32_t v) { return v > 255 ? 255 : v; }
@@ -109,7 +107,8 @@ void Vpicture::drawScaled(uint32_t* pixels, int32_t stride, int32_t l, int32_t t
             }
             const uint32_t d = out[col];
             if ((d >> 24) < minDepth) continue;
-            out[col] = alpha == kFixedOne ? (over(s, d, level) | top) : faded(s, d, level, static_cast<uint32_t>(alpha));
+            out[col] =
+                alpha == kFixedOne ? (over(s, d, level) | top) : faded(s, d, level, static_cast<uint32_t>(alpha));
         }
     }
 }

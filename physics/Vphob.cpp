@@ -10,8 +10,6 @@ namespace {
 // Below this squared-speed scale the drag factor is 0 and the object is brought to rest.
 constexpr int32_t kDragShift = 28;
 
-
-
 }  // namespace
 
 int32_t octagonalDistance(int64_t dx, int64_t dz) {
@@ -19,7 +17,8 @@ int32_t octagonalDistance(int64_t dx, int64_t dz) {
     const int64_t az = dz < 0 ? -dz : dz;
     const int64_t a = std::max(ax, az);
     const int64_t b = std::min(ax, az);
-    return static_cast<int32_t>(std::min<int64_t>(((b * 13434) >> kFixedShift) + ((a * 30842) >> kFixedShift), 0x7FFFFFFF));
+    return static_cast<int32_t>(
+        std::min<int64_t>(((b * 13434) >> kFixedShift) + ((a * 30842) >> kFixedShift), 0x7FFFFFFF));
 }
 
 Vphob::Vphob()

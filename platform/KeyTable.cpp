@@ -33,9 +33,10 @@ struct NamedKey {
 };
 
 const NamedKey kNamedKeys[] = {
-    {"left", kPlatformLeft},     {"right", kPlatformRight}, {"up", kPlatformUp},   {"down", kPlatformDown},
-    {"enter", kPlatformEnter},   {"escape", kPlatformEscape}, {"backspace", kPlatformBackspace}, {"space", kPlatformSpace},
-    {"f1", kPlatformF1},         {"f2", kPlatformF2},       {"f8", kPlatformF8},   {"f9", kPlatformF9},
+    {"left", kPlatformLeft},   {"right", kPlatformRight},   {"up", kPlatformUp},
+    {"down", kPlatformDown},   {"enter", kPlatformEnter},   {"escape", kPlatformEscape},
+    {"backspace", kPlatformBackspace}, {"space", kPlatformSpace}, {"f1", kPlatformF1},
+    {"f2", kPlatformF2},       {"f8", kPlatformF8},         {"f9", kPlatformF9},
     {"slash", kPlatformSlash},
 };
 

@@ -338,7 +338,10 @@ void Vswf::curveSteps(int32_t ax, int32_t ay, int32_t cx, int32_t cy, int32_t bx
     }
     const int32_t mx = (((ax + cx) >> 1) + ((cx + bx) >> 1)) >> 1;
     const int32_t my = (((ay + cy) >> 1) + ((cy + by) >> 1)) >> 1;
-    if (depth < kCurveDepth && segmentDistance2(mx >> kFixedShift, my >> kFixedShift, ax >> kFixedShift, ay >> kFixedShift, bx >> kFixedShift, by >> kFixedShift) != 0) {
+    // The curve is split while its midpoint, in whole pixels, lies off the chord.
+    const auto pixel = [](int32_t v) { return v >> kFixedShift; };
+    if (depth < kCurveDepth &&
+        segmentDistance2(pixel(mx), pixel(my), pixel(ax), pixel(ay), pixel(bx), pixel(by)) != 0) {
         curveSteps(ax, ay, (ax + cx) >> 1, (ay + cy) >> 1, mx, my, depth + 1);
         curveSteps(mx, my, (cx + bx) >> 1, (cy + by) >> 1, bx, by, depth + 1);
         return;
