@@ -1,6 +1,10 @@
-// Fixed-point helpers and vectors: sine table, roots, inverse trigonometry, bits and the random seed.
+// Fixed-point helpers and vectors: sine table, roots, inverse trigonometry, wrapping arithmetic, named angles
+// and units, bits and the random seed.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <utility>
 
 #include "runtime/Fixed.h"
 #include "runtime/Vector.h"
@@ -67,6 +71,35 @@ TEST(FixedTest, BitHelpers) {
     EXPECT_EQ(v.reciprocal(16384), 65536);
     EXPECT_EQ(planarLength(3 << 16, -(4 << 16)), static_cast<int32_t>((int64_t{4 << 16} * 30842 >> 15) + (int64_t{3 << 16} * 13434 >> 15)));
     EXPECT_EQ(mulFixed(-1, 1), -1);
+}
+
+// Sums and products wrap at the 32- and 64-bit edges (parked objects, corrupt models); shifted products
+// round towards minus infinity; a 17.15 value's ceiling is the next whole number up.
+TEST(FixedTest, WrappingArithmeticAndRounding) {
+    EXPECT_EQ(wrapAdd(INT32_MAX, 1), INT32_MIN);
+    EXPECT_EQ(wrapAdd(INT32_MAX, INT32_MAX), -2);
+    EXPECT_EQ(wrapSub(INT32_MIN, 1), INT32_MAX);
+    EXPECT_EQ(wrapMul(0x10000, 0x10000), 0);
+    EXPECT_EQ(wrapMul64(INT64_MAX, 2), -2);
+    EXPECT_EQ(mulShift(3 * kFixedOne, kFixedOne / 2, kFixedShift), 3 * kFixedOne / 2);
+    EXPECT_EQ(mulShift(-1, 1, kFixedShift), -1);
+    EXPECT_EQ(mulShift(int64_t{1} << 40, 1 << 20, 40), 1 << 20);
+    const std::pair<int64_t, int32_t> ceilings[] = {
+        {0, 0},  {1, 1},          {kFixedOne, 1},          {kFixedOne + 1, 2},
+        {-1, 0}, {-kFixedOne, -1}, {-kFixedOne - 1, -1}, {int64_t{INT32_MAX} << kFixedShift, INT32_MAX}};
+    for (const auto& [value, ceiling] : ceilings) EXPECT_EQ(ceilFixed(value), ceiling) << value;
+}
+
+TEST(FixedTest, NamedAnglesAndTunedUnits) {
+    EXPECT_EQ(degrees(90), kQuarterTurn);
+    EXPECT_EQ(degrees(-180), -kHalfTurn);
+    EXPECT_EQ(degrees(360), kFullTurn);
+    EXPECT_EQ(degrees(20), 1820);
+    EXPECT_EQ(turnAngle(-1), kFullTurn - 1);
+    EXPECT_EQ(turnAngle(kFullTurn + 5), 5);
+    EXPECT_EQ(tunedUnits(3), 196596);
+    EXPECT_EQ(tunedUnits(5, 3), 109220);
+    EXPECT_EQ(-tunedUnits(1, 6), -10922);
 }
 
 TEST(FixedTest, RandomIsSeededFromTheClock) {
