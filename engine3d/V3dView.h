@@ -11,6 +11,9 @@
 
 namespace korvane {
 
+// Camera depth of the near plane, one world unit: nothing nearer is projected.
+constexpr int32_t kNearPlane = kWorldUnit;
+
 // Inverse depth, screen x and y of a projected point, for the wire-frame helpers.
 struct WirePoint {
     int32_t sx = 0, sy = 0, w = 0;

@@ -7,7 +7,6 @@ namespace korvane {
 
 namespace {
 
-constexpr int32_t kNearPlane = 0x10000;
 // Change of the light vector (sum of component differences) that makes the shades stale.
 constexpr int32_t kLightTolerance = 512;
 

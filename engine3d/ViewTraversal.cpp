@@ -8,8 +8,6 @@ namespace korvane {
 
 namespace {
 
-constexpr int32_t kNearPlane = 0x10000;
-
 uint32_t wrap(int32_t v) { return static_cast<uint32_t>(v); }
 
 bool is3dNode(const Vsprite* node) {
