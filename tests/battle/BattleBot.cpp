@@ -239,7 +239,7 @@ Tank* BattleBot::nearestTarget(int32_t range) const {
     int64_t bestDistance = static_cast<int64_t>(range) * range;
     for (Vphob* object = m_battle->m_game->m_physics->m_head; object; object = object->m_nextInWorld) {
         auto* tank = dynamic_cast<Tank*>(object);
-        if (tank == nullptr || tank->m_tag < 2 || !tank->hasParent() || tank->m_damage < 0) continue;
+        if (tank == nullptr || tank->m_tag < kTagEnemy || !tank->hasParent() || tank->m_damage < 0) continue;
         if (auto* truck = dynamic_cast<Truck*>(tank); truck != nullptr && truck->m_supplies != -1) continue;
         const int64_t dx = static_cast<int64_t>(tank->m_x3) - player()->m_x3;
         const int64_t dz = static_cast<int64_t>(tank->m_z3) - player()->m_z3;

@@ -13,8 +13,8 @@ using BattleTest = BattleFixture;
 TEST_F(BattleTest, FirstAlliedBattleHasOneEnemyTankPerDifficultyStep) {
     for (int32_t difficulty = 0; difficulty <= 2; ++difficulty) {
         start(176, 220, 0, kSideAllied, kNewCampaignFront, difficulty);
-        EXPECT_EQ(count(2), difficulty + 1) << "difficulty " << difficulty;
-        EXPECT_EQ(count(3), 1) << "the convoy truck";
+        EXPECT_EQ(count(kTagEnemy), difficulty + 1) << "difficulty " << difficulty;
+        EXPECT_EQ(count(kTagTruck), 1) << "the convoy truck";
         EXPECT_EQ(m_battle->enemiesLeft(), 5 * difficulty + 5);
         EXPECT_EQ(m_battle->m_missionColumn, 2);
         EXPECT_EQ(m_battle->m_missionRow, 6);

@@ -18,7 +18,7 @@ protected:
             auto* tank = dynamic_cast<Tank*>(object);
             if (tank == nullptr || tank == m_battle->m_playerTank.get()) continue;
             tank->removeFromParent();
-            tank->m_damage = -1;
+            tank->hideToWait();
             tank->m_timer = -1000000000;
         }
     }

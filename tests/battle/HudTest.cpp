@@ -52,8 +52,8 @@ protected:
 
 // Blips are taken in world order (newest first): the first registered vehicle is the last in the world.
 TEST_F(HudTest, BlipsShowDirectionRelativeToTheView) {
-    vehicle(2, 0, -5000000);  // north, far
-    vehicle(2, 655360, 0);    // east, 10 units
+    vehicle(kTagEnemy, 0, -5000000);  // north, far
+    vehicle(kTagEnemy, 655360, 0);    // east, 10 units
     m_hud->updateRadar(m_world, m_player, 1, 0);
     EXPECT_EQ(blipX(1), 31);
     EXPECT_EQ(blipY(1), 0) << "straight ahead, at the rim";
@@ -68,9 +68,9 @@ TEST_F(HudTest, BlipsShowDirectionRelativeToTheView) {
 }
 
 TEST_F(HudTest, ParkedTruckLeavesTheRadarAndWaitingEnemiesShowTowardsTheirSide) {
-    vehicle(3, 2147483647 - 8388608, 0, true);
-    vehicle(2, 100, 100, true);
-    vehicle(1, 0, 0);  // a shell of the player's: no blip
+    vehicle(kTagTruck, kParked - 8388608, 0, true);
+    vehicle(kTagEnemy, 100, 100, true);
+    vehicle(kTagPlayerShell, 0, 0);  // no blip
     m_hud->updateRadar(m_world, m_player, 3, 0);
     EXPECT_EQ(blipX(0), 0) << "spawn side 3: the west rim";
     EXPECT_EQ(blipY(0), 31);

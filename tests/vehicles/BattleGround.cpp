@@ -133,7 +133,7 @@ int32_t BattleGround::aheadZ(int32_t ahead) const { return m_player->m_z3 - ahea
 Ref<Tank> BattleGround::addEnemy(int32_t ahead, int32_t heading) {
     Ref<Tank> enemy = createTank(m_game, 3, 2);
     enemy->m_target = m_player;
-    enemy->m_tag = 2;
+    enemy->m_tag = kTagEnemy;
     enemy->respawn();
     const int32_t x = aheadX(ahead);
     const int32_t z = aheadZ(ahead);

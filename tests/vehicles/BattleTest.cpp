@@ -150,7 +150,7 @@ TEST_F(BattleGround, PlayersShellsDestroyAnEnemyInTwoHitsEnemyShellsSpareEnemies
     m_player->fire();
     frames(8);
     EXPECT_EQ(m_game->m_enemiesLeft, 4);
-    EXPECT_EQ(enemy->m_damage, -1);
+    EXPECT_TRUE(enemy->isWaiting());
     EXPECT_FALSE(enemy->hasParent());
     EXPECT_GE(soundCount("hit"), 3);
     EXPECT_EQ(soundCount("stinger"), 1);
@@ -214,7 +214,7 @@ TEST_F(BattleGround, ThreeEnemiesAndTheTruckFightForAMinuteAndAHalf) {
         hitsOnPlayer += m_player->m_damage;
         truckCame = truckCame || truck->hasParent();
         for (const Ref<Tank>& enemy : enemies) {
-            if (enemy->m_damage == -1) continue;
+            if (enemy->isWaiting()) continue;
             // Enemies stay within reach of the map (they may come from beyond its east edge).
             ASSERT_GT(enemy->m_x3, -kGroundUnit * 100) << frame;
             ASSERT_LT(enemy->m_x3, kMapSize + kGroundUnit * 100) << frame;

@@ -39,7 +39,7 @@ TEST_F(VehicleTest, DestroyedEnemyWaitsThenReappearsAroundThePlayer) {
     enemy->m_damage = 2;
     frames(1);
     EXPECT_EQ(m_game->m_enemiesLeft, 4);
-    EXPECT_EQ(enemy->m_damage, -1);
+    EXPECT_TRUE(enemy->isWaiting());
     EXPECT_LE(enemy->m_timer, -1000);
     EXPECT_GE(enemy->m_timer, -5000);
     frames(80);  // over 5 s
@@ -58,10 +58,10 @@ TEST_F(VehicleTest, LastEnemiesComeFromBeyondTheSpawnEdgeOneHitFromDestruction) 
     Ref<Tank> player = addPlayer();
     player->setPosition3(kMapSize - 40 * kUnit, 0, kCentre);
     Ref<Tank> enemy = addEnemy(player, kCentre, kCentre);
-    enemy->m_damage = -1;
+    enemy->hideToWait();
     enemy->m_timer = 0;
-    for (int32_t frame = 0; frame < 200 && enemy->m_damage == -1; ++frame) frames(1);
-    ASSERT_NE(enemy->m_damage, -1);
+    for (int32_t frame = 0; frame < 200 && enemy->isWaiting(); ++frame) frames(1);
+    ASSERT_FALSE(enemy->isWaiting());
     EXPECT_GE(enemy->m_x3, kMapSize);
     EXPECT_EQ(enemy->m_damage, 1);
     EXPECT_EQ(enemy->m_radius, kEdgeTankRadius);

@@ -39,7 +39,7 @@ Ref<Tank> VehicleTest::addPlayer() {
 Ref<Tank> VehicleTest::addEnemy(Tank* player, int32_t x, int32_t z) {
     Ref<Tank> tank = createTank(m_game, 3, 2);
     tank->m_target = player;
-    tank->m_tag = 2;
+    tank->m_tag = kTagEnemy;
     tank->setPosition3(x, 0, z);
     tank->settle();
     m_world->add(tank);
