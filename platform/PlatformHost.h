@@ -1,4 +1,4 @@
-// What both backends' hosts share: the launch settings the game asks about and the state log.
+// What every backend's host shares: the launch settings the game asks about and the state log.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -28,6 +28,8 @@ public:
     void writeStateLine(const char* line) override;
 
     const Options& options() const { return m_settings.options; }
+    // Milliseconds since the start of the run, on the backend's clock.
+    virtual int64_t elapsed() const = 0;
 
     // Creates the state log when one was asked for; false with a one-line error when it cannot.
     bool openStateLog(std::string& error);

@@ -1,0 +1,207 @@
+// The web page in a real browser (headless Chromium), served from 127.0.0.1: a scripted battle gives the
+// Linux build's frame log line for line and its pictures pixel for pixel, a key press and a tap reach the
+// game, and the save folder survives a reload. Exit status 77 (skipped) when the browser cannot start.
+// Usage: node browser_test.mjs PAGE_DIR NATIVE_KORVANE SCRIPT
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { basename, dirname, extname, join, normalize } from 'node:path';
+import { Browser } from './cdp.mjs';
+
+const [pageDir, nativeKorvane, scriptPath] = process.argv.slice(2);
+const SKIP = 77;
+const device = 'pocketpc';
+const runMs = Number(/^# run-ms: *(\d+)/m.exec(readFileSync(scriptPath, 'utf8'))?.[1] ?? 16000);
+const battleShotMs = 6000;
+const work = mkdtempSync(join(tmpdir(), 'korvane-web-'));
+let passed = 0;
+let failed = 0;
+
+function check(name, ok, detail = '') {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
+}
+
+function findChromium() {
+  for (const name of [process.env.CHROMIUM, 'chromium', 'chromium-browser', 'google-chrome']) {
+    if (!name) continue;
+    try {
+      return execFileSync('sh', ['-c', `command -v "${name}"`]).toString().trim();
+    } catch (e) { /* not there */ }
+  }
+  return null;
+}
+
+// The page and the replay scripts, with the types a browser needs to compile wasm as it streams in.
+function serve() {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                  '.data': 'application/octet-stream', '.script': 'text/plain' };
+  const roots = { '/script/': dirname(scriptPath), '/': pageDir };
+  const server = createServer((request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    const prefix = Object.keys(roots).find((p) => path.startsWith(p));
+    const file = normalize(join(roots[prefix], path.slice(prefix.length) || 'index.html'));
+    if (!file.startsWith(normalize(roots[prefix])) || !existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    const body = readFileSync(file);
+    response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream',
+                              'Content-Length': body.length, 'Cache-Control': 'no-cache' });
+    response.end(body);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function runNative() {
+  execFileSync(nativeKorvane, ['--headless', '--device', device, '--script', scriptPath, '--run-ms', String(runMs),
+    '--frame-log', join(work, 'native.frames'), '--shot', `${battleShotMs}:${join(work, 'battle.png')}`,
+    '--shot', `${runMs}:${join(work, 'end.png')}`, '--save-dir', work], { stdio: 'inherit' });
+  return readFileSync(join(work, 'native.frames'), 'utf8');
+}
+
+function firstDifference(expected, actual) {
+  const a = expected.trimEnd().split('\n');
+  const b = actual.trimEnd().split('\n');
+  for (let i = 0; i < Math.max(a.length, b.length); i++) {
+    if (a[i] !== b[i]) return `line ${i + 1}: Linux "${a[i] ?? '(end)'}", browser "${b[i] ?? '(end)'}"`;
+  }
+  return null;
+}
+
+// Decodes two PNGs in the page and counts the device pixels that differ; the second may be the first
+// magnified by a whole number (a screenshot of the scaled canvas): then each block's centre is compared.
+const comparePngs = `async (nativeBase64, otherBase64) => {
+  const decode = async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+                                           { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    return { width: bitmap.width, height: bitmap.height, data: context.getImageData(0, 0, bitmap.width, bitmap.height).data };
+  };
+  const a = await decode(nativeBase64);
+  const b = await decode(otherBase64);
+  const scale = Math.round(b.width / a.width);
+  if (scale < 1 || b.width !== a.width * scale || b.height !== a.height * scale) {
+    return { error: 'sizes ' + a.width + 'x' + a.height + ' and ' + b.width + 'x' + b.height };
+  }
+  let differing = 0;
+  for (let y = 0; y < a.height; y++) {
+    for (let x = 0; x < a.width; x++) {
+      const i = (y * a.width + x) * 4;
+      const j = ((y * scale + (scale >> 1)) * b.width + x * scale + (scale >> 1)) * 4;
+      if (a.data[i] !== b.data[j] || a.data[i + 1] !== b.data[j + 1] || a.data[i + 2] !== b.data[j + 2]) differing++;
+    }
+  }
+  return { differing, scale, pixels: a.width * a.height };
+}`;
+
+async function comparePictures(page, name, nativePng, otherBase64) {
+  const result = await page.evaluate(`(${comparePngs})(${JSON.stringify(readFileSync(nativePng).toString('base64'))}, ${JSON.stringify(otherBase64)})`);
+  check(name, !result.error && result.differing === 0,
+        result.error ?? `${result.differing} of ${result.pixels} pixels differ (scale ${result.scale})`);
+}
+
+async function scriptedBattle(page, origin, nativeFrames) {
+  const url = `${origin}/?device=${device}&script=/script/${basename(scriptPath)}&run-ms=${runMs}&shot=${battleShotMs}`;
+  const started = Date.now();
+  await page.goto(url);
+  await page.waitFor('window.korvane && window.korvane.ended', 'the scripted run to end', 240000);
+  const status = await page.evaluate('window.korvane.status');
+  check('the scripted run ends normally', status === 0, `exit status ${status}, ${Date.now() - started} ms`);
+  const frames = await page.evaluate('window.korvane.frameLog()') ?? '';
+  const difference = firstDifference(nativeFrames, frames);
+  check('the frame-hash log equals the Linux one line for line', difference === null,
+        difference ? `${difference} (is the page up to date? make web)` : `${nativeFrames.trimEnd().split('\n').length} frames`);
+  const shot = await page.evaluate(`window.korvane.readBase64('/run/shot-${battleShotMs}.png') ?? ''`);
+  await comparePictures(page, `the battle at ${battleShotMs} ms pictured in the browser equals the Linux PNG`,
+                        join(work, 'battle.png'), shot);
+  const rect = await page.evaluate(`(() => { const r = document.getElementById('screen').getBoundingClientRect();
+                                            return { x: r.left, y: r.top, width: r.width, height: r.height }; })()`);
+  const capture = await page.send('Page.captureScreenshot', { format: 'png', clip: { ...rect, scale: 1 } });
+  await comparePictures(page, 'the canvas as shown (whole-number scale, crisp) equals the Linux PNG of the last frame',
+                        join(work, 'end.png'), capture.data);
+}
+
+async function liveGame(page, origin) {
+  await page.goto(`${origin}/?device=${device}&log=1`);
+  const firstFrameMs = await page.waitFor('window.korvane && window.korvane.firstFrameMs', 'the first frame', 60000);
+  console.log(`     first frame ${firstFrameMs} ms after the page started`);
+  const stateHas = (pattern) => `(window.korvane.stateLog() || '').split('\\n').some((l) => ${pattern}.test(l))`;
+  await page.waitFor(stateHas('/^ms=/'), 'the battle to start', 60000);
+
+  // A tap on the ground ahead of the Pocket PC's tank drives it there.
+  const point = await page.evaluate(`(() => { const c = document.getElementById('screen'); const r = c.getBoundingClientRect();
+    return { x: r.left + (200 + 0.5) * r.width / c.width, y: r.top + (160 + 0.5) * r.height / c.height }; })()`);
+  for (const type of ['mousePressed', 'mouseReleased']) {
+    await page.send('Input.dispatchMouseEvent', { type, x: point.x, y: point.y, button: 'left', buttons: type === 'mousePressed' ? 1 : 0, clickCount: 1 });
+  }
+  const driven = await page.waitFor(stateHas('/drive=[1-9]/'), 'the tap to drive the tank', 15000).catch(() => false);
+  check('a tap on the canvas reaches the game (the tank drives)', driven);
+
+  // The digit 3 shows the map.
+  for (const type of ['keyDown', 'keyUp']) {
+    await page.send('Input.dispatchKeyEvent', { type, key: '3', code: 'Digit3', windowsVirtualKeyCode: 51,
+                                                 text: type === 'keyDown' ? '3' : undefined });
+  }
+  const map = await page.waitFor(stateHas('/map=1/'), 'the key to show the map', 15000).catch(() => false);
+  check('a key press reaches the game (3 shows the map)', map);
+  return firstFrameMs;
+}
+
+async function recordSurvivesReload(page) {
+  const record = Array.from({ length: 24 }, (_, i) => (i * 37 + 5) & 0xFF);
+  const stored = await page.evaluate(`(() => { window.korvane.writeSave('korvane', ${JSON.stringify(record)});
+                                              return window.korvane.persist(); })()`);
+  await page.reload();
+  await page.waitFor('window.korvane && window.korvane.firstFrameMs', 'the reloaded page', 60000);
+  const after = await page.evaluate(`window.korvane.readBytes('/save/korvane')`);
+  check('the saved record "korvane" survives a reload (IndexedDB)', stored && JSON.stringify(after) === JSON.stringify(record),
+        `stored ${stored}, read back ${after ? after.length + ' bytes' : 'nothing'}`);
+}
+
+async function main() {
+  if (!existsSync(join(pageDir, 'korvane.wasm'))) {
+    console.log(`SKIP: no web build in ${pageDir} (make web)`);
+    return SKIP;
+  }
+  const chromium = findChromium();
+  if (!chromium) {
+    console.log('SKIP: no Chromium to run the page in (Debian package chromium; scripts/install-deps.sh installs it)');
+    return SKIP;
+  }
+  const nativeFrames = runNative();
+  let browser;
+  try {
+    browser = await Browser.launch(chromium);
+  } catch (e) {
+    console.log(`SKIP: the browser cannot start here: ${e.message.split('\n')[0]}`);
+    return SKIP;
+  }
+  const server = await serve();
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  try {
+    const page = await browser.newPage();
+    await scriptedBattle(page, origin, nativeFrames);
+    const firstFrameMs = await liveGame(page, origin);
+    await recordSurvivesReload(page);
+    const sizes = ['korvane.wasm', 'korvane.data', 'korvane.js'].map((f) => readFileSync(join(pageDir, f)).length);
+    console.log(`     page: wasm ${sizes[0]} + data ${sizes[1]} + js ${sizes[2]} bytes; first frame after ${firstFrameMs} ms`);
+  } catch (e) {
+    check('the browser test ran to its end', false, e.message);
+  } finally {
+    server.close();
+    await browser.close();
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  return failed === 0 && passed > 0 ? 0 : 1;
+}
+
+main().then((status) => {
+  rmSync(work, { recursive: true, force: true });
+  process.exit(status);
+});

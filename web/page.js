@@ -1,0 +1,188 @@
+// The page around the game: the query as the command line, the loading indicator, the canvas at a
+// whole-number scale, the save folder in IndexedDB, fullscreen, sound on the first gesture, and a hook
+// for tests (window.korvane).
+'use strict';
+
+(function () {
+  const query = new URLSearchParams(location.search);
+  const canvas = document.getElementById('screen');
+  const statusText = document.getElementById('status');
+  const bar = document.querySelector('#bar div');
+  const started = performance.now();
+
+  // A phone (a coarse pointer) gets the touch-screen Pocket PC; a desktop the keyboard phone's layout.
+  const touchDevice = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+  const device = query.get('device') || (touchDevice ? 'pocketpc' : 'keyboard-phone');
+  const scripted = query.has('script');
+
+  const keyLines = {
+    pocketpc: 'Tap the buttons, or tap the ground to steer · arrows drive · Enter fires · 0 menu · Esc back',
+    keyboard: 'Arrows drive/turn · Enter or Space fires · 9 aim/drive · 3 map · 0 or F2 menu · Esc back',
+    letters: 'Arrows drive and turn · D or Enter fires · C aim/drive · R map · W/Z gun up/down · / menu · Esc back',
+  };
+  document.getElementById('keys').textContent =
+    device.startsWith('pocketpc') ? keyLines.pocketpc : device === 'keyboard-phone' ? keyLines.letters : keyLines.keyboard;
+
+  // The command line of the game, from the query.
+  const args = ['--device', device, '--data-dir', '/data', '--save-dir', '/save'];
+  for (const name of ['seed', 'run-ms', 'size', 'rotate', 'view-model']) {
+    if (query.has(name)) args.push('--' + name, query.get(name));
+  }
+  if (query.has('no-raw-fb')) args.push('--no-raw-fb');
+  if (scripted) args.push('--headless', '--script', '/run/input.script');
+  if (scripted || query.has('log')) args.push('--frame-log', '/run/frames.log', '--state-log', '/run/state.log');
+  for (const shot of query.getAll('shot')) args.push('--shot', shot + ':/run/shot-' + shot + '.png');
+
+  const hook = {
+    device, args, ended: false, status: null, firstFrameMs: null, frames: 0, output: [],
+    readText: (path) => { try { return Module.FS.readFile(path, { encoding: 'utf8' }); } catch (e) { return null; } },
+    readBytes: (path) => { try { return Array.from(Module.FS.readFile(path)); } catch (e) { return null; } },
+    readBase64: (path) => {
+      let text = '';
+      try { Module.FS.readFile(path).forEach((b) => { text += String.fromCharCode(b); }); } catch (e) { return null; }
+      return btoa(text);
+    },
+    frameLog: () => hook.readText('/run/frames.log'),
+    stateLog: () => hook.readText('/run/state.log'),
+    writeSave: (name, bytes) => Module.FS.writeFile('/save/' + name, Uint8Array.from(bytes)),
+    saveFolder: () => { try { return Module.FS.readdir('/save').filter((n) => n[0] !== '.'); } catch (e) { return []; } },
+  };
+  window.korvane = hook;
+
+  function setProgress(text, fraction) {
+    statusText.textContent = text;
+    if (fraction !== undefined) bar.style.width = Math.round(fraction * 100) + '%';
+  }
+
+  // The largest whole-number magnification of the device screen that fits, in physical pixels.
+  function fit() {
+    if (!canvas.width) return;
+    const stage = document.getElementById('stage');
+    const ratio = window.devicePixelRatio || 1;
+    const scale = Math.max(1, Math.floor(Math.min(stage.clientWidth * ratio / canvas.width,
+                                                  stage.clientHeight * ratio / canvas.height)));
+    canvas.style.width = (canvas.width * scale / ratio) + 'px';
+    canvas.style.height = (canvas.height * scale / ratio) + 'px';
+  }
+  window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', fit);
+
+  let image = null;
+  function showScreen(pixels, width, height) {
+    if (canvas.width !== width || canvas.height !== height || !image) {
+      canvas.width = width;
+      canvas.height = height;
+      image = new ImageData(width, height);
+      document.getElementById('loading').style.display = 'none';
+      canvas.style.display = 'block';
+      fit();
+    }
+    const rgba = new Uint32Array(image.data.buffer);
+    for (let i = 0; i < pixels.length; i++) {
+      const p = pixels[i];
+      rgba[i] = 0xFF000000 | (p & 0xFF) << 16 | (p & 0xFF00) | (p >>> 16) & 0xFF;
+    }
+    canvas.getContext('2d').putImageData(image, 0, 0);
+    if (hook.firstFrameMs === null) hook.firstFrameMs = Math.round(performance.now());
+    hook.frames++;
+  }
+
+  // IndexedDB keeps the save folder; one copy runs at a time, and a request during it runs after it.
+  let syncing = false;
+  let again = false;
+  let waiting = [];
+  function persistSaves() {
+    if (!Module.FS || !hook.mounted) {
+      waiting.forEach((resolve) => resolve(false));
+      waiting = [];
+      return;
+    }
+    if (syncing) { again = true; return; }
+    syncing = true;
+    const done = waiting;
+    waiting = [];
+    Module.FS.syncfs(false, (error) => {
+      syncing = false;
+      if (error) console.log('korvane: the save folder could not be stored in the browser: ' + error);
+      done.forEach((resolve) => resolve(!error));
+      if (again || waiting.length) { again = false; persistSaves(); }
+    });
+  }
+  // Resolves (true when stored) once the save folder as it is now has reached IndexedDB.
+  hook.persist = () => new Promise((resolve) => { waiting.push(resolve); persistSaves(); });
+  setInterval(persistSaves, 2000);
+  window.addEventListener('pagehide', persistSaves);
+  document.addEventListener('visibilitychange', () => { if (document.hidden) persistSaves(); });
+
+  function runEnded(status) {
+    hook.status = status;
+    persistSaves();
+    hook.ended = true;
+    if (!scripted) {
+      document.getElementById('loading').style.display = 'block';
+      canvas.style.display = 'none';
+      setProgress(status === 0 ? 'The game has ended. Reload the page to play again.' : 'The game could not start.');
+    }
+  }
+
+  // Browsers start sound only after a gesture of the player; the first key or touch opens it.
+  const page = { showScreen, persistSaves, runEnded, audio: null };
+  function openAudio() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!page.audio && Context) page.audio = new Context({ sampleRate: 48000 });
+    if (page.audio && page.audio.state === 'suspended') page.audio.resume();
+  }
+  for (const type of ['pointerdown', 'keydown', 'touchstart']) {
+    window.addEventListener(type, openAudio, { once: true, capture: true });
+  }
+
+  document.getElementById('fullscreen').addEventListener('click', () => {
+    const stage = document.getElementById('stage');
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+    canvas.focus();
+  });
+
+  function mountSaves() {
+    const FS = Module.FS;
+    FS.mkdir('/save');
+    FS.mount(Module.IDBFS, {}, '/save');
+    FS.mkdir('/run');
+    Module.addRunDependency('korvane-saves');
+    FS.syncfs(true, (error) => {
+      if (error) console.log('korvane: the saved game could not be read from the browser storage: ' + error);
+      hook.mounted = true;
+      Module.removeRunDependency('korvane-saves');
+    });
+  }
+
+  function loadScript() {
+    if (!scripted) return;
+    Module.addRunDependency('korvane-script');
+    fetch(query.get('script')).then((r) => {
+      if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
+      return r.text();
+    }).then((text) => {
+      Module.FS.writeFile('/run/input.script', text);
+    }).catch((error) => {
+      setProgress('The script ' + query.get('script') + ' could not be loaded: ' + error.message);
+      Module.FS.writeFile('/run/input.script', '0 bad-script-that-could-not-be-loaded\n');
+    }).finally(() => Module.removeRunDependency('korvane-script'));
+  }
+
+  window.Module = {
+    arguments: args,
+    canvas,
+    korvanePage: page,
+    preRun: [mountSaves, loadScript],
+    print: (text) => { hook.output.push(text); console.log(text); },
+    printErr: (text) => { hook.output.push(text); console.log(text); },
+    setStatus: (text) => {
+      const m = text.match(/\((\d+(?:\.\d+)?)\/(\d+)\)/);
+      if (m) setProgress('Loading Korvane…', Number(m[1]) / Number(m[2]));
+      else if (text) setProgress(text.startsWith('Running') ? 'Starting…' : 'Loading Korvane…');
+    },
+    monitorRunDependencies: () => {},
+    onAbort: (what) => setProgress('Korvane stopped: ' + what),
+  };
+})();
