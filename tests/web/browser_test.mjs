@@ -1,18 +1,19 @@
-// The web page in a real browser (headless Chromium), served from 127.0.0.1: a scripted battle gives the
-// Linux build's frame log line for line and its pictures pixel for pixel, a key press and a tap reach the
-// game, and the save folder survives a reload. Exit status 77 (skipped) when the browser cannot start.
-// Usage: node browser_test.mjs PAGE_DIR NATIVE_KORVANE SCRIPT
+// The web page in a real browser (headless Chromium), served from 127.0.0.1: every replay script gives the
+// Linux build's frame log and the expected state log line for line, the demo battle's pictures match pixel
+// for pixel, a key press, a mouse click and a touch reach the game, and the save folder survives a reload.
+// Exit status 77 (skipped) when the page is not built or the browser cannot start.
+// Usage: node browser_test.mjs PAGE_DIR NATIVE_KORVANE REPLAYS_DIR
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { basename, dirname, extname, join, normalize } from 'node:path';
+import { extname, join, normalize } from 'node:path';
 import { Browser } from './cdp.mjs';
 
-const [pageDir, nativeKorvane, scriptPath] = process.argv.slice(2);
+const [pageDir, nativeKorvane, replaysDir] = process.argv.slice(2);
 const SKIP = 77;
 const device = 'pocketpc';
-const runMs = Number(/^# run-ms: *(\d+)/m.exec(readFileSync(scriptPath, 'utf8'))?.[1] ?? 16000);
+const pictured = 'demo';
 const battleShotMs = 6000;
 const work = mkdtempSync(join(tmpdir(), 'korvane-web-'));
 let passed = 0;
@@ -38,7 +39,7 @@ function findChromium() {
 function serve() {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                   '.data': 'application/octet-stream', '.script': 'text/plain' };
-  const roots = { '/script/': dirname(scriptPath), '/': pageDir };
+  const roots = { '/script/': replaysDir, '/': pageDir };
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const prefix = Object.keys(roots).find((p) => path.startsWith(p));
@@ -55,11 +56,18 @@ function serve() {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-function runNative() {
-  execFileSync(nativeKorvane, ['--headless', '--device', device, '--script', scriptPath, '--run-ms', String(runMs),
-    '--frame-log', join(work, 'native.frames'), '--shot', `${battleShotMs}:${join(work, 'battle.png')}`,
-    '--shot', `${runMs}:${join(work, 'end.png')}`, '--save-dir', work], { stdio: 'inherit' });
-  return readFileSync(join(work, 'native.frames'), 'utf8');
+// A replay script with the device and run length of its header, and what Linux makes of it.
+function replay(name) {
+  const script = join(replaysDir, name + '.script');
+  const text = readFileSync(script, 'utf8');
+  const header = (key) => new RegExp(`^# ${key}: *(\\S+)`, 'm').exec(text)?.[1];
+  const run = { name, device: header('device'), runMs: Number(header('run-ms')), expectedState: readFileSync(join(replaysDir, name + '.log'), 'utf8') };
+  const shots = name === pictured
+    ? ['--shot', `${battleShotMs}:${join(work, 'battle.png')}`, '--shot', `${run.runMs}:${join(work, 'end.png')}`] : [];
+  execFileSync(nativeKorvane, ['--headless', '--device', run.device, '--script', script, '--run-ms', String(run.runMs),
+    '--frame-log', join(work, name + '.frames'), '--save-dir', work, ...shots], { stdio: 'inherit' });
+  run.nativeFrames = readFileSync(join(work, name + '.frames'), 'utf8');
+  return run;
 }
 
 function firstDifference(expected, actual) {
@@ -106,17 +114,23 @@ async function comparePictures(page, name, nativePng, otherBase64) {
         result.error ?? `${result.differing} of ${result.pixels} pixels differ (scale ${result.scale})`);
 }
 
-async function scriptedBattle(page, origin, nativeFrames) {
-  const url = `${origin}/?device=${device}&script=/script/${basename(scriptPath)}&run-ms=${runMs}&shot=${battleShotMs}`;
+async function scriptedRun(page, origin, run) {
+  const shot = run.name === pictured ? `&shot=${battleShotMs}` : '';
   const started = Date.now();
-  await page.goto(url);
-  await page.waitFor('window.korvane && window.korvane.ended', 'the scripted run to end', 240000);
+  await page.goto(`${origin}/?device=${run.device}&script=/script/${run.name}.script&run-ms=${run.runMs}${shot}`);
+  await page.waitFor('window.korvane && window.korvane.ended', `the ${run.name} run to end`, 240000);
   const status = await page.evaluate('window.korvane.status');
-  check('the scripted run ends normally', status === 0, `exit status ${status}, ${Date.now() - started} ms`);
+  check(`${run.name}: the scripted run ends normally`, status === 0, `exit status ${status}, ${Date.now() - started} ms`);
   const frames = await page.evaluate('window.korvane.frameLog()') ?? '';
-  const difference = firstDifference(nativeFrames, frames);
-  check('the frame-hash log equals the Linux one line for line', difference === null,
-        difference ? `${difference} (is the page up to date? make web)` : `${nativeFrames.trimEnd().split('\n').length} frames`);
+  const frameDifference = firstDifference(run.nativeFrames, frames);
+  check(`${run.name}: the frame-hash log equals the Linux one line for line`, frameDifference === null,
+        frameDifference ? `${frameDifference} (is the page up to date? make web)` : `${run.nativeFrames.trimEnd().split('\n').length} frames`);
+  const state = await page.evaluate('window.korvane.stateLog()') ?? '';
+  const stateDifference = firstDifference(run.expectedState, state);
+  check(`${run.name}: the state log equals the expected ${run.name}.log`, stateDifference === null, stateDifference ?? '');
+}
+
+async function pictures(page) {
   const shot = await page.evaluate(`window.korvane.readBase64('/run/shot-${battleShotMs}.png') ?? ''`);
   await comparePictures(page, `the battle at ${battleShotMs} ms pictured in the browser equals the Linux PNG`,
                         join(work, 'battle.png'), shot);
@@ -134,14 +148,24 @@ async function liveGame(page, origin) {
   const stateHas = (pattern) => `(window.korvane.stateLog() || '').split('\\n').some((l) => ${pattern}.test(l))`;
   await page.waitFor(stateHas('/^ms=/'), 'the battle to start', 60000);
 
-  // A tap on the ground ahead of the Pocket PC's tank drives it there.
-  const point = await page.evaluate(`(() => { const c = document.getElementById('screen'); const r = c.getBoundingClientRect();
-    return { x: r.left + (200 + 0.5) * r.width / c.width, y: r.top + (160 + 0.5) * r.height / c.height }; })()`);
+  // Device pixel (x, y) of the Pocket PC's screen as a point of the page.
+  const pagePoint = (x, y) => page.evaluate(`(() => { const c = document.getElementById('screen'); const r = c.getBoundingClientRect();
+    return { x: r.left + (${x} + 0.5) * r.width / c.width, y: r.top + (${y} + 0.5) * r.height / c.height }; })()`);
+
+  // A mouse click on the ground ahead of the tank drives it there.
+  const ground = await pagePoint(200, 160);
   for (const type of ['mousePressed', 'mouseReleased']) {
-    await page.send('Input.dispatchMouseEvent', { type, x: point.x, y: point.y, button: 'left', buttons: type === 'mousePressed' ? 1 : 0, clickCount: 1 });
+    await page.send('Input.dispatchMouseEvent', { type, x: ground.x, y: ground.y, button: 'left', buttons: type === 'mousePressed' ? 1 : 0, clickCount: 1 });
   }
-  const driven = await page.waitFor(stateHas('/drive=[1-9]/'), 'the tap to drive the tank', 15000).catch(() => false);
-  check('a tap on the canvas reaches the game (the tank drives)', driven);
+  const driven = await page.waitFor(stateHas('/drive=[1-9]/'), 'the click to drive the tank', 15000).catch(() => false);
+  check('a mouse click on the canvas reaches the game as the stylus (the tank drives)', driven);
+
+  // A finger on the aim button, as on a phone.
+  const aim = await pagePoint(30, 300);
+  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: aim.x, y: aim.y, id: 1 }] });
+  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  const aiming = await page.waitFor(stateHas('/aiming=1/'), 'the touch to press the aim button', 15000).catch(() => false);
+  check('a touch on the canvas reaches the game as the stylus (the aim button)', aiming);
 
   // The digit 3 shows the map.
   for (const type of ['keyDown', 'keyUp']) {
@@ -174,7 +198,8 @@ async function main() {
     console.log('SKIP: no Chromium to run the page in (Debian package chromium; scripts/install-deps.sh installs it)');
     return SKIP;
   }
-  const nativeFrames = runNative();
+  const runs = readdirSync(replaysDir).filter((f) => f.endsWith('.script') && existsSync(join(replaysDir, f.replace(/script$/, 'log'))))
+    .map((f) => replay(f.replace(/\.script$/, '')));
   let browser;
   try {
     browser = await Browser.launch(chromium);
@@ -186,7 +211,10 @@ async function main() {
   const origin = `http://127.0.0.1:${server.address().port}`;
   try {
     const page = await browser.newPage();
-    await scriptedBattle(page, origin, nativeFrames);
+    for (const run of runs) {
+      await scriptedRun(page, origin, run);
+      if (run.name === pictured) await pictures(page);
+    }
     const firstFrameMs = await liveGame(page, origin);
     await recordSurvivesReload(page);
     const sizes = ['korvane.wasm', 'korvane.data', 'korvane.js'].map((f) => readFileSync(join(pageDir, f)).length);
