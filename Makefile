@@ -4,7 +4,7 @@ WERROR ?= OFF
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build web serve-web play test asan tsan fuzz fuzz-smoke bench sheets demo clean
+.PHONY: deps configure build web serve-web play test install asan tsan fuzz-build fuzz fuzz-smoke bench sheets demo clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -41,6 +41,11 @@ play: build
 # The browser test needs the web page, so it is built too.
 test: build web
 	@cd build && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The game, its data, the desktop entry and the icons under PREFIX (default /usr/local).
+PREFIX ?= /usr/local
+install: build
+	@cmake --install build --prefix $(PREFIX)
 
 asan: deps
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON -DKORVANE_WERROR=$(WERROR) $(CMAKE_FLAGS) > build-asan.log 2>&1 || (cat build-asan.log; exit 1)

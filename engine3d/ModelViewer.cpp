@@ -3,6 +3,7 @@
 
 #include "engine3d/ModelRegistry.h"
 #include "engine3d/V3dView.h"
+#include "scene/GameKeys.h"
 
 namespace korvane {
 
@@ -11,7 +12,7 @@ namespace {
 constexpr int32_t kTurnStep = 455;
 constexpr int32_t kZoomStep = 10922;
 constexpr int32_t kLiftStep = 910;
-constexpr int32_t kQuitKey = 6;
+constexpr int32_t kQuitKey = kKeySoftRight;
 // Size the viewer gives the model's largest extent: four world units.
 constexpr int64_t kShownSize = 4 * 65536;
 // Opaque background at the farthest depth, so every model pixel passes the depth test.
@@ -88,14 +89,14 @@ void V3dView::viewModel(const char* name, int32_t factor) {
     fitCamera(factor > 0 ? factor : 0x6000);
     for (int32_t key = 0; isRunning(); key = nextKey()) {
         if (key == kQuitKey) break;
-        if (key == 1 || isKeyDown(1)) turnY -= kTurnStep;
-        if (key == 2 || isKeyDown(2)) turnY += kTurnStep;
-        if (key == 3 || isKeyDown(3)) turnX += kTurnStep;
-        if (key == 4 || isKeyDown(4)) turnX -= kTurnStep;
-        if (key == 43) m_z3 += kZoomStep;
-        if (key == 45) m_z3 -= kZoomStep;
-        if (key == 100) m_y3 -= kLiftStep;
-        if (key == 117) m_y3 += kLiftStep;
+        if (key == kKeyLeft || isKeyDown(kKeyLeft)) turnY -= kTurnStep;
+        if (key == kKeyRight || isKeyDown(kKeyRight)) turnY += kTurnStep;
+        if (key == kKeyUp || isKeyDown(kKeyUp)) turnX += kTurnStep;
+        if (key == kKeyDown || isKeyDown(kKeyDown)) turnX -= kTurnStep;
+        if (key == '+') m_z3 += kZoomStep;
+        if (key == '-') m_z3 -= kZoomStep;
+        if (key == 'd') m_y3 -= kLiftStep;
+        if (key == 'u') m_y3 += kLiftStep;
         pose();
         renderAndWait(0, 0);
     }

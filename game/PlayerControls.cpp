@@ -2,19 +2,12 @@
 #include <algorithm>
 
 #include "game/Tank.h"
+#include "scene/GameKeys.h"
 
 namespace korvane {
 
 namespace {
 
-// Game key codes.
-constexpr int32_t kLeft = 1;
-constexpr int32_t kRight = 2;
-constexpr int32_t kUp = 3;
-constexpr int32_t kDown = 4;
-constexpr int32_t kAction = 5;
-constexpr int32_t kEnter = 10;
-constexpr int32_t kSpace = 32;
 // A player whose damage exceeds this is destroyed.
 constexpr int32_t kPlayerWreck = 49;
 constexpr int32_t kReloadMs = 800;
@@ -28,8 +21,8 @@ void turretSound(Tank& tank, bool aiming) { tank.playSoundSpaced(literal("turret
 // No key pressed this frame: the held keys steer. Holding down does not brake a tank rolling forward and
 // holding up does not stop a reversing one; a key press does.
 void steerByHeldKeys(Tank& tank, TankCommand& c) {
-    c.left = held(tank, kLeft) || held(tank, '4');
-    c.right = held(tank, kRight) || held(tank, '6');
+    c.left = held(tank, kKeyLeft) || held(tank, '4');
+    c.right = held(tank, kKeyRight) || held(tank, '6');
     if (tank.m_simpleControls) {
         c.up = held(tank, '2');
         c.down = held(tank, '8');
@@ -39,13 +32,13 @@ void steerByHeldKeys(Tank& tank, TankCommand& c) {
         c.aim = true;
         c.up = true;
     } else if (c.aim || tank.m_drive >= 0) {
-        c.up = held(tank, kUp) || held(tank, '2');
+        c.up = held(tank, kKeyUp) || held(tank, '2');
     }
     if (held(tank, '7')) {
         c.aim = true;
         c.down = true;
     } else if (c.aim || tank.m_drive < 0) {
-        c.down = held(tank, kDown) || held(tank, '8');
+        c.down = held(tank, kKeyDown) || held(tank, '8');
     }
     if ((c.aim && (c.up || c.down)) || c.left || c.right) {
         tank.m_turnHeld += c.step;
@@ -79,12 +72,12 @@ TickOutcome playerControls(Tank& tank, TankCommand& c) {
         case 0:
             steerByHeldKeys(tank, c);
             break;
-        case kLeft:
+        case kKeyLeft:
         case '4':
             turretSound(tank, c.aim);
             c.left = true;
             break;
-        case kRight:
+        case kKeyRight:
         case '6':
             turretSound(tank, c.aim);
             c.right = true;
@@ -92,7 +85,7 @@ TickOutcome playerControls(Tank& tank, TankCommand& c) {
         case '1':
             c.aim = true;
             [[fallthrough]];
-        case kUp:
+        case kKeyUp:
         case '2':
             if (c.aim) {
                 tank.playSoundSpaced(literal("turret2"), 500);
@@ -104,14 +97,14 @@ TickOutcome playerControls(Tank& tank, TankCommand& c) {
         case '7':
             c.aim = true;
             [[fallthrough]];
-        case kDown:
+        case kKeyDown:
         case '8':
             if (c.aim) tank.playSoundSpaced(literal("turret2"), 500);
             c.down = true;
             break;
-        case kAction:
-        case kEnter:
-        case kSpace:
+        case kKeySelect:
+        case kKeyNewLine:
+        case kKeySpace:
         case '5':
             pullTrigger(tank, c);
             break;

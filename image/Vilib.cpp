@@ -136,13 +136,7 @@ void Vilib::preload(int32_t from, int32_t to) {
 
 // A base-128 number; -1 when the stream ends inside it or it does not fit 31 bits.
 int32_t Vilib::readNumber() {
-    int32_t value = 0;
-    for (;;) {
-        const int32_t c = readByte();
-        if (c < 0 || value > (0x7FFFFFFF >> 7)) return -1;
-        value = (value << 7) | (c & 0x7F);
-        if ((c & 0x80) == 0) return value;
-    }
+    return readBase128([this] { return readByte(); });
 }
 
 void Vilib::dropRange(int32_t from, int32_t to) {

@@ -29,6 +29,8 @@ public:
     virtual int32_t collideWorld(int32_t dt);
     virtual int32_t collide(Vphob* other, int32_t dt);
     virtual int32_t passValue(int32_t value);
+    // Takes the object's part tree apart when the world is cleared (parts and parent hold each other);
+    // it releases no reference count.
     virtual void release();
     virtual int32_t distanceTo(Vphob* other);
     virtual Ref<Vector> getPos();

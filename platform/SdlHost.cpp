@@ -232,6 +232,7 @@ int runWindowed(const LaunchSettings& settings, std::vector<ScriptEvent> script,
             std::printf("korvane: %s\n", error.c_str());
             status = 1;
         } else {
+            window.setIcon(settings.programDir + "icon.bmp");
             host.procedure().setScript(std::move(script));
             playInWindow(host, window, makeApplication);
         }

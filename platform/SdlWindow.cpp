@@ -40,6 +40,13 @@ bool SdlWindow::create(const Screen& screen, int32_t scale, std::string& error) 
     return true;
 }
 
+void SdlWindow::setIcon(const std::string& bmpPath) {
+    SDL_Surface* icon = SDL_LoadBMP(bmpPath.c_str());
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(m_window, icon);
+    SDL_FreeSurface(icon);
+}
+
 // One texture of the screen's size; integer scaling with black bars around it.
 bool SdlWindow::fitTexture(const Screen& screen) {
     if (m_texture != nullptr && m_width == screen.width() && m_height == screen.height()) return true;

@@ -21,6 +21,8 @@ public:
 
     // A window of the screen's size times `scale` (0: the largest whole factor that fits the desktop).
     bool create(const Screen& screen, int32_t scale, std::string& error);
+    // The window's icon from a BMP file; a missing file leaves the desktop's default.
+    void setIcon(const std::string& bmpPath);
     // Copies the screen into the texture and shows it; follows a change of the screen's size.
     void show(const Screen& screen);
     // Shows the last picture again (exposure, resizing).

@@ -48,7 +48,8 @@ inline int32_t cosFixed(int32_t angle) {
 // 17.15 square root of |v| by Newton's method.
 int32_t sqrt15(int64_t v);
 
-// Next 15-bit number of the lagged-Fibonacci generator, seeded from the tick count on first use.
+// Next 15-bit number (0..32767) of the game's lagged-Fibonacci generator, seeded from the tick count on
+// first use. Not the C library's random(): always call it as korvane::random or from inside the namespace.
 int32_t random();
 // Forgets the generator state so the next draw seeds again (tests, new runs).
 void resetRandom();

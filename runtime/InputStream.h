@@ -41,4 +41,22 @@ Ref<String> readString();
 // Number of bytes the reader failed to deliver since setReaderStream (readers use it to spot truncation).
 int32_t readerShortfall();
 
+// Longest base-128 number a file may hold: five groups of seven bits cover 32 bits.
+constexpr int32_t kMaxBase128Bytes = 5;
+
+// One unsigned base-128 number (seven bits a byte, most significant group first, bit 7 set on all but the
+// last) from `nextByte`, which returns a byte or -1 at the end. -1 when the file ends, the number overflows
+// 31 bits or runs past five bytes, so a damaged file can neither wrap a count nor keep the reader going.
+template <typename NextByte>
+int32_t readBase128(NextByte&& nextByte) {
+    int32_t value = 0;
+    for (int32_t i = 0; i < kMaxBase128Bytes; ++i) {
+        const int32_t next = nextByte();
+        if (next < 0 || value > (INT32_MAX >> 7)) return -1;
+        value = (value << 7) | (next & 0x7F);
+        if ((next & 0x80) == 0) return value;
+    }
+    return -1;
+}
+
 }  // namespace korvane

@@ -19,6 +19,7 @@ public:
 
     void draw(uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, int32_t t, int32_t r, int32_t b) override;
     void invalidateRect(int32_t l, int32_t t, int32_t r, int32_t b) override;
+    // Renders the dirty rectangles and presents them; a and b are carried for the slot and not used.
     void redraw(int32_t a, int32_t b) override;
     void setSize(int32_t width, int32_t height) override;
     void playSound(const String* name) override;
@@ -39,6 +40,8 @@ public:
     // Window thread.
     virtual void keyUp(int32_t code);
     virtual bool hasKey();
+    // Draws, presents and waits out the frame. a and b keep the slot's two arguments; no caller gives them
+    // a meaning and they are passed on to redraw unchanged.
     virtual void renderAndWait(int32_t a, int32_t b);
     // The body of the game thread; the application overrides it.
     virtual void run();

@@ -5,12 +5,23 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libjpeg-dev libfreetype-dev fonts-dejavu-core libpng-dev
+  libsdl2-dev libjpeg-dev libfreetype-dev fonts-dejavu-core fontconfig libpng-dev
   libgtest-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang
   xvfb xauth
   emscripten nodejs chromium
 )
+
+# The sanitizer runtime must match the clang that is installed (or that the clang package brings).
+clang_major() {
+  if command -v clang >/dev/null 2>&1; then
+    clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n 1
+  else
+    apt-cache depends clang 2>/dev/null | sed -n 's/.*Depends: clang-\([0-9]*\)$/\1/p' | head -n 1
+  fi
+}
+major=$(clang_major)
+[ -n "$major" ] && packages+=("libclang-rt-$major-dev")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -33,4 +44,10 @@ export DEBIAN_FRONTEND=noninteractive
 if ! "${sudo[@]}" apt-get update -q || ! "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; then
   echo "install-deps: failed; run: apt-get update && apt-get install -y ${missing[*]}" >&2
   exit 1
+fi
+# A clang installed just now names the runtime it needs.
+if [ -z "$major" ] && major=$(clang_major) && [ -n "$major" ] &&
+   ! dpkg -s "libclang-rt-$major-dev" 2>/dev/null | grep -q '^Status: install ok installed'; then
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "libclang-rt-$major-dev" ||
+    { echo "install-deps: failed; run: apt-get install -y libclang-rt-$major-dev" >&2; exit 1; }
 fi

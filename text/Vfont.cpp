@@ -14,7 +14,6 @@ constexpr int32_t kMaxCode = 255;
 constexpr int32_t kMaxMetric = 255;
 constexpr int32_t kMaxGlyphBytes = 65536;
 constexpr int32_t kMaxGlyphData = 1 << 20;
-constexpr int32_t kMaxNumberBytes = 5;
 
 void report(const char* what, const String* name) {
     Ref<StringBuffer> line = make<StringBuffer>();
@@ -194,14 +193,7 @@ int32_t Vfont::readByte() {
 }
 
 int32_t Vfont::readNumber() {
-    int32_t value = 0;
-    for (int32_t i = 0; i < kMaxNumberBytes; ++i) {
-        const int32_t next = readByte();
-        if (next < 0 || value > (INT32_MAX >> 7)) return -1;
-        value = (value << 7) | (next & 0x7F);
-        if ((next & 0x80) == 0) return value;
-    }
-    return -1;
+    return readBase128([this] { return readByte(); });
 }
 
 int32_t Vfont::stringWidth(const String* text) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runtime/Host.h"
+#include "scene/GameKeys.h"
 #include "text/Vtext.h"
 
 namespace korvane {
@@ -171,28 +172,28 @@ int32_t Vmenu::navigate(int32_t key) {
     const int32_t count = itemCount();
     if (count == 0) return 0;
     const int32_t index = selectedIndex();
-    if (key == 3) selectIndex(index == 0 ? count - 1 : index - 1);
-    if (key == 4) selectIndex(index + 1 >= count ? 0 : index + 1);
+    if (key == kKeyUp) selectIndex(index == 0 ? count - 1 : index - 1);
+    if (key == kKeyDown) selectIndex(index + 1 >= count ? 0 : index + 1);
     return 0;
 }
 
 int32_t Vmenu::handleKey(int32_t key, int32_t x, int32_t y) {
     fadeSelection();
-    if (key == 5 && (x != 0 || y != 0)) {
+    if (key == kKeySelect && (x != 0 || y != 0)) {
         const int32_t code = chooseByStylus(x, y);
         if (code >= 0) return code;
         key = 0;
     }
     if (m_buttonSize == 0) {
-        if (key == 1 || key == 2) {
+        if (key == kKeyLeft || key == kKeyRight) {
             Ref<Vsprite> item = selectedTextItem();
             Vtext* text = dynamic_cast<Vtext*>(item.get());
             return text != nullptr && hasColon(text->m_text) ? m_selected->m_tag : 0;
         }
-        if (key == 3 || key == 4) return navigate(key);
-        if (key == 5 || key == 10) return m_selected ? m_selected->m_tag : 0;
+        if (key == kKeyUp || key == kKeyDown) return navigate(key);
+        if (key == kKeySelect || key == kKeyNewLine) return m_selected ? m_selected->m_tag : 0;
     }
-    if (key == 0) return 0;
+    if (key == kKeyNone) return 0;
     Vsprite* match = itemWithCode(key);
     if (match != nullptr) select(match);
     return key;

@@ -15,7 +15,9 @@ runms=$(sed -n 's/^# run-ms: *//p' "$script" | head -n 1)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$korvane" --headless --device "$device" --script "$script" --run-ms "$runms" --state-log "$work/state.txt" \
-    --save-dir "$work" > "$work/out.txt" 2>&1 || { cat "$work/out.txt"; echo "FAIL: the run exited $?"; exit 1; }
+    --save-dir "$work" > "$work/out.txt" 2>&1
+status=$?
+[ $status -eq 0 ] || { cat "$work/out.txt"; echo "FAIL: the run exited $status"; exit 1; }
 if [ "$update" = "--update" ]; then
     cp "$work/state.txt" "$expected"
     echo "updated $expected ($(wc -l < "$expected") lines)"

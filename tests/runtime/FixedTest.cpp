@@ -1,7 +1,6 @@
 // Fixed-point helpers and vectors: sine table, roots, inverse trigonometry, bits and the random seed.
 #include <gtest/gtest.h>
 
-#include <cmath>
 
 #include "runtime/Fixed.h"
 #include "runtime/Vector.h"
@@ -15,8 +14,12 @@ TEST(FixedTest, SineTableEntriesAndLookups) {
     ASSERT_EQ(table.length(), 8193);
     EXPECT_EQ(table[0], 0);
     EXPECT_EQ(table[8192], 0x7FFF);
-    EXPECT_EQ(table[4096], static_cast<int16_t>(std::sin(4096 * 0.00019174759848570515) * 32768.0));
+    // 45 degrees: 32768 / sqrt(2) = 23170.475...
     EXPECT_EQ(table[4096], 23170);
+    // 30 and 60 degrees: 16384 and 32768 * sqrt(3) / 2 = 28377.9, within the table's rounding.
+    EXPECT_NEAR(sinFixed(2731), 16384, 4);
+    EXPECT_NEAR(sinFixed(5461), 28378, 4);
+    for (int32_t i = 1; i < table.length(); ++i) ASSERT_GE(table[i], table[i - 1]) << "a quarter wave rises: " << i;
     struct Case {
         int32_t angle, sine, cosine;
     };
@@ -28,6 +31,7 @@ TEST(FixedTest, SineTableEntriesAndLookups) {
     for (int32_t a = -40000; a < 40000; a += 997) {
         EXPECT_EQ(sinFixed(a + 32768), sinFixed(a));
         EXPECT_EQ(cosFixed(a), sinFixed(a + 8192)) << a;
+        EXPECT_EQ(sinFixed(-a), -sinFixed(a)) << "odd: " << a;
     }
 }
 

@@ -1,7 +1,9 @@
 // Resource names, range checks of reads and the shared big-endian reader at and past the end.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
+#include <vector>
 
 #include "runtime/InputStream.h"
 #include "runtime/Runtime.h"
@@ -94,6 +96,30 @@ TEST_F(InputStreamTest, ReaderCrossesBufferBoundaries) {
     openReader(bytes);
     for (size_t i = 0; i < bytes.size(); ++i) ASSERT_EQ(readByte(), bytes[i]) << i;
     EXPECT_EQ(readByte(), -1);
+}
+
+// Every file format's numbers stop the same way: at the end of the data, past 31 bits or past five bytes.
+TEST(Base128Test, NumbersAndTheirStoppingRule) {
+    struct Case {
+        std::vector<int32_t> bytes;
+        int32_t value;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{0x05}, 5, "one byte"},
+        {{0x81, 0x00}, 128, "most significant group first"},
+        {{0x87, 0xFF, 0xFF, 0xFF, 0x7F}, INT32_MAX, "the largest number"},
+        {{0x81}, -1, "the data ends inside a number"},
+        {{}, -1, "no data"},
+        {{0x90, 0x80, 0x80, 0x80, 0x80}, -1, "more than 31 bits"},
+        {{0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, -1, "leading zero groups past five bytes"},
+    };
+    for (const Case& c : cases) {
+        size_t next = 0;
+        const int32_t value = readBase128([&] { return next < c.bytes.size() ? c.bytes[next++] : -1; });
+        EXPECT_EQ(value, c.value) << c.what;
+        EXPECT_LE(next, 5u) << c.what;
+    }
 }
 
 }  // namespace
