@@ -121,7 +121,10 @@
     if (!scripted) {
       document.getElementById('loading').style.display = 'block';
       canvas.style.display = 'none';
-      setProgress(status === 0 ? 'The game has ended. Reload the page to play again.' : 'The game could not start.');
+      document.getElementById('bar').style.display = 'none';
+      const said = hook.output.filter((line) => line.startsWith('korvane: ')).pop();
+      setProgress(status === 0 ? 'The game has ended. Reload the page to play again.'
+                               : 'The game could not start' + (said ? ': ' + said.slice(9) : '.'));
     }
   }
 
