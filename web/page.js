@@ -34,7 +34,7 @@
   for (const shot of query.getAll('shot')) args.push('--shot', shot + ':/run/shot-' + shot + '.png');
 
   const hook = {
-    device, args, ended: false, status: null, firstFrameMs: null, frames: 0, output: [],
+    device, args, ended: false, status: null, firstFrameMs: null, frames: 0, output: [], stored: 0,
     readText: (path) => { try { return Module.FS.readFile(path, { encoding: 'utf8' }); } catch (e) { return null; } },
     readBytes: (path) => { try { return Array.from(Module.FS.readFile(path)); } catch (e) { return null; } },
     readBase64: (path) => {
@@ -104,13 +104,13 @@
     Module.FS.syncfs(false, (error) => {
       syncing = false;
       if (error) console.log('korvane: the save folder could not be stored in the browser: ' + error);
+      else hook.stored++;
       done.forEach((resolve) => resolve(!error));
       if (again || waiting.length) { again = false; persistSaves(); }
     });
   }
   // Resolves (true when stored) once the save folder as it is now has reached IndexedDB.
   hook.persist = () => new Promise((resolve) => { waiting.push(resolve); persistSaves(); });
-  setInterval(persistSaves, 2000);
   window.addEventListener('pagehide', persistSaves);
   document.addEventListener('visibilitychange', () => { if (document.hidden) persistSaves(); });
 
@@ -151,6 +151,25 @@
     FS.mkdir('/save');
     FS.mount(Module.IDBFS, {}, '/save');
     FS.mkdir('/run');
+    // Whatever the game writes, renames or deletes in the save folder goes to IndexedDB as soon as the
+    // game gives the browser its turn.
+    let scheduled = false;
+    const changed = (path) => {
+      if (!path.startsWith('/save/') || scheduled) return;
+      scheduled = true;
+      setTimeout(() => { scheduled = false; persistSaves(); }, 0);
+    };
+    const watch = (name, pathOf) => {
+      const original = FS[name];
+      FS[name] = function (...args) {
+        const result = original.apply(this, args);
+        changed(pathOf(...args) || '');
+        return result;
+      };
+    };
+    watch('write', (stream) => stream.path);
+    watch('rename', (from, to) => to);
+    watch('unlink', (path) => path);
     Module.addRunDependency('korvane-saves');
     FS.syncfs(true, (error) => {
       if (error) console.log('korvane: the saved game could not be read from the browser storage: ' + error);

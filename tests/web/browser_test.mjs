@@ -177,14 +177,17 @@ async function liveGame(page, origin) {
   return firstFrameMs;
 }
 
+// The record written into the save folder, as the game writes it, reaches IndexedDB by itself.
 async function recordSurvivesReload(page) {
   const record = Array.from({ length: 24 }, (_, i) => (i * 37 + 5) & 0xFF);
-  const stored = await page.evaluate(`(() => { window.korvane.writeSave('korvane', ${JSON.stringify(record)});
-                                              return window.korvane.persist(); })()`);
+  const before = await page.evaluate('window.korvane.stored');
+  await page.evaluate(`window.korvane.writeSave('korvane', ${JSON.stringify(record)})`);
+  const stored = await page.waitFor(`window.korvane.stored > ${before}`, 'the save folder to reach IndexedDB', 15000).catch(() => false);
   await page.reload();
   await page.waitFor('window.korvane && window.korvane.firstFrameMs', 'the reloaded page', 60000);
   const after = await page.evaluate(`window.korvane.readBytes('/save/korvane')`);
-  check('the saved record "korvane" survives a reload (IndexedDB)', stored && JSON.stringify(after) === JSON.stringify(record),
+  check('the saved record "korvane" is stored by itself and survives a reload (IndexedDB)',
+        stored && JSON.stringify(after) === JSON.stringify(record),
         `stored ${stored}, read back ${after ? after.length + ' bytes' : 'nothing'}`);
 }
 
