@@ -3,8 +3,11 @@ JOBS ?= $(shell nproc)
 WERROR ?= OFF
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
+SOAK_MINUTES ?= 10
+SOAK_SEED ?= 1
+SOAK_JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build web serve-web play test install asan tsan fuzz-build fuzz fuzz-smoke bench sheets demo clean
+.PHONY: deps configure build web serve-web play test install asan asan-build tsan fuzz fuzz-build fuzz-smoke soak bench callgrind sheets demo clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -47,26 +50,36 @@ PREFIX ?= /usr/local
 install: build
 	@cmake --install build --prefix $(PREFIX)
 
-asan: deps
-	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON -DKORVANE_WERROR=$(WERROR) $(CMAKE_FLAGS) > build-asan.log 2>&1 || (cat build-asan.log; exit 1)
-	@cmake --build build-asan -j $(JOBS)
+asan: asan-build
 	@cd build-asan && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS) --timeout 900
 
+asan-build: deps
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON -DKORVANE_WERROR=$(WERROR) $(CMAKE_FLAGS) > build-asan.log 2>&1 || (cat build-asan.log; exit 1)
+	@cmake --build build-asan -j $(JOBS)
+
+# Only the test programs that hold the "threads"-labelled tests are built.
 tsan: deps
 	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DKORVANE_TSAN=ON $(CMAKE_FLAGS) > build-tsan.log 2>&1 || (cat build-tsan.log; exit 1)
-	@cmake --build build-tsan -j $(JOBS)
+	@cmake --build build-tsan -j $(JOBS) --target platform_tests scene_tests
 	@cd build-tsan && ctest --output-on-failure -j $(JOBS) -L threads --timeout 600
 
 fuzz-build: deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_FUZZ=ON -DKORVANE_TESTS=OFF -DKORVANE_BENCH=OFF > build-fuzz.log 2>&1 || (cat build-fuzz.log; exit 1)
 	@cmake --build build-fuzz -j $(JOBS)
 
-# Runs every fuzz target for FUZZ_SECONDS each; new crashes land in fuzz/crashes/NAME/ to be kept.
+# Runs every fuzz target for FUZZ_SECONDS each and fails on any finding; its input lands in
+# fuzz/crashes/NAME/ to be kept, its log in build-fuzz/fuzz-logs/. Seeds: scripts/make-fuzz-seeds.sh.
 fuzz: fuzz-build
 	@bash scripts/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
 fuzz-smoke:
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=5
+
+# SOAK_MINUTES virtual minutes of seeded random play (driving, firing, the map, labels, taps, resizes,
+# focus changes) on every device profile under ASan/UBSan, then in the release build with its memory
+# watched; fails on any report, a stalled state log or growing memory. Output in build-asan/soak/.
+soak: build asan-build
+	@JOBS=$(SOAK_JOBS) bash scripts/soak.sh build-asan build $(SOAK_MINUTES) $(SOAK_SEED)
 
 sheets: build
 	@cmake --build build --target sheets
@@ -75,14 +88,19 @@ sheets: build
 bench: build
 	@for b in build/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" --benchmark_min_time=0.1; done
 
-# A scripted headless battle (tests/replays/demo.script) written as PNG frames, one per 128 ms, to build/demo/.
+# Instructions per battle frame and per pixel of the ray caster, span filler and screen conversion.
+callgrind: build
+	@bash scripts/callgrind.sh build
+
+# A scripted headless battle (tests/replays/demo.script) written as PNG frames, one per 128 ms, and its
+# sound (demo.wav) to build/demo/.
 demo: build
 	@rm -rf build/demo && mkdir -p build/demo
 	@runms=$$(sed -n 's/^# run-ms: *//p' tests/replays/demo.script); \
 	shots=$$(for ms in $$(seq 3200 128 $$runms); do printf -- '--shot %d:build/demo/frame-%05d.png ' $$ms $$ms; done); \
 	build/korvane --headless --device pocketpc --script tests/replays/demo.script --run-ms $$runms \
-		--save-dir build/demo $$shots
-	@echo "demo: $$(ls build/demo/*.png | wc -l) frames in build/demo/"
+		--save-dir build/demo --audio-out build/demo/demo.wav $$shots
+	@echo "demo: $$(ls build/demo/*.png | wc -l) frames and demo.wav in build/demo/"
 
 clean:
 	rm -rf build build-asan build-tsan build-fuzz build-web build*.log

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "bench/Reference.h"
 #include "engine3d/ModelParts.h"
 #include "engine3d/ModelRegistry.h"
 #include "engine3d/Raster.h"
@@ -24,7 +25,8 @@ std::vector<int32_t> checkerTexels() {
     return texels;
 }
 
-// Rows of textured triangles 40 pixels on a side over a 240 x 320 frame, half of them on the shadow side.
+// Rows of textured triangles 40 pixels on a side over a 240 x 320 frame, half of them on the shadow side;
+// also as a ratio to a plain 64 x 64-texture span loop over the same frame.
 void BM_RasterizeTextured(benchmark::State& state) {
     std::vector<uint32_t> pixels(kWidth * kHeight);
     std::vector<uint16_t> depth(kWidth * kHeight);
@@ -43,6 +45,7 @@ void BM_RasterizeTextured(benchmark::State& state) {
         return c;
     };
     int64_t triangles = 0;
+    const bench::Clock::time_point start = bench::Clock::now();
     for (auto _ : state) {
         for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u;
         for (int y = 0; y + 40 <= kHeight; y += 40) {
@@ -55,6 +58,8 @@ void BM_RasterizeTextured(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(pixels.data());
     }
+    bench::reportAgainstReference(state, start, int64_t{kWidth} * kHeight, bench::SpanReference(kWidth, kHeight),
+                                  int64_t{kWidth} * kHeight);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kWidth * kHeight);
     state.counters["triangles/s"] = benchmark::Counter(static_cast<double>(triangles), benchmark::Counter::kIsRate);
     state.SetLabel("items = filled pixels");

@@ -17,7 +17,9 @@ if(KORVANE_TSAN)
   target_link_options(korvane_options INTERFACE -fsanitize=thread)
 endif()
 if(KORVANE_FUZZ)
-  target_compile_options(korvane_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Every finding stops the fuzzer, so it leaves an artifact and a failing status instead of a line of output.
+  target_compile_options(korvane_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                                                   -fno-sanitize-recover=all)
   target_link_options(korvane_options INTERFACE -fsanitize=address,undefined)
 endif()
 # Array indices are checked in debug and sanitizer builds, unchecked in release builds.

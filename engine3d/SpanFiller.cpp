@@ -74,25 +74,126 @@ Gradients gradientsOf(const FillCorner& a, const FillCorner& b, const FillCorner
     return g;
 }
 
-// Texture addressing and shading of the span loop, fixed per triangle.
+// Texture addressing of the span loop, fixed per triangle. The texel of (u, v) is column bits
+// shift .. shift + n - 1 of u and row bits of the same place in ~v. When those bits lie inside the word,
+// u and ~v are kept shifted left so that they are the top n bits: stepping stays a plain add (shifting
+// left is a multiplication modulo 2^32) and the address needs only constant shifts.
 struct Texel {
+    enum Kind { kFlat, kShifted64, kShifted, kGeneral };
     const int32_t* texels;
-    uint32_t colour;
-    int32_t log2;
-    int32_t mask;
-    int32_t shift;
+    uint32_t colour;  // of a face without texels, or the only texel of a 1 x 1 texture
+    Kind kind = kFlat;
+    int32_t log2 = 0;
+    int32_t mask = 0;
+    int32_t shift = 0;
+    int32_t lift = 0;  // left shift that brings bit `shift` to bit 32 - n
 
     explicit Texel(const RasterTexture& t) : texels(t.texels), colour(t.colour) {
-        log2 = texels != nullptr ? t.sizeLog2 : 0;
+        if (texels == nullptr) return;
+        log2 = t.sizeLog2;
         mask = (1 << log2) - 1;
         shift = 24 - t.repeatShift - log2;
         if (shift < 0 || shift >= 32) shift = 31;
+        lift = 32 - shift - log2;
+        if (log2 == 0) {
+            colour = static_cast<uint32_t>(texels[0]);
+        } else if (lift >= 0) {
+            kind = log2 == 6 ? kShifted64 : kShifted;
+        } else {
+            kind = kGeneral;
+        }
     }
-    uint32_t at(int32_t u, int32_t v) const {
-        if (texels == nullptr) return colour;
+    uint32_t general(int32_t u, int32_t v) const {
         return static_cast<uint32_t>(texels[(mask & (u >> shift)) + ((mask & (~v >> shift)) << log2)]);
     }
 };
+
+constexpr uint32_t kColour = 0xFFFFFF;
+
+// Colour and depth byte of a pixel: the texel at half brightness on the shadow side.
+template <bool kShadow>
+uint32_t lit(uint32_t texel, int32_t z) {
+    const uint32_t colour = kShadow ? (texel >> 1) & 0x7F7F7F : texel & kColour;
+    return colour | static_cast<uint32_t>(z >> 15) << 24;
+}
+
+// The interpolated values of a span at its current pixel and their change per pixel.
+struct SpanValues {
+    int32_t z, u, v;
+    int32_t dz, du, dv;
+};
+
+// The depth test of one pixel; true when z is strictly nearer than what the pixel holds, whose low
+// depth bits are then replaced.
+inline bool nearer(const uint32_t& pixel, uint16_t& low, int32_t z) {
+    // The low bits are only ever written as z & 0x7FFF, so they need no mask.
+    const int32_t stored = static_cast<int32_t>(((pixel >> 9) & 0x7F8000) | low);
+    if (z >= stored) return false;
+    low = static_cast<uint16_t>(z & 0x7FFF);
+    return true;
+}
+
+// `count` pixels of one shade; Kind decides the addressing. Returns the values after the last pixel.
+template <Texel::Kind kKind, bool kShadow>
+void fillRun(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel, SpanValues& at) {
+    int32_t z = at.z;
+    uint32_t u = static_cast<uint32_t>(at.u), v = static_cast<uint32_t>(at.v);
+    const uint32_t du = static_cast<uint32_t>(at.du), dv = static_cast<uint32_t>(at.dv), dz = static_cast<uint32_t>(at.dz);
+    const int32_t* texels = texel.texels;
+    const int32_t top = 32 - texel.log2;
+    for (int32_t i = 0; i < count; ++i) {
+        if (nearer(pixels[i], low[i], z)) {
+            uint32_t t;
+            if constexpr (kKind == Texel::kFlat) {
+                t = texel.colour;
+            } else if constexpr (kKind == Texel::kShifted64) {
+                t = static_cast<uint32_t>(texels[(u >> 26) | ((v >> 20) & 0xFC0)]);
+            } else if constexpr (kKind == Texel::kShifted) {
+                t = static_cast<uint32_t>(texels[(u >> top) | ((v >> top) << texel.log2)]);
+            } else {
+                t = texel.general(static_cast<int32_t>(u), static_cast<int32_t>(v));
+            }
+            pixels[i] = lit<kShadow>(t, z);
+        }
+        z = static_cast<int32_t>(static_cast<uint32_t>(z) + dz);
+        u += du;
+        // The shifted kinds keep ~v, which falls as v rises.
+        v = (kKind == Texel::kShifted64 || kKind == Texel::kShifted) ? v - dv : v + dv;
+    }
+    at.z = z;
+    at.u = static_cast<int32_t>(u);
+    at.v = static_cast<int32_t>(v);
+}
+
+template <Texel::Kind kKind>
+void fillRun(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel, SpanValues& at, bool shadow) {
+    if (shadow) fillRun<kKind, true>(pixels, low, count, texel, at);
+    else fillRun<kKind, false>(pixels, low, count, texel, at);
+}
+
+void fillRun(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel, SpanValues& at, bool shadow) {
+    switch (texel.kind) {
+        case Texel::kFlat: fillRun<Texel::kFlat>(pixels, low, count, texel, at, shadow); break;
+        case Texel::kShifted64: fillRun<Texel::kShifted64>(pixels, low, count, texel, at, shadow); break;
+        case Texel::kShifted: fillRun<Texel::kShifted>(pixels, low, count, texel, at, shadow); break;
+        case Texel::kGeneral: fillRun<Texel::kGeneral>(pixels, low, count, texel, at, shadow); break;
+    }
+}
+
+bool inShadow(int64_t s) { return s <= kShadowShade; }
+
+// How many pixels from the start of a span share the first pixel's shade, the shade being s + k * ds at
+// pixel k (exact: the caller has checked that it does not wrap along the span).
+int32_t sameShadeRun(int32_t s, int32_t ds, int32_t count) {
+    const bool first = inShadow(s);
+    if (ds == 0 || inShadow(s + int64_t{ds} * (count - 1)) == first) return count;
+    // The shade crosses the limit once; start from the division's estimate and settle on the exact pixel.
+    int64_t k = (int64_t{kShadowShade} - s) / ds;
+    k = std::clamp<int64_t>(k, 1, count - 1);
+    while (k > 1 && inShadow(s + int64_t{ds} * (k - 1)) != first) --k;
+    while (k < count && inShadow(s + int64_t{ds} * k) == first) ++k;
+    return static_cast<int32_t>(k);
+}
 
 void fillSpan(const RasterTarget& target, const Texel& texel, const Gradients& g, int32_t y, const Edge& left,
               int32_t xRight) {
@@ -104,26 +205,31 @@ void fillSpan(const RasterTarget& target, const Texel& texel, const Gradients& g
     }
     const int32_t x1 = std::min(target.clipRight, ceilPixel(xRight));
     if (x0 >= x1) return;
-    int32_t z = wrapAdd(left.value[Z], mulShift(c, g.d[Z], 15));
+    SpanValues at{wrapAdd(left.value[Z], mulShift(c, g.d[Z], 15)), wrapAdd(left.value[U], mulShift(c, g.d[U], 15)),
+                  wrapAdd(left.value[V], mulShift(c, g.d[V], 15)), g.d[Z], g.d[U], g.d[V]};
+    if (texel.kind == Texel::kShifted64 || texel.kind == Texel::kShifted) {
+        at.u = static_cast<int32_t>(static_cast<uint32_t>(at.u) << texel.lift);
+        at.v = static_cast<int32_t>(static_cast<uint32_t>(~at.v) << texel.lift);
+        at.du = static_cast<int32_t>(static_cast<uint32_t>(at.du) << texel.lift);
+        at.dv = static_cast<int32_t>(static_cast<uint32_t>(at.dv) << texel.lift);
+    }
     int32_t s = wrapAdd(left.value[S], mulShift(c, g.d[S], 15));
-    int32_t u = wrapAdd(left.value[U], mulShift(c, g.d[U], 15));
-    int32_t v = wrapAdd(left.value[V], mulShift(c, g.d[V], 15));
-    // Inner loop that does the actual texture mapping.
     const int32_t row = y * target.width;
-    for (int32_t x = x0; x < x1; ++x) {
-        uint32_t& pixel = target.pixels[row + x];
-        uint16_t& low = target.depthLow[row + x];
-        const int32_t stored = static_cast<int32_t>(((pixel >> 9) & 0x7F8000) | (low & 0x7FFF));
-        if (z < stored) {
-            low = static_cast<uint16_t>(z & 0x7FFF);
-            const uint32_t t = texel.at(u, v);
-            const uint32_t depthByte = static_cast<uint32_t>(z >> 15) << 24;
-            pixel = (s <= kShadowShade ? (t >> 1) & 0x7F7F7F : t & 0xFFFFFF) | depthByte;
-        }
-        z = wrapAdd(z, g.d[Z]);
-        s = wrapAdd(s, g.d[S]);
-        u = wrapAdd(u, g.d[U]);
-        v = wrapAdd(v, g.d[V]);
+    uint32_t* pixels = target.pixels + row + x0;
+    uint16_t* low = target.depthLow + row + x0;
+    int32_t count = x1 - x0;
+    const int64_t sEnd = s + int64_t{g.d[S]} * (count - 1);
+    if (sEnd != static_cast<int32_t>(sEnd)) {
+        // The shade wraps along this span (corrupt corners): decided pixel by pixel as it wraps.
+        for (int32_t i = 0; i < count; ++i, s = wrapAdd(s, g.d[S])) fillRun(pixels + i, low + i, 1, texel, at, inShadow(s));
+        return;
+    }
+    // At most two runs: the shade is linear along the span and crosses the shadow limit at most once.
+    while (count > 0) {
+        const int32_t run = sameShadeRun(s, g.d[S], count);
+        fillRun(pixels, low, run, texel, at, inShadow(s));
+        pixels += run, low += run, count -= run;
+        s = static_cast<int32_t>(s + int64_t{g.d[S]} * run);
     }
 }
 

@@ -14,6 +14,10 @@ constexpr int32_t kMaxStep = 16;
 constexpr int32_t kLowCamera = 10922;
 constexpr uint32_t kOpaque = 0xFF000000u;
 
+int32_t wrapAdd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+int32_t wrapSub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
+int32_t wrapMul(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
+
 }  // namespace
 
 void Vterrain::renderTerrain(uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, int32_t t, int32_t r,
@@ -25,97 +29,108 @@ void Vterrain::renderTerrain(uint32_t* pixels, int32_t stride, int32_t rows, int
         skyOnly(pixels, stride, l, t, r, b);
         return;
     }
-    const int32_t f = 0x8000 / m_focal;
-    const int32_t s0 = (b - m_horizonRow) * f;
+    // Ray drop per screen row for each sixteenth of a unit ahead, and that of the bottom row's ray.
+    const int32_t rowSlope = 0x8000 / m_focal;
+    const int32_t bottomSlope = (b - m_horizonRow) * rowSlope;
     m_map->m_spanRow = static_cast<int32_t>(0x80000001u);
     const bool low = m_y3 < mapHeightAt(m_map, m_x3, m_z3) + kLowCamera;
     const bool intoOwnImage = pixels == ownImage();
     for (int32_t c = l; c < r; ++c) {
         const bool known = c < m_columnTop.length();
         const int32_t top = std::max(known ? static_cast<int32_t>(m_columnTop[c]) : t, t);
-        int32_t w = b;
+        int32_t groundTop = b;  // the highest ground row of the column
         if (top - 3 < b) {
-            w = castColumn(pixels, stride, c, t, b, f, s0, low);
-            if (t == 0 && known) m_columnTop[c] = static_cast<int16_t>(w);
+            groundTop = castColumn(pixels, stride, c, t, b, rowSlope, bottomSlope, low);
+            if (t == 0 && known) m_columnTop[c] = static_cast<int16_t>(groundTop);
         }
         // Above the last terrain line the kept image still shows the sky.
         const int32_t limit = intoOwnImage ? top : t;
         const int32_t skyRows = m_sky.length();
-        for (int32_t row = w - 1; row >= limit; --row)
+        for (int32_t row = groundTop - 1; row >= limit; --row)
             pixels[row * stride + c] = row < skyRows ? static_cast<uint32_t>(m_sky[row]) : kOpaque;
     }
 }
 
-// Returns the highest row the ground reached (b when none).
-int32_t Vterrain::castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_t t, int32_t b, int32_t f, int32_t s0,
-                             bool low) {
+// Casts the ray of column c upwards from row b - 1 and returns the highest row the ground reached (b
+// when none). Units: distance along the view in sixteenths of a unit; map positions in world units
+// (65536 a unit); ray and ground heights compared in eighths of world units, "ray units"; the slopes
+// rowSlope and bottomSlope in ray units of drop per sixteenth of a unit, i.e. 15 fraction bits.
+// Positions wrap like the map; ray heights are 64-bit so very wide, very short views cannot overflow.
+int32_t Vterrain::castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_t t, int32_t b, int32_t rowSlope,
+                             int32_t bottomSlope, bool low) {
     VpolyTerrain* map = m_map;
+    HeightCursor heights(map->m_heights.data());
+    HeightCursor slopeHeights(map->m_heights.data());  // the sample half a cell on, for the shade
     // The texels of the ground style being drawn, fetched again only when the style changes.
     GroundTexture ground;
-    bool fetched = false;
-    int32_t w = b;
-    int64_t p = static_cast<int64_t>(stride) * b + c;
+    int32_t groundStyle = -1;
+    int32_t topRow = b;
+    int64_t index = static_cast<int64_t>(stride) * b + c;  // of the pixel last written
     const int64_t topIndex = static_cast<int64_t>(stride) * t;
-    const int32_t k = ((c - (stride >> 1)) * f) >> 3;
-    int32_t dx = ((k * m_cos) >> 15) - ((-m_sin) >> 3);
-    int32_t dz = ((k * m_sin) >> 15) + ((-m_cos) >> 3);
-    int32_t d = low ? 128 : 32;
-    int32_t x = m_x3 + d * dx;
-    int32_t z = m_z3 + d * dz;
-    int32_t ray = 8 * m_y3 - s0 * d;
-    int32_t g = -s0;
-    int32_t rowRise = f * d;
-    int32_t u = f;
-    int32_t s = 1;
+    // Sideways offset of this column's ray per sixteenth of a unit ahead, world units.
+    const int64_t sideways = (static_cast<int64_t>(c - (stride >> 1)) * rowSlope) >> 3;
+    // Map movement per step of size 1 (a sixteenth of a unit ahead), world units.
+    int32_t stepX = static_cast<int32_t>((sideways * m_cos) >> 15) - ((-m_sin) >> 3);
+    int32_t stepZ = static_cast<int32_t>((sideways * m_sin) >> 15) + ((-m_cos) >> 3);
+    int32_t distance = low ? 128 : 32;
+    int32_t x = wrapAdd(m_x3, wrapMul(distance, stepX));
+    int32_t z = wrapAdd(m_z3, wrapMul(distance, stepZ));
+    int64_t ray = 8 * int64_t{m_y3} - int64_t{bottomSlope} * distance;  // height of the bottom row's ray
+    int64_t rayChange = -int64_t{bottomSlope};                         // of `ray` per step
+    int64_t rowRise = int64_t{rowSlope} * distance;  // ray height between neighbouring rows at this distance
+    int64_t rowRiseGrowth = rowSlope;                // of rowRise per step
+    int32_t step = 1;                                // sixteenths of a unit
     bool doubling = true;
-    while (d < kFarDistance) {
-        x += dx;
-        z += dz;
-        ray += g;
-        const int32_t h = mapHeightAt(map, x, z);
-        const int32_t e = 8 * h - ray;
-        int32_t nextU = u;
-        if (e < 1) {
-            if (doubling && s < kMaxStep) {
-                s *= 2, dx *= 2, dz *= 2, g *= 2;
-                nextU = 2 * u;
+    while (distance < kFarDistance) {
+        x = wrapAdd(x, stepX);
+        z = wrapAdd(z, stepZ);
+        ray += rayChange;
+        const int32_t h = heights.at(x, z);
+        const int64_t groundAboveRay = 8 * int64_t{h} - ray;
+        int64_t nextGrowth = rowRiseGrowth;
+        if (groundAboveRay < 1) {
+            if (doubling && step < kMaxStep) {
+                step *= 2, stepX *= 2, stepZ *= 2, rayChange *= 2;
+                nextGrowth = 2 * rowRiseGrowth;
             } else {
                 doubling = true;
             }
-            rowRise += u;
-        } else if (s >= 2 && e > rowRise) {
-            x -= dx, z -= dz, d -= s, ray -= g;
-            s /= 2, dx /= 2, dz /= 2, g /= 2;
-            nextU = u / 2;
+            rowRise += rowRiseGrowth;
+        } else if (step >= 2 && groundAboveRay > rowRise) {
+            // Overshot by more than a row: back, and on at half the step.
+            x = wrapSub(x, stepX), z = wrapSub(z, stepZ), distance -= step, ray -= rayChange;
+            step /= 2, stepX /= 2, stepZ /= 2, rayChange /= 2;
+            nextGrowth = rowRiseGrowth / 2;
             doubling = false;
         } else {
             doubling = false;
-            if (!fetched || !inCachedSpan(map, x, z)) {
-                ground = groundTexture(map, m_textures, styleAt(map, x, z));
-                fetched = true;
+            if (groundStyle < 0 || !inCachedSpan(map, x, z)) {
+                const int32_t style = styleAt(map, x, z);
+                if (style != groundStyle) ground = groundTexture(map, m_textures, style);
+                groundStyle = style;
             }
             int32_t texel = ground.at(x >> 13, z >> 13);
-            const int32_t next = mapHeightAt(map, x + 0x8000, z + 0x8000);
-            if (next != h) texel = map->shade(texel, h - next);
+            const int32_t next = slopeHeights.at(wrapAdd(x, 0x8000), wrapAdd(z, 0x8000));
+            if (next != h) texel = shadeBySlope(texel, h - next);  // the map's shade
             const uint32_t pixel = (static_cast<uint32_t>(texel) & 0xFFFFFFu) |
-                                   (static_cast<uint32_t>((d & ~7) + 16) << 21);
-            while (ray < 8 * h) {
-                p -= stride;
-                if (p < topIndex) {
-                    d = kFarDistance;
+                                   (static_cast<uint32_t>((distance & ~7) + 16) << 21);
+            while (ray < 8 * int64_t{h}) {
+                index -= stride;
+                if (index < topIndex) {
+                    distance = kFarDistance;
                     break;
                 }
-                g += u;
-                pixels[p] = pixel;
-                w -= 1;
+                rayChange += rowRiseGrowth;
+                pixels[index] = pixel;
+                topRow -= 1;
                 ray += rowRise;
             }
-            rowRise += u;
+            rowRise += rowRiseGrowth;
         }
-        d += s;
-        u = nextU;
+        distance += step;
+        rowRiseGrowth = nextGrowth;
     }
-    return w;
+    return topRow;
 }
 
 void Vterrain::skyOnly(uint32_t* pixels, int32_t stride, int32_t l, int32_t t, int32_t r, int32_t b) {

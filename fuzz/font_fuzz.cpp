@@ -7,6 +7,7 @@
 #include "runtime/Runtime.h"
 #include "text/Vtext.h"
 
+// fuzz-max-len: 36864 (a text file is cut at 32768 bytes; the font itself is a few kilobytes).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace korvane;
     if (!fuzz::storeInput("font.bin", data, size)) return 0;

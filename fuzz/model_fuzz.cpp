@@ -7,6 +7,7 @@
 #include "fuzz/FuzzInput.h"
 #include "runtime/Runtime.h"
 
+// fuzz-max-len: 32768 (our whole model file, with room to grow).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace korvane;
     if (!fuzz::storeInput("p3d.bin", data, size)) return 0;

@@ -29,6 +29,7 @@ void writeParts(const uint8_t* data, size_t size) {
 
 }  // namespace
 
+// fuzz-max-len: 98304 (three part files, so pictures cross part boundaries).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace korvane;
     writeParts(data, size);

@@ -6,6 +6,7 @@
 #include "runtime/InputStream.h"
 #include "runtime/Runtime.h"
 
+// fuzz-max-len: 69632 (a string may be 65535 bytes long).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace korvane;
     if (!fuzz::storeInput("input.bin", data, size)) return 0;

@@ -6,6 +6,7 @@
 
 #include "platform/Script.h"
 
+// fuzz-max-len: 16384 (a few hundred events).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<korvane::ScriptEvent> events;
     std::string error;

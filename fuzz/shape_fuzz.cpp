@@ -9,6 +9,7 @@
 #include "vector/VpolyTerrain.h"
 #include "vector/Vswf.h"
 
+// fuzz-max-len: 32768 (a good part of the map; the reader keeps what it read before a cut).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace korvane;
     if (!fuzz::storeInput("layout", data, size)) return 0;

@@ -1,10 +1,12 @@
-// The application's start-up, the outer loop of run and the size handling; the steps that belong to
-// subsystems still to come are named hooks that do nothing yet.
+// The application's start-up, the outer loop of run, the size handling and the battle's services; the
+// screens between battles live in CampaignScreen, Menus and HelpScreen, the record in SavedRecord.
 #include "game/App.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine3d/ModelRegistry.h"
+#include "game/SavedRecord.h"
 #include "runtime/Host.h"
 #include "runtime/Runtime.h"
 #include "text/Vtext.h"
@@ -17,11 +19,7 @@ constexpr int32_t kTitlePicture = 50;
 constexpr int32_t kTitleMs = 3000;
 constexpr uint32_t kTextColour = 0xFFFFFFFF;
 constexpr int32_t kMargin = 2;
-// Fields of the saved record kept for the player's tank; a damage above the limit is not kept.
-constexpr int32_t kRecordDamage = 7;
-constexpr int32_t kRecordFuel = 8;
-constexpr int32_t kRecordRounds = 9;
-constexpr int32_t kMaxKeptDamage = 49;
+constexpr int32_t kFrameMs = 64;
 // Bottom colour of the backdrop's gradient (black at the top).
 constexpr uint32_t kBackdropColour = 0xFF3A5A78;
 
@@ -83,9 +81,6 @@ void App::addFitted(Vsprite* node) {
 
 void App::fadeItem(Vsprite* item) { m_battle->m_hud->fadeItem(item, m_frameTime); }
 
-// The campaign screen comes with the game's screens; until then there is none to show.
-bool App::showCampaign(int32_t first) { return false; }
-
 void App::hideLegend() { m_battle->hideLegend(); }
 
 void App::groundPointAt() { m_battle->groundPointAt(); }
@@ -104,9 +99,12 @@ void App::updateRadar() {
 void App::registerBlip(Vsprite* vehicle, int32_t tag) { m_battle->m_hud->registerBlip(vehicle, tag); }
 
 void App::setFront(int32_t front) {
-    m_battle->setFront(front);
     m_campaignPos = front;
+    syncBattle();
+    m_battle->setFront(front);
 }
+
+void App::padKey() {}
 
 void App::updateStatus() {
     m_battle->m_hud->updateStatus(this, m_battle->m_playerTank, m_battle->m_convoyTruck, m_battle->enemiesLeft(), false,
@@ -119,17 +117,13 @@ Ref<Tank> App::createTank(int32_t type, int32_t armor) { return korvane::createT
 
 bool App::needsRecentre() { return m_battle->needsRecentre(); }
 
-// The saved record is read and written by the record's own code; until it exists nothing is kept.
-void App::loadRecord() {}
-
-void App::saveRecord() {}
-
 int32_t App::waitKey(int32_t ms, int32_t drawing) {
     redraw(drawing, 0);
     m_tapX.store(0, std::memory_order_relaxed);
     m_tapY.store(0, std::memory_order_relaxed);
     while (!applySize()) {
-        waitFrame(64);
+        waitFrame(kFrameMs);
+        logScreen();
         const int32_t key = nextKey();
         if (isDecidingKey(key)) return key;
         if (!isRunning()) return 0;
@@ -211,22 +205,29 @@ void App::resetTables() {
 
 void App::loadModels() { korvane::loadModels("p3d"); }
 
-// The player's tank of the record's side, with the fuel, rounds and damage the record kept.
+// The player's tank of the record's side, with the fuel, rounds and damage the record kept, and the count
+// of enemies of a battle to resume.
 void App::createPlayerTank() {
-    m_battle->m_side = m_side;
-    m_battle->m_difficulty = m_difficulty;
+    syncBattle();
     m_battle->createPlayerTank();
     m_side = m_battle->m_side;
     Tank* tank = m_battle->m_playerTank;
-    tank->m_fuel = m_record[kRecordFuel] * kFixedOne;
-    tank->m_rounds = m_record[kRecordRounds];
-    tank->m_damage = m_record[kRecordDamage] > kMaxKeptDamage ? 0 : m_record[kRecordDamage];
+    tank->m_fuel = recordedFuel(m_record);
+    tank->m_rounds = getRecordField(kFieldRounds);
+    tank->m_damage = getRecordField(kFieldDamage);
+    m_battle->m_game->m_enemiesLeft = getRecordField(kFieldEnemies);
 }
 
 void App::buildMap() { m_battle->buildMap(); }
 
-// Key labels (shown from the start when they are touch buttons), status panel and radar.
-void App::buildHud() { m_battle->buildHud(m_touchButtonSize, m_touch); }
+// Key labels (shown from the start when they are touch buttons), status panel and radar; text labels on a
+// touch screen wear button pictures.
+void App::buildHud() {
+    m_battle->buildHud(m_touchButtonSize, m_touch);
+    if (!m_touch || m_touchButtonSize != 0) return;
+    skinMenu(m_battle->m_hud->m_driveLegend);
+    skinMenu(m_battle->m_hud->m_aimLegend);
+}
 
 // --view-model: the model viewer of the 3D view, with the model's textures bound, until the soft key.
 void App::showRequestedModel() {
@@ -239,17 +240,39 @@ void App::showRequestedModel() {
     m_backdrop->invalidate();
 }
 
-// The battle's views cover the screen: the backdrop makes way for them.
+// The battle's views cover the screen: the backdrop makes way for them. A battle saved while in progress
+// is resumed at the player's saved position.
 void App::playBattle() {
     if (m_backdrop && m_backdrop->hasParent()) remove(m_backdrop);
-    // The battle plans its mission from the front and moves it; the application keeps it for the record.
-    m_battle->m_campaignPos = m_campaignPos;
+    syncBattle();
+    m_battle->m_resumed = getRecordField(kFieldX) != 0;
+    m_battle->m_resumeX = getRecordField(kFieldX) << kFixedShift;
+    m_battle->m_resumeZ = getRecordField(kFieldZ) << kFixedShift;
+    m_screenName = nullptr;
     m_battle->play();
     m_campaignPos = m_battle->m_campaignPos;
 }
 
-// The game menu comes with the game's screens; until then the battle goes on.
-bool App::showMainMenu() { return false; }
+// The battle plays the application's campaign; a won or lost battle moves its front, which saveRecord and
+// the end of play bring back.
+void App::syncBattle() {
+    m_battle->m_side = m_side;
+    m_battle->m_difficulty = m_difficulty;
+    m_battle->m_campaignPos = m_campaignPos;
+}
+
+void App::logScreen() {
+    if (m_screenName == nullptr) return;
+    char line[160];
+    std::snprintf(line, sizeof line, "ms=%d screen=%s side=%d difficulty=%d front=%d sound=%d", host().tickCount(),
+                  m_screenName, m_side, m_difficulty, m_campaignPos, m_soundOff != 0 ? 0 : 1);
+    host().writeStateLine(line);
+}
+
+void App::screenFrame() {
+    renderAndWait(0, 0);
+    logScreen();
+}
 
 void App::finish() {
     saveRecord();

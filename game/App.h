@@ -9,6 +9,7 @@
 #include "image/Vilib.h"
 #include "runtime/Array.h"
 #include "text/Vfont.h"
+#include "ui/Vmenu.h"
 
 namespace korvane {
 
@@ -29,21 +30,44 @@ public:
     virtual void addFitted(Vsprite* node);
     // One step of a heads-up item's fading.
     virtual void fadeItem(Vsprite* item);
+    // The help text in a scrolling panel, from its top.
+    virtual void showHelp();
+    // The end of a campaign: the picture, with the victory overlay when it was won; then no campaign is on.
+    virtual void showCampaignEnd();
+    // Replaces the selected item's text, centred on its button picture when it has one.
+    virtual void setItemText(Vmenu* menu, const char* text);
+    // Puts every item of a text menu on a button picture, spread over the screen's height.
+    virtual void skinMenu(Vmenu* menu);
+    // The campaign map with the front and the scrolling briefing; `first` opens the game menu at once. True
+    // when a new game was started from its menu.
     bool showCampaign(int32_t first) override;
-    // The game menu ('0' with the key labels shown); true when a new game was started there.
+    // A flag of the campaign map at a grid cell.
+    virtual Ref<Vsprite> placeMarker(Vsprite* parent, int32_t picture, int32_t column, int32_t row);
+    // Positions the campaign map on the screen; narrow screens keep the mission in view.
+    virtual void centreCampaign();
+    // The game menu; true when a new game was started there.
     bool showMainMenu() override;
     // The battle's heads-up display and views, as the application offers them.
     virtual void hideLegend();
+    // Side and level of a new campaign; true when a side was chosen (the campaign starts at front 5).
+    virtual bool showNewGame();
     virtual void groundPointAt();
     virtual void moveTagged(Vsprite* node, int32_t tag, int32_t x, int32_t y);
     virtual void centreMap();
     virtual void showTerrainView();
+    // Reads the saved record and applies the campaign it holds; a missing, short or garbage record gives a
+    // new campaign's defaults.
     virtual void loadRecord();
+    virtual int32_t getRecordField(int32_t index);
+    // Copies the game's state into the record and writes it; false when it could not be written.
     void saveRecord() override;
+    void setRecordField(int32_t index, int32_t value) override;
     virtual void updateRadar();
     virtual void registerBlip(Vsprite* vehicle, int32_t tag);
-    // Moves the campaign to the front with a fresh tank and saves.
+    // Moves the campaign to the front with a fresh tank and no battle to resume, and saves.
     virtual void setFront(int32_t front);
+    // A slot kept free: nothing calls it.
+    virtual void padKey();
     virtual void updateStatus();
     virtual Ref<Vtext> addStatusLine(int32_t picture);
     virtual Ref<Tank> createTank(int32_t type, int32_t armor);
@@ -61,6 +85,10 @@ public:
     // Side of a touch button in pixels; 0 when the layout has none.
     int32_t m_touchButtonSize = 0;
     ByteArray m_record;
+    // The campaign map while its screen is shown (placed again when the size changes).
+    Ref<Vsprite> m_page;
+    // The screen shown, named in the state log's lines; null during a battle.
+    const char* m_screenName = nullptr;
     // The battle with its world, map, vehicles and heads-up display, kept for the whole game.
     Ref<Battle> m_battle;
     // Full-screen background behind everything until the game's screens draw their own.
@@ -84,6 +112,27 @@ private:
     void playBattle();
     void finish();
     void layout();
+    // The campaign state the battle plays with.
+    void syncBattle();
+    // One state-log line for a frame of the screen shown.
+    void logScreen();
+    // One frame of a screen: draws and presents what changed, waits out the frame and logs it.
+    void screenFrame();
+    // The campaign screen's parts.
+    struct CampaignView;
+    enum class CampaignExit;
+    void buildCampaignMap(CampaignView& view);
+    CampaignExit runCampaign(CampaignView& view, bool openMenu);
+    void crossFade(CampaignView& view, int32_t phase);
+    CampaignExit campaignMenu(CampaignView& view);
+    void fitPicture(Vsprite* picture);
+    // The menus' parts.
+    Ref<Vmenu> buildMainMenu();
+    void showMenuNode(Vmenu* menu);
+    void toggleSound(Vmenu* menu);
+    void showAbout();
+    Ref<Vmenu> buildNewGameMenu();
+    void chooseSide(int32_t side);
 
     bool m_sized = false;
 };

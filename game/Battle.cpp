@@ -9,6 +9,8 @@
 #include "game/BattleRules.h"
 #include "game/Campaign.h"
 #include "game/Level.h"
+#include "game/Shell.h"
+#include "game/Tracer.h"
 
 namespace korvane {
 
@@ -41,6 +43,8 @@ constexpr int32_t kPlayerArmor = 50;
 constexpr int32_t kEnemyArmor = 2;
 constexpr int32_t kRadarTop = 4;
 constexpr int32_t kRadarInset = 68;
+// Record field of the saved battle position (x); 0 when there is no battle to resume.
+constexpr int32_t kRecordResumeX = 10;
 
 bool isDrivingLabel(int32_t code) { return code == '2' || code == '4' || code == '6' || code == '8'; }
 
@@ -102,6 +106,9 @@ void Battle::dispose() {
 
 void Battle::setFront(int32_t front) {
     m_resumed = false;
+    // The saved position is the tank's: at 0 the record holds no battle to resume.
+    m_playerTank->setPosition3(0, m_playerTank->m_y3, m_playerTank->m_z3);
+    m_screens->setRecordField(kRecordResumeX, 0);
     m_playerTank->m_rounds = kFreshRounds;
     m_playerTank->m_fuel = kFreshFuel;
     m_playerTank->m_damage = kFreshDamage;
@@ -139,7 +146,11 @@ void Battle::levelStart() {
     m_game->m_terrain = m_terrainView;
     m_game->m_waterCode = base;
     m_game->m_spawnSide = levelSides(m_side, m_missionColumn).spawnSide;
-    const StartPoint start = findStartPoint(m_terrainView, m_map, m_game->m_spawnSide, base);
+    StartPoint start = findStartPoint(m_terrainView, m_map, m_game->m_spawnSide, base);
+    if (m_resumed) {
+        start.x = m_resumeX;
+        start.z = m_resumeZ;
+    }
     m_terrainView->setHeading(start.heading);
     m_terrainView->setPosition3(start.x, m_terrainView->heightAt(start.x, start.z) + kCameraHeight, start.z);
     if (!m_terrainView->hasParent() && !mapShown()) m_screen->add(m_terrainView);
@@ -205,6 +216,7 @@ void Battle::play() {
     m_playerTank->m_aiming = 0;
     m_playerTank->m_drive = 0;
     m_playerTank->setPosition3(0, m_playerTank->m_y3, m_playerTank->m_z3);
+    m_screens->setRecordField(kRecordResumeX, 0);
     m_resumed = false;
     if (mapShown()) showTerrainView();
     while (m_screens->showCampaign(0)) {
@@ -315,9 +327,10 @@ bool Battle::command(int32_t key) {
     return true;
 }
 
+// With the labels hidden the key shows them; a lost focus opens the menu at once, so the game waits there.
 void Battle::menuKey() {
     m_screen->playSound(literal("stinger5"));
-    if (!m_hud->m_legendShown) {
+    if (!m_hud->m_legendShown && host().windowActive()) {
         m_hud->m_legendShown = true;
         layoutHud();
         return;
@@ -502,9 +515,28 @@ void Battle::endBattle(bool won) {
     if (won) m_screen->playSound(literal("music3"));
     m_won = won;
     m_campaignPos = frontAfterBattle(m_side, m_campaignPos, won);
+    // A finished battle is not to be resumed, even if the game ends before the next save.
+    m_playerTank->setPosition3(0, m_playerTank->m_y3, m_playerTank->m_z3);
+    m_screens->setRecordField(kRecordResumeX, 0);
     m_screens->saveRecord();
     m_leave = true;
 }
+
+namespace {
+
+// The state log's `objects`: the vehicles and the shells in flight. Tracer puffs and explosions are left
+// out: they are pictures, and how long an explosion shows follows the picture library.
+int32_t bodiesInWorld(const Vphysics& world) {
+    int32_t count = 0;
+    for (const Vphob* object = world.m_head; object != nullptr; object = object->m_nextInWorld) {
+        const auto* shell = dynamic_cast<const Shell*>(object);
+        const bool exploding = shell != nullptr && shell->m_gravity == 0;
+        if (!exploding && dynamic_cast<const Tracer*>(object) == nullptr) ++count;
+    }
+    return count;
+}
+
+}  // namespace
 
 void Battle::logState() {
     const Tank* tank = m_playerTank;
@@ -514,7 +546,7 @@ void Battle::logState() {
                   "objects=%d map=%d",
                   host().tickCount(), m_campaignPos, m_game->m_enemiesLeft, tank->m_x3, tank->m_y3, tank->m_z3,
                   tank->m_angleY, tank->m_drive, tank->m_fuel, tank->m_rounds, tank->m_damage, tank->m_aiming,
-                  m_game->m_physics->count(), mapShown() ? 1 : 0);
+                  bodiesInWorld(*m_game->m_physics), mapShown() ? 1 : 0);
     host().writeStateLine(line);
 }
 

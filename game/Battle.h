@@ -25,6 +25,9 @@ public:
     // The campaign screen; true while it is to be shown again.
     virtual bool showCampaign(int32_t first) = 0;
     virtual void saveRecord() = 0;
+    // A field of the saved record in memory (field 10: the position of a battle to resume, 0 for none);
+    // without a record there is nothing to keep.
+    virtual void setRecordField(int32_t /*index*/, int32_t /*value*/) {}
 };
 
 class Battle : public Object {
@@ -53,7 +56,8 @@ public:
     // Level start: world, map, terrain view, start point, counts and textures.
     virtual void levelStart();
     virtual void spawnEnemy();
-    // Moves the campaign to the front with a fresh tank: 20 rounds, 20 fuel, damage 40.
+    // Moves the campaign to the front with a fresh tank (20 rounds, 20 fuel, damage 40) and no battle to
+    // resume.
     virtual void setFront(int32_t front);
     // Battle set-up after the level start: the player's tank, radar, enemies, the truck.
     virtual void setUp();
@@ -99,8 +103,11 @@ public:
     int32_t m_campaignPos = 0;
     int32_t m_missionColumn = 0;
     int32_t m_missionRow = 0;
-    // Record field 10: a battle saved while in progress is resumed instead of started afresh.
+    // Record field 10: a battle saved while in progress is resumed instead of started afresh, with the
+    // player at the saved position (raw units).
     bool m_resumed = false;
+    int32_t m_resumeX = 0;
+    int32_t m_resumeZ = 0;
     bool m_touch = false;
     // The camera is to be placed again at the next drawing.
     bool m_recentre = false;

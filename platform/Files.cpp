@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -84,11 +85,11 @@ LockResult InstanceLock::acquire(const std::string& directory) {
     return LockResult::acquired;
 }
 
-bool writeSilentWav(const std::string& path, int64_t ms) {
+bool writeWav(const std::string& path, const std::vector<int16_t>& samples, int64_t ms) {
     // A WAV counts its bytes in 32 bits: about 74 hours at most.
     const int64_t limitMs = 268000000;
-    const uint32_t samples = static_cast<uint32_t>(ms < 0 ? 0 : (ms < limitMs ? ms : limitMs) * 8);
-    const uint32_t dataBytes = samples * 2;
+    const uint32_t count = static_cast<uint32_t>(ms < 0 ? 0 : (ms < limitMs ? ms : limitMs) * 8);
+    const uint32_t dataBytes = count * 2;
     std::vector<uint8_t> header;
     putText(header, "RIFF");
     putLittleEndian(header, 36 + dataBytes, 4);
@@ -105,11 +106,13 @@ bool writeSilentWav(const std::string& path, int64_t ms) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
     bool ok = std::fwrite(header.data(), 1, header.size(), file) == header.size();
-    const std::vector<uint8_t> silence(16000, 0);
-    for (uint32_t left = dataBytes; ok && left > 0;) {
-        const size_t chunk = left < silence.size() ? left : silence.size();
-        ok = std::fwrite(silence.data(), 1, chunk, file) == chunk;
-        left -= static_cast<uint32_t>(chunk);
+    std::vector<uint8_t> chunk;
+    for (uint32_t at = 0; ok && at < count;) {
+        const uint32_t n = std::min<uint32_t>(count - at, 8000);
+        chunk.clear();
+        for (uint32_t i = at; i < at + n; ++i) putLittleEndian(chunk, i < samples.size() ? samples[i] & 0xFFFF : 0, 2);
+        ok = std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
+        at += n;
     }
     return std::fclose(file) == 0 && ok;
 }

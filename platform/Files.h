@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace korvane {
 
@@ -38,7 +39,8 @@ private:
     int m_fd = -1;
 };
 
-// Writes a silent 8000 Hz mono 16-bit WAV of `ms` milliseconds; false when it cannot.
-bool writeSilentWav(const std::string& path, int64_t ms);
+// Writes an 8000 Hz mono 16-bit WAV of `ms` milliseconds: the samples, then silence to the end; false
+// when it cannot.
+bool writeWav(const std::string& path, const std::vector<int16_t>& samples, int64_t ms);
 
 }  // namespace korvane

@@ -26,7 +26,8 @@ GameSession::~GameSession() {
 bool endRun(PlatformHost& host, WindowProcedure& procedure, int64_t elapsedMs) {
     const bool recorded = procedure.recorder().finish(elapsedMs, procedure.screen());
     const std::string& audio = host.options().audioOut;
-    const bool audioWritten = audio.empty() || writeSilentWav(audio, elapsedMs);
+    host.stopSound();
+    const bool audioWritten = audio.empty() || writeWav(audio, host.soundTrack().samples(), elapsedMs);
     if (!audioWritten) std::printf("korvane: cannot write %s\n", audio.c_str());
     setHost(nullptr);
     releaseRuntime();

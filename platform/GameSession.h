@@ -29,7 +29,7 @@ private:
     Ref<Viewport> m_application;
 };
 
-// After the game: the run's last frame, shots and sound file are written, the host is uninstalled and
+// After the game: the sound stops; the run's last frame, shots and sound file are written, the host is uninstalled and
 // the runtime's tables released. False when an output could not be written.
 bool endRun(PlatformHost& host, WindowProcedure& procedure, int64_t elapsedMs);
 

@@ -1,13 +1,14 @@
-// The virtual clock and the at-once paint of the headless backend.
+// The virtual clock, the at-once paint and the clock-driven sound of the headless backend.
 #include "platform/HeadlessHost.h"
 
 namespace korvane {
 
 HeadlessHost::HeadlessHost(const LaunchSettings& settings)
-    : PlatformHost(settings),
+    : PlatformHost(settings, std::make_unique<VirtualWaveOut>()),
       m_procedure(
           settings.options, *settings.profile, [this] { m_procedure.paint(m_elapsed); },
-          [this](int32_t ms) { sleep(ms); }) {}
+          [this](int32_t ms) { sleep(ms); }),
+      m_soundDevice(static_cast<VirtualWaveOut&>(soundDevice())) {}
 
 int32_t HeadlessHost::tickCount() {
     return static_cast<int32_t>(static_cast<uint32_t>(m_settings.options.seed) + static_cast<uint32_t>(m_elapsed));
@@ -18,6 +19,7 @@ void HeadlessHost::sleep(int32_t ms) {
     if (ms <= 0) return;
     m_procedure.recorder().clockAdvancing(m_elapsed + ms, m_procedure.screen());
     m_elapsed += ms;
+    m_soundDevice.advanceTo(m_elapsed);
     m_procedure.deliverDue(m_elapsed);
 }
 

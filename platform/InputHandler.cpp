@@ -11,18 +11,32 @@ bool InputHandler::keyDownMessage(int32_t platformKey) {
     if (key <= 0) return false;
     // A select key is a press, not the last tap again: the game reads a pending tap with key 5.
     if (key == 5) setTap(0, 0);
+    if (bool* held = heldFlag(platformKey)) *held = true;
     m_application->keyDown(key);
     return true;
 }
 
-// Escape and the soft keys also press at their release: some phones report only the release.
+// Escape and the soft keys also press at their release, because some phones report only the release; a
+// key whose down message came is not pressed a second time, so one press acts once.
 bool InputHandler::keyUpMessage(int32_t platformKey) {
     if (m_application == nullptr || platformKey == kKeyAction) return false;
     const int32_t key = translateKey(platformKey, m_state.hasKeyboard);
     if (key <= 0) return false;
-    if (platformKey == kKeyEscape || platformKey == kKeyF1 || platformKey == kKeyF2) m_application->keyDown(key);
+    if (bool* held = heldFlag(platformKey)) {
+        if (!*held) m_application->keyDown(key);
+        *held = false;
+    }
     m_application->keyUp(key);
     return true;
+}
+
+bool* InputHandler::heldFlag(int32_t platformKey) {
+    switch (platformKey) {
+        case kKeyEscape: return &m_escapeHeld;
+        case kKeyF1: return &m_f1Held;
+        case kKeyF2: return &m_f2Held;
+        default: return nullptr;
+    }
 }
 
 void InputHandler::characterMessage(int32_t code) {

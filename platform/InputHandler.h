@@ -30,8 +30,13 @@ public:
 private:
     int32_t toGame(int32_t devicePixels) const { return m_state.hiRes ? devicePixels / 2 : devicePixels; }
     void setTap(int32_t x, int32_t y);
+    // Escape, F1 and F2 held down since their down message; a release without one presses them too.
+    bool* heldFlag(int32_t platformKey);
 
     DeviceState& m_state;
+    bool m_escapeHeld = false;
+    bool m_f1Held = false;
+    bool m_f2Held = false;
     Viewport* m_application = nullptr;
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/Backends.h"
 #include "platform/Files.h"
@@ -20,6 +21,16 @@ int refuse(const std::string& message, int status) {
     return status;
 }
 
+// A directory would read as an empty script and the run would go on without its input.
+bool readScript(const std::string& path, std::vector<ScriptEvent>& script, std::string& error) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        error = "script " + path + " is a directory";
+        return false;
+    }
+    return loadScript(path, script, error);
+}
+
 }  // namespace
 
 int runProgram(int argc, const char* const* argv, ApplicationFactory makeApplication) {
@@ -31,7 +42,7 @@ int runProgram(int argc, const char* const* argv, ApplicationFactory makeApplica
         return 0;
     }
     std::vector<ScriptEvent> script;
-    if (!settings.options.script.empty() && !loadScript(settings.options.script, script, error)) {
+    if (!settings.options.script.empty() && !readScript(settings.options.script, script, error)) {
         return refuse(error, kBadCommandLine);
     }
     settings.profile = findDeviceProfile(settings.options.device.c_str());

@@ -35,8 +35,8 @@ bool parseInto(const std::string& text, int64_t minimum, int64_t maximum, T& out
 
 bool parseSize(const std::string& text, Options& options) {
     const size_t x = text.find('x');
-    return x != std::string::npos && parseInto(text.substr(0, x), 16, 4096, options.width) &&
-           parseInto(text.substr(x + 1), 16, 4096, options.height);
+    return x != std::string::npos && parseInto(text.substr(0, x), kMinScreenSide, kMaxScreenSide, options.width) &&
+           parseInto(text.substr(x + 1), kMinScreenSide, kMaxScreenSide, options.height);
 }
 
 bool parseShot(const std::string& text, Options& options) {
@@ -128,7 +128,7 @@ std::string helpText() {
         "Korvane, a 3D tank game, in a window shaped like a handheld device (or headless).\n"
         "\n"
         "  --help                 this text\n"
-        "  --headless             no window and no audio device; a virtual clock that moves only when the\n"
+        "  --headless             no window and no sound card; a virtual clock that moves only when the\n"
         "                         game sleeps, so a run is exactly repeatable; it goes on until --run-ms\n"
         "                         or a script's quit ends it\n"
         "  --seed N               the tick count starts at N (default 0)\n"
@@ -141,8 +141,8 @@ std::string helpText() {
         "  --shot MS:FILE.png     a PNG of the device screen as it is at MS, including a frame presented\n"
         "                         at MS (repeatable)\n"
         "  --frame-log FILE       one line per presented frame: ms and a 64-bit hash of the device screen\n"
-        "  --audio-out FILE.wav   the sound output as 8000 Hz mono 16-bit WAV (silent until the game has\n"
-        "                         sound: a silent WAV of the run's length)\n"
+        "  --audio-out FILE.wav   the sound output as 8000 Hz mono 16-bit WAV of the run's length, each\n"
+        "                         sound at the (virtual) ms it was played\n"
         "  --state-log FILE       one line of game state (key=value pairs) per battle frame\n"
         "  --device NAME          device profile (default pocketpc):\n"
         "                        ";

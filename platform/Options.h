@@ -6,6 +6,11 @@
 
 namespace korvane {
 
+// The screen sizes the game accepts, whether from --size or from a script's resize: larger ones would
+// only allocate frames nobody can look at.
+constexpr int32_t kMinScreenSide = 16;
+constexpr int32_t kMaxScreenSide = 4096;
+
 struct ShotRequest {
     int64_t ms = 0;
     std::string path;

@@ -1,10 +1,14 @@
-// What every backend's host shares: the launch settings the game asks about and the state log.
+// What every backend's host shares: the launch settings the game asks about, the state log, the saved
+// record and the sound system over the backend's audio device.
 #pragma once
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "platform/Device.h"
 #include "platform/Options.h"
+#include "platform/SoundSystem.h"
+#include "platform/WaveQueue.h"
 #include "runtime/Host.h"
 
 namespace korvane {
@@ -18,7 +22,8 @@ struct LaunchSettings {
 
 class PlatformHost : public Host {
 public:
-    explicit PlatformHost(const LaunchSettings& settings);
+    // The device is the backend's audio output; it records the run's track when --audio-out asks.
+    PlatformHost(const LaunchSettings& settings, std::unique_ptr<WaveQueue> soundDevice);
     ~PlatformHost() override;
 
     const char* programDirectory() override { return m_settings.programDir.c_str(); }
@@ -26,19 +31,33 @@ public:
     const char* saveDirectory() override { return m_settings.saveDir.c_str(); }
     const char* viewModelName() override { return m_settings.options.viewModel.c_str(); }
     void writeStateLine(const char* line) override;
+    // Plays the sound file name + ".wav" of the resource directory.
+    void playSound(const String* name) override;
+    void stopSound() override;
+    // The record "korvane" of the save directory; a failed save prints one line with the path and why.
+    int32_t readRecord(uint8_t* bytes, int32_t capacity) override;
+    bool writeRecord(const uint8_t* bytes, int32_t length) override;
 
     const Options& options() const { return m_settings.options; }
     // Milliseconds since the start of the run, on the backend's clock.
     virtual int64_t elapsed() const = 0;
+    AudioTrack& soundTrack() { return m_track; }
+    SoundSystem& soundSystem() { return m_sound; }
 
     // Creates the state log when one was asked for; false with a one-line error when it cannot.
     bool openStateLog(std::string& error);
 
 protected:
+    WaveQueue& soundDevice() { return *m_soundDevice; }
+
     const LaunchSettings& m_settings;
 
 private:
     std::FILE* m_stateLog = nullptr;
+    AudioTrack m_track;
+    // Declared before the sound system, which closes it when it goes.
+    std::unique_ptr<WaveQueue> m_soundDevice;
+    SoundSystem m_sound;
 };
 
 }  // namespace korvane

@@ -9,27 +9,88 @@ namespace korvane {
 
 namespace {
 
-// Device memory position of window pixel (wx, wy) = (L + x, T + y); false when it lies off the memory.
-bool devicePosition(const RawFrameBufferInfo& info, int32_t orientation, bool turned, int32_t wx, int32_t wy,
-                    int32_t& offset) {
-    int32_t dx = wx;
-    int32_t dy = wy;
-    if (turned && orientation == kOrientation270) {
-        dx = info.width - 1 - wy;
-        dy = wx;
-    } else if (turned) {
-        dx = wy;
-        dy = info.height - 1 - wx;
+// Where window pixels land in the device memory. Each device coordinate follows one window coordinate
+// (turned or not), so the byte offset is linear in (wx, wy) and the pixels that stay on the memory form
+// a rectangle: both are decided once per painted rectangle, not per pixel.
+struct DeviceMap {
+    int64_t origin = 0;  // byte offset of window pixel (0, 0), which may lie off the memory
+    int64_t perX = 0;    // bytes from a window pixel to its right-hand neighbour
+    int64_t perY = 0;    // bytes from a window pixel to the one below it
+    Rect onMemory;       // the window pixels that land on the memory (right, bottom exclusive)
+};
+
+// The window coordinates v with 0 <= c + k * v < limit, k being 1 or -1, narrowed into [lo, hi).
+void keepOnMemory(int64_t c, int32_t k, int32_t limit, int32_t& lo, int32_t& hi) {
+    const int64_t from = k > 0 ? -c : c - limit + 1;
+    const int64_t to = k > 0 ? int64_t{limit} - c : c + 1;
+    lo = static_cast<int32_t>(std::max<int64_t>(lo, from));
+    hi = static_cast<int32_t>(std::min<int64_t>(hi, to));
+}
+
+// Plain: device (wx, wy), rows yStride apart and pixels 2 bytes apart. Turned 270: device
+// (Wd - 1 - wy, wx). Turned otherwise: device (wy, Hd - 1 - wx).
+DeviceMap deviceMap(const RawFrameBufferInfo& info, int32_t orientation, bool turned) {
+    DeviceMap map;
+    map.onMemory = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    Rect& on = map.onMemory;
+    if (!turned) {
+        map.perX = 2;
+        map.perY = info.yStride;
+        keepOnMemory(0, 1, info.width, on.left, on.right);
+        keepOnMemory(0, 1, info.height, on.top, on.bottom);
+    } else if (orientation == kOrientation270) {
+        map.origin = int64_t{info.width - 1} * info.xStride;
+        map.perX = info.yStride;
+        map.perY = -int64_t{info.xStride};
+        keepOnMemory(info.width - 1, -1, info.width, on.top, on.bottom);
+        keepOnMemory(0, 1, info.height, on.left, on.right);
+    } else {
+        map.origin = int64_t{info.height - 1} * info.yStride;
+        map.perX = -int64_t{info.yStride};
+        map.perY = info.xStride;
+        keepOnMemory(0, 1, info.width, on.top, on.bottom);
+        keepOnMemory(info.height - 1, -1, info.height, on.left, on.right);
     }
-    if (dx < 0 || dx >= info.width || dy < 0 || dy >= info.height) return false;
-    offset = turned ? dx * info.xStride + dy * info.yStride : dx * 2 + dy * info.yStride;
-    return true;
+    return map;
+}
+
+// Row-by-row access works on 16-bit pointers when every position in the memory is 2-byte aligned.
+bool alignedMemory(const RawFrameBufferInfo& info) {
+    return ((reinterpret_cast<uintptr_t>(info.frame) | static_cast<uint32_t>(info.xStride) |
+             static_cast<uint32_t>(info.yStride)) & 1) == 0;
 }
 
 // The device is in the frame's orientation when its width matches the frame's, unless the platform says
 // it is turned (a square screen keeps its width when turned).
 bool isTurned(const RawFrameBufferInfo& info, int32_t orientation, int32_t frameWidth) {
     return info.width != frameWidth || orientation != kOrientation0;
+}
+
+// One row of pixels to 5-6-5, `stride` 16-bit places apart in the memory; four at a time, as the loop
+// costs about as much as the conversion.
+inline void convertRow(const uint32_t* source, uint16_t* target, int32_t count, int64_t stride) {
+    int32_t i = 0;
+    int64_t at = 0;
+    for (; i + 4 <= count; i += 4, at += 4 * stride) {
+        target[at] = toRgb565(source[i]);
+        target[at + stride] = toRgb565(source[i + 1]);
+        target[at + 2 * stride] = toRgb565(source[i + 2]);
+        target[at + 3 * stride] = toRgb565(source[i + 3]);
+    }
+    for (; i < count; ++i, at += stride) target[at] = toRgb565(source[i]);
+}
+
+// Calls row(wy, wx0, wx1, offset of (wx0, wy), step between neighbours in bytes) for each window row of
+// `area` (window pixels) clipped to the memory.
+template <class Row>
+void forEachRowOnMemory(const DeviceMap& map, Rect area, Row&& row) {
+    area.left = std::max(area.left, map.onMemory.left);
+    area.right = std::min(area.right, map.onMemory.right);
+    area.top = std::max(area.top, map.onMemory.top);
+    area.bottom = std::min(area.bottom, map.onMemory.bottom);
+    if (area.left >= area.right) return;
+    for (int32_t wy = area.top; wy < area.bottom; ++wy)
+        row(wy, area.left, area.right, map.origin + area.left * map.perX + wy * map.perY, map.perX);
 }
 
 int32_t orientationOf(int32_t degrees) {
@@ -56,17 +117,28 @@ bool isRgb565FrameBuffer(int16_t format, int16_t bitsPerPixel) {
 // off the screen memory is skipped rather than written past it.
 void copyToRawFrameBuffer(const RawFrameBufferInfo& info, int32_t orientation, const uint32_t* frame,
                           int32_t frameWidth, int32_t frameHeight, const Rect& window, const Rect& paint) {
+    if (info.frame == nullptr) return;
     const int32_t rowEnd = std::min({paint.bottom, frameHeight, window.bottom - window.top});
     const int32_t columnEnd = std::min({paint.right, frameWidth, window.right - window.left});
-    const bool turned = isTurned(info, orientation, frameWidth);
-    for (int32_t y = std::max(paint.top, 0); y < rowEnd; ++y) {
-        for (int32_t x = std::max(paint.left, 0); x < columnEnd; ++x) {
-            int32_t offset = 0;
-            if (!devicePosition(info, orientation, turned, window.left + x, window.top + y, offset)) continue;
-            const uint16_t value = toRgb565(frame[y * frameWidth + x]);
-            std::memcpy(info.frame + offset, &value, sizeof(value));
+    const int32_t rowStart = std::max(paint.top, 0), columnStart = std::max(paint.left, 0);
+    if (rowStart >= rowEnd || columnStart >= columnEnd) return;
+    const DeviceMap map = deviceMap(info, orientation, isTurned(info, orientation, frameWidth));
+    const bool aligned = alignedMemory(info);
+    const Rect area{window.left + columnStart, window.top + rowStart, window.left + columnEnd, window.top + rowEnd};
+    forEachRowOnMemory(map, area, [&](int32_t wy, int32_t wx0, int32_t wx1, int64_t offset, int64_t step) {
+        const uint32_t* source = frame + static_cast<int64_t>(wy - window.top) * frameWidth + (wx0 - window.left);
+        const int32_t count = wx1 - wx0;
+        if (!aligned) {
+            for (int32_t i = 0; i < count; ++i, offset += step) {
+                const uint16_t value = toRgb565(source[i]);
+                std::memcpy(info.frame + offset, &value, sizeof(value));
+            }
+            return;
         }
-    }
+        uint16_t* target = reinterpret_cast<uint16_t*>(info.frame + offset);
+        if (step == 2) convertRow(source, target, count, 1);
+        else convertRow(source, target, count, step / 2);
+    });
 }
 
 Screen::Screen(int32_t width, int32_t height, int32_t degrees, bool rawMemory)
@@ -81,6 +153,7 @@ Screen::Screen(int32_t width, int32_t height, int32_t degrees, bool rawMemory)
     m_info.xStride = 2;
     m_info.yStride = m_info.width * 2;
     m_memory.assign(static_cast<size_t>(width) * height, 0xFFFF);
+    m_stale.reserve(kStaleLimit);
     m_info.frame = reinterpret_cast<uint8_t*>(m_memory.data());
 }
 
@@ -88,25 +161,43 @@ void Screen::paintRaw(const uint32_t* frame, int32_t frameWidth, int32_t frameHe
     if (m_memory.empty()) return;
     const Rect window{0, 0, m_width, m_height};
     copyToRawFrameBuffer(m_info, m_orientation, frame, frameWidth, frameHeight, window, paint);
-    showMemory({paint.left, paint.top, std::min(paint.right, frameWidth), std::min(paint.bottom, frameHeight)});
+    markStale({paint.left, paint.top, std::min(paint.right, frameWidth), std::min(paint.bottom, frameHeight)});
+}
+
+// The person's view of the memory is built when someone looks at it (a hash, a PNG, the window), not on
+// every paint; until then the painted rectangles are remembered. Only they are shown again: elsewhere
+// the view may hold a bitmap paint that the memory never saw.
+void Screen::markStale(Rect area) {
+    area = {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, m_width), std::min(area.bottom, m_height)};
+    if (area.left >= area.right || area.top >= area.bottom) return;
+    if (m_stale.size() == kStaleLimit) refresh();
+    m_stale.push_back(area);
+}
+
+const uint32_t* Screen::image() const {
+    refresh();
+    return m_image.data();
+}
+
+void Screen::refresh() const {
+    for (const Rect& area : m_stale) showMemory(area);
+    m_stale.clear();
 }
 
 // What the memory shows, turned back the way the person holds the device.
-void Screen::showMemory(const Rect& area) {
-    const bool turned = isTurned(m_info, m_orientation, m_width);
-    for (int32_t y = std::max(area.top, 0); y < std::min(area.bottom, m_height); ++y) {
-        for (int32_t x = std::max(area.left, 0); x < std::min(area.right, m_width); ++x) {
-            int32_t offset = 0;
-            if (!devicePosition(m_info, m_orientation, turned, x, y, offset)) continue;
-            uint16_t value = 0;
-            std::memcpy(&value, m_info.frame + offset, sizeof(value));
-            m_image[static_cast<size_t>(y) * m_width + x] = fromRgb565(value);
-        }
-    }
+void Screen::showMemory(const Rect& area) const {
+    const DeviceMap map = deviceMap(m_info, m_orientation, isTurned(m_info, m_orientation, m_width));
+    forEachRowOnMemory(map, area, [&](int32_t y, int32_t x0, int32_t x1, int64_t offset, int64_t step) {
+        const uint16_t* source = reinterpret_cast<const uint16_t*>(m_info.frame + offset);
+        uint32_t* target = m_image.data() + static_cast<size_t>(y) * m_width + x0;
+        const int64_t stride = step / 2;
+        for (int32_t i = 0; i < x1 - x0; ++i) target[i] = fromRgb565(source[i * stride]);
+    });
 }
 
 void Screen::paintBitmap(const uint32_t* frame, int32_t frameWidth, int32_t frameHeight, bool doubled,
                          const Rect& paint) {
+    refresh();  // earlier raw paints first, so this one lands over them
     const int32_t shownWidth = doubled ? m_width : std::min(frameWidth, m_width);
     const int32_t shownHeight = doubled ? m_height : std::min(frameHeight, m_height);
     for (int32_t y = std::max(paint.top, 0); y < std::min(paint.bottom, shownHeight); ++y) {
@@ -119,6 +210,7 @@ void Screen::paintBitmap(const uint32_t* frame, int32_t frameWidth, int32_t fram
 }
 
 uint64_t Screen::hash() const {
+    refresh();
     uint64_t h = 0xcbf29ce484222325ull;
     auto mix = [&h](uint32_t byte) {
         h ^= byte & 0xFF;

@@ -31,8 +31,9 @@ constexpr int32_t kOrientation90 = 1;
 constexpr int32_t kOrientation270 = 4;
 
 // The top 5, 6 and 5 bits of red, green and blue; the depth byte never reaches the screen.
+// Each channel's top bits are shifted straight into place: ((p >> 19) & 0x1F) << 11 is (p >> 8) & 0xF800.
 inline uint16_t toRgb565(uint32_t p) {
-    return static_cast<uint16_t>(((p >> 19) & 0x1F) << 11 | ((p >> 10) & 0x3F) << 5 | ((p >> 3) & 0x1F));
+    return static_cast<uint16_t>(((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) | ((p >> 3) & 0x001F));
 }
 uint32_t fromRgb565(uint16_t p);
 
@@ -52,7 +53,8 @@ public:
 
     int32_t width() const { return m_width; }
     int32_t height() const { return m_height; }
-    const uint32_t* image() const { return m_image.data(); }
+    // The colours a person sees, row by row.
+    const uint32_t* image() const;
     const RawFrameBufferInfo& frameBufferInfo() const { return m_info; }
     int32_t orientation() const { return m_orientation; }
 
@@ -67,12 +69,17 @@ public:
     bool writePng(const std::string& path) const;
 
 private:
-    void showMemory(const Rect& area);
+    void markStale(Rect area);
+    void refresh() const;
+    void showMemory(const Rect& area) const;
 
     int32_t m_width;
     int32_t m_height;
     int32_t m_orientation = kOrientation0;
-    std::vector<uint32_t> m_image;
+    mutable std::vector<uint32_t> m_image;
+    // Rectangles painted into the memory since the image was last built, oldest first; kept short.
+    static constexpr size_t kStaleLimit = 32;
+    mutable std::vector<Rect> m_stale;
     std::vector<uint16_t> m_memory;
     RawFrameBufferInfo m_info;
 };

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/KeyTable.h"
+#include "platform/Options.h"
 
 namespace korvane {
 
@@ -84,20 +85,29 @@ struct LineParser {
         return true;
     }
 
-    bool pair(int64_t ms, ScriptAction action, int32_t minimum) {
+    bool pair(int64_t ms, ScriptAction action) {
         int32_t a = 0;
         int32_t b = 0;
         if (!count(4, 4) || !number(2, kMaxCoordinate, a) || !number(3, kMaxCoordinate, b)) return false;
-        if (a < minimum || b < minimum) {
-            problem = "a size is at least 1 x 1";
-            return false;
-        }
         add(ms, action, a, b);
         return true;
     }
 
+    // The same sizes as the command line's --size.
+    bool screenSize(int64_t ms) {
+        if (!pair(ms, ScriptAction::resize)) return false;
+        const ScriptEvent& size = events.back();
+        if (size.a < kMinScreenSide || size.b < kMinScreenSide || size.a > kMaxScreenSide || size.b > kMaxScreenSide) {
+            problem = "a size is " + std::to_string(kMinScreenSide) + " x " + std::to_string(kMinScreenSide) + " to " +
+                      std::to_string(kMaxScreenSide) + " x " + std::to_string(kMaxScreenSide);
+            events.pop_back();
+            return false;
+        }
+        return true;
+    }
+
     bool tap(int64_t ms) {
-        if (!pair(ms, ScriptAction::stylusDown, 0)) return false;
+        if (!pair(ms, ScriptAction::stylusDown)) return false;
         add(ms, ScriptAction::stylusUp, events.back().a, events.back().b);
         return true;
     }
@@ -124,10 +134,10 @@ struct LineParser {
         if (action == "press") return press(ms);
         if (action == "char") return character(ms);
         if (action == "tap") return tap(ms);
-        if (action == "stylus-down") return pair(ms, ScriptAction::stylusDown, 0);
-        if (action == "stylus-move") return pair(ms, ScriptAction::stylusMove, 0);
-        if (action == "stylus-up") return pair(ms, ScriptAction::stylusUp, 0);
-        if (action == "resize") return pair(ms, ScriptAction::resize, 1);
+        if (action == "stylus-down") return pair(ms, ScriptAction::stylusDown);
+        if (action == "stylus-move") return pair(ms, ScriptAction::stylusMove);
+        if (action == "stylus-up") return pair(ms, ScriptAction::stylusUp);
+        if (action == "resize") return screenSize(ms);
         if (action == "focus-out") return bare(ms, ScriptAction::focusOut);
         if (action == "focus-in") return bare(ms, ScriptAction::focusIn);
         if (action == "quit") return bare(ms, ScriptAction::quit);

@@ -14,6 +14,7 @@
 #include "platform/Backends.h"
 #include "platform/Files.h"
 #include "platform/SdlKeys.h"
+#include "platform/SdlWaveOut.h"
 
 namespace korvane {
 
@@ -41,7 +42,7 @@ int32_t clampTo(int32_t value, int32_t size) { return std::clamp(value, 0, std::
 }  // namespace
 
 SdlHost::SdlHost(const LaunchSettings& settings)
-    : PlatformHost(settings),
+    : PlatformHost(settings, std::make_unique<SdlWaveOut>([this] { return elapsed(); })),
       m_procedure(
           settings.options, *settings.profile, [this] { pushUserEvent(m_paintEvent); },
           [this](int32_t ms) { sleep(ms); }),
@@ -202,6 +203,8 @@ void playInWindow(SdlHost& host, SdlWindow& window, ApplicationFactory makeAppli
         host.runEventLoop(window);
         game.join();
     }
+    // The message loop has ended: the sound stops with it.
+    host.stopSound();
     endRun(host, host.procedure(), host.elapsed());
 }
 

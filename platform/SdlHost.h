@@ -22,6 +22,8 @@ public:
     void present(Vdisplay* display, const uint32_t* frame, int32_t frameWidth, int32_t frameHeight, int32_t left,
                  int32_t top, int32_t right, int32_t bottom) override;
 
+    bool windowActive() override { return m_procedure.state().isActive.load(std::memory_order_acquire); }
+
     WindowProcedure& procedure() { return m_procedure; }
     // Window thread: runs the event loop until the game thread has ended.
     void runEventLoop(SdlWindow& window);

@@ -8,6 +8,7 @@
 #include "platform/Backends.h"
 #include "platform/BrowserKeys.h"
 #include "platform/WebPage.h"
+#include "platform/WebWaveOut.h"
 
 namespace korvane {
 
@@ -131,7 +132,7 @@ void listenForInput(WindowProcedure& procedure, bool listen) {
 }  // namespace
 
 BrowserHost::BrowserHost(const LaunchSettings& settings)
-    : PlatformHost(settings),
+    : PlatformHost(settings, std::make_unique<WebWaveOut>([this] { return elapsed(); })),
       m_procedure(
           settings.options, *settings.profile, [this] { paint(); }, [this](int32_t ms) { sleep(ms); }),
       m_start(emscripten_get_now()) {

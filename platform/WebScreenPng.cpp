@@ -5,7 +5,7 @@
 namespace korvane {
 
 bool Screen::writePng(const std::string& path) const {
-    return writeStoredPng(path, m_width, m_height, m_image.data());
+    return writeStoredPng(path, m_width, m_height, image());
 }
 
 }  // namespace korvane

@@ -53,12 +53,9 @@ void WindowProcedure::sizeMessage(int32_t width, int32_t height) {
 
 // Losing the focus opens the game menu, so the game is paused when the player comes back.
 void WindowProcedure::activateMessage(bool active) {
-    if (!active) {
-        if (m_application != nullptr) m_application->keyDown(6);
-        m_state.isActive.store(false, std::memory_order_release);
-    } else {
-        m_state.isActive.store(true, std::memory_order_release);
-    }
+    // The game reads the focus when it takes the key, so the focus is lost before the key is given.
+    m_state.isActive.store(active, std::memory_order_release);
+    if (!active && m_application != nullptr) m_application->keyDown(6);
 }
 
 void WindowProcedure::closeMessage() {

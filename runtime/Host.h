@@ -39,6 +39,12 @@ public:
     virtual const char* viewModelName() { return ""; }
     // One line of game state for replays to compare; dropped unless a state log was asked for.
     virtual void writeStateLine(const char* /*line*/) {}
+    // Reads up to `capacity` bytes of the saved record into `bytes`; the count read, 0 when there is none.
+    virtual int32_t readRecord(uint8_t* /*bytes*/, int32_t /*capacity*/) { return 0; }
+    // Replaces the saved record with these bytes, all or nothing; false when it could not be saved.
+    virtual bool writeRecord(const uint8_t* /*bytes*/, int32_t /*length*/) { return false; }
+    // Whether the game's window has the focus (a lost focus pauses the game in its menu).
+    virtual bool windowActive() { return true; }
 };
 
 // Milliseconds from tick count `from` to `to`, right across the counter's wrap.

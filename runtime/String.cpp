@@ -107,7 +107,16 @@ void printLine(const String* text) { printLine(text != nullptr ? text->m_chars :
 
 void printLine(const char* text) {
     if (text != nullptr) {
-        std::fputs(text, stdout);
+        // Lines often carry names read from files: a damaged file must not reach the terminal with control
+        // characters or escape sequences, nor split its line, so anything but printable ASCII is shown as \xNN.
+        for (const char* p = text; *p != 0; ++p) {
+            const auto c = static_cast<unsigned char>(*p);
+            if (c >= 32 && c < 127 && c != '\\') {
+                std::fputc(c, stdout);
+            } else {
+                std::fprintf(stdout, "\\x%02X", c);
+            }
+        }
         std::fputc('\n', stdout);
     }
     std::fflush(stdout);

@@ -49,12 +49,14 @@ void Vmat::multiplyMat(const Vmat* other) { multiply(other->m_e); }
 
 void Vmat::dump(const char* label) {
     printLine(label);
-    Ref<StringBuffer> line = make<StringBuffer>();
-    for (int i = 0; i < 16; ++i) {
-        line->append(m_e[i] >> kFixedShift);
-        line->appendChar(i % 4 == 3 ? '\n' : ' ');
+    for (int row = 0; row < 4; ++row) {
+        Ref<StringBuffer> line = make<StringBuffer>();
+        for (int column = 0; column < 4; ++column) {
+            if (column > 0) line->appendChar(' ');
+            line->append(m_e[4 * row + column] >> kFixedShift);
+        }
+        printLine(line->chars());
     }
-    printLine(line->chars());
 }
 
 void Vmat::rotateVec(Vector* out, const Vector* in) {

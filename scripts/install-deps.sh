@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libjpeg-dev libfreetype-dev fonts-dejavu-core fontconfig libpng-dev
   libgtest-dev libbenchmark-dev
   clang
-  xvfb xauth
+  xvfb xauth valgrind
   emscripten nodejs chromium
 )
 

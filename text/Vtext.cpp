@@ -66,6 +66,10 @@ void drawLines(const Vtext& node, TextPen& pen, int32_t alpha) {
             pen.y += lineStep;
             pen.x = left;
             if (pen.b < (pen.y >> kFixedShift)) break;
+        } else if ((pen.x >> kFixedShift) >= pen.r) {
+            // The rest of the line is right of the clip: the pen waits there for the next line, so a long
+            // line of wide characters or tabs cannot carry it past the fixed-point range.
+            continue;
         } else if (*p == '\t') {
             pen.x += font->tabWidth((pen.x - node.m_drawX) >> kFixedShift) << kFixedShift;
         } else {

@@ -78,12 +78,6 @@ int32_t styleAt(Vpolyn* map, int32_t x, int32_t z) {
     return cacheSpan(map, kOpenSpan, style);
 }
 
-bool inCachedSpan(const Vpolyn* map, int32_t x, int32_t z) {
-    if (map->m_mapWidth <= 0 || map->m_mapHeight <= 0) return false;
-    const int32_t px = (x & (map->m_mapWidth - 1)) >> 11;
-    return map->m_spanRow == (z & (map->m_mapHeight - 1)) >> kFixedShift && map->m_spanX0 <= px && px < map->m_spanX1;
-}
-
 int32_t styleAtCached(Vpolyn* map, int32_t x, int32_t z) {
     return inCachedSpan(map, x, z) ? map->m_spanStyle : styleAt(map, x, z);
 }
@@ -100,21 +94,11 @@ GroundTexture groundTexture(const VpolyTerrain* map, Vilib* library, int32_t sty
 }
 
 int32_t mapHeightAt(const VpolyTerrain* map, int32_t x, int32_t z) {
-    const uint8_t* g = map->m_heights.data();
-    if (g == nullptr) return 0;
-    const int32_t i = (x >> 16) & 0xFF;
-    const int32_t c = (((z >> 16) << 8) | i) & 0xFFFF;
-    const int32_t h00 = g[c];
-    const int32_t h10 = g[(c + 1) & 0xFFFF];
-    const int32_t h01 = g[(c + 256) & 0xFFFF];
-    const int32_t h11 = g[(c + 257) & 0xFFFF];
-    if (h00 == h10 && h00 == h01 && h00 == h11) return h00 << 12;
-    const int32_t fx = (x >> 4) & 0xFFF;
-    const int32_t fz = (z >> 4) & 0xFFF;
-    const int32_t top = (h00 << 12) + (h10 - h00) * fx;
-    const int32_t bottom = (h01 << 12) + (h11 - h01) * fx;
-    if (top == bottom) return top;
-    return top + ((fz * (bottom - top)) >> 12);
+    const uint8_t* grid = map->m_heights.data();
+    if (grid == nullptr) return 0;
+    HeightCell cell;
+    cell.load(grid, heightCellIndex(x, z));
+    return cell.at(x, z);
 }
 
 int32_t slopeShade(VpolyTerrain* map, int32_t x, int32_t z, int32_t colour) {

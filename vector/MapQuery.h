@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "image/Vilib.h"
+#include "vector/Vpolyn.h"
 
 namespace korvane {
 
-class Vpolyn;
 class VpolyTerrain;
 
 constexpr int32_t kGroundTextureSize = 64;
@@ -31,9 +31,60 @@ int32_t styleAt(Vpolyn* map, int32_t x, int32_t z);
 // The same answer, taken from the cached span when the point lies in it.
 int32_t styleAtCached(Vpolyn* map, int32_t x, int32_t z);
 // Whether (x, z) lies in the span the last styleAt cached, whose style then holds there too.
-bool inCachedSpan(const Vpolyn* map, int32_t x, int32_t z);
+inline bool inCachedSpan(const Vpolyn* map, int32_t x, int32_t z) {
+    if (map->m_mapWidth <= 0 || map->m_mapHeight <= 0) return false;
+    const int32_t px = (x & (map->m_mapWidth - 1)) >> 11;
+    return map->m_spanRow == (z & (map->m_mapHeight - 1)) >> kFixedShift && map->m_spanX0 <= px && px < map->m_spanX1;
+}
 // Height at (x, z) in world units (65536 = one unit), bilinear over the 256 x 256 grid, which wraps.
 int32_t mapHeightAt(const VpolyTerrain* map, int32_t x, int32_t z);
+
+// The grid index of the cell holding (x, z): column (x >> 16) & 255, row (z >> 16) & 255.
+inline int32_t heightCellIndex(int32_t x, int32_t z) { return ((z >> 8) & 0xFF00) | ((x >> 16) & 0xFF); }
+
+// A 2 x 2 cell of height bytes: the cell's corner and its neighbours to the right, below and diagonally
+// (the grid wraps, so right of column 255 is column 0 of the next row).
+struct HeightCell {
+    int32_t h00 = 0, h10 = 0, h01 = 0, h11 = 0;
+    bool flat = true;
+
+    void load(const uint8_t* grid, int32_t index) {
+        h00 = grid[index];
+        h10 = grid[(index + 1) & 0xFFFF];
+        h01 = grid[(index + 256) & 0xFFFF];
+        h11 = grid[(index + 257) & 0xFFFF];
+        flat = h00 == h10 && h00 == h01 && h00 == h11;
+    }
+    // The height at (x, z) inside this cell, bilinear in the fractions (x >> 4) & 4095 and (z >> 4) & 4095.
+    int32_t at(int32_t x, int32_t z) const {
+        if (flat) return h00 << 12;
+        const int32_t fx = (x >> 4) & 0xFFF;
+        const int32_t fz = (z >> 4) & 0xFFF;
+        const int32_t top = (h00 << 12) + (h10 - h00) * fx;
+        const int32_t bottom = (h01 << 12) + (h11 - h01) * fx;
+        if (top == bottom) return top;
+        return top + static_cast<int32_t>((int64_t{fz} * (bottom - top)) >> 12);
+    }
+};
+
+// Heights along a ray: consecutive samples mostly fall in the same cell, which is read once.
+class HeightCursor {
+public:
+    explicit HeightCursor(const uint8_t* grid) : m_grid(grid) {}
+    int32_t at(int32_t x, int32_t z) {
+        const int32_t index = heightCellIndex(x, z);
+        if (index != m_index) {
+            m_index = index;
+            m_cell.load(m_grid, index);
+        }
+        return m_cell.at(x, z);
+    }
+
+private:
+    const uint8_t* m_grid;
+    int32_t m_index = -1;
+    HeightCell m_cell;
+};
 // The colour shaded by the height difference towards (x + 0.5, z + 0.5) units.
 int32_t slopeShade(VpolyTerrain* map, int32_t x, int32_t z, int32_t colour);
 

@@ -114,15 +114,6 @@ void VpolyTerrain::setStyleExtras(int32_t style, int32_t a, int32_t b) {
     m_styleExtraB[style] = b;
 }
 
-int32_t VpolyTerrain::shade(int32_t colour, int32_t slope) {
-    if (slope < -0x4000) return static_cast<int32_t>((static_cast<uint32_t>(colour) >> 1) & 0xFF7F7F7Fu);
-    slope = std::min(slope, 8192);
-    uint32_t result = 0xFF000000u;
-    for (int32_t shift = 0; shift < 24; shift += 8) {
-        const int32_t c = (colour >> shift) & 0xFF;
-        result |= static_cast<uint32_t>(std::min(c + ((slope * c) >> 15), 255)) << shift;
-    }
-    return static_cast<int32_t>(result);
-}
+int32_t VpolyTerrain::shade(int32_t colour, int32_t slope) { return shadeBySlope(colour, slope); }
 
 }  // namespace korvane

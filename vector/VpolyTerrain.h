@@ -9,6 +9,20 @@ namespace korvane {
 
 constexpr int32_t kHeightGrid = 256;
 
+// A colour lit by a slope (height difference towards the light): brightened by up to a quarter for
+// slopes up to 0x2000, darkened for negative ones, halved below -0x4000. Top byte 0xFF. Written without
+// branches per channel, as the ray caster calls it for most ground pixels.
+inline int32_t shadeBySlope(int32_t colour, int32_t slope) {
+    if (slope < -0x4000) return static_cast<int32_t>((static_cast<uint32_t>(colour) >> 1) & 0xFF7F7F7Fu);
+    slope = slope < 8192 ? slope : 8192;
+    const auto channel = [slope](int32_t c) {
+        const int32_t lit = c + ((slope * c) >> 15);
+        return static_cast<uint32_t>(lit < 255 ? lit : 255);
+    };
+    return static_cast<int32_t>(0xFF000000u | channel((colour >> 16) & 0xFF) << 16 | channel((colour >> 8) & 0xFF) << 8 |
+                                channel(colour & 0xFF));
+}
+
 class VpolyTerrain : public Vpolyn {
 public:
     void initStyles(int32_t capacity) override;

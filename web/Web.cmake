@@ -9,7 +9,7 @@ target_link_libraries(korvane PRIVATE korvane_options korvane_platform korvane_g
 set_target_properties(korvane PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${page_dir})
 target_link_options(korvane PRIVATE
   -O2 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-  -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,addRunDependency,removeRunDependency
+  -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,HEAP16,addRunDependency,removeRunDependency
   "SHELL:--preload-file ${KORVANE_WEB_DATA_DIR}@/data")
 file(GLOB data_files CONFIGURE_DEPENDS ${KORVANE_WEB_DATA_DIR}/*)
 set_property(TARGET korvane APPEND PROPERTY LINK_DEPENDS ${data_files})

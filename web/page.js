@@ -24,17 +24,21 @@
     device.startsWith('pocketpc') ? keyLines.pocketpc : device === 'keyboard-phone' ? keyLines.letters : keyLines.keyboard;
 
   // The command line of the game, from the query.
-  const args = ['--device', device, '--data-dir', '/data', '--save-dir', '/save'];
+  // A scripted run keeps its saved game apart from the player's (IndexedDB keeps one store per folder).
+  const saveDir = scripted ? '/script-save' : '/save';
+  const args = ['--device', device, '--data-dir', '/data', '--save-dir', saveDir];
   for (const name of ['seed', 'run-ms', 'size', 'rotate', 'view-model']) {
     if (query.has(name)) args.push('--' + name, query.get(name));
   }
   if (query.has('no-raw-fb')) args.push('--no-raw-fb');
-  if (scripted) args.push('--headless', '--script', '/run/input.script');
+  if (scripted) args.push('--headless', '--script', '/run/input.script', '--audio-out', '/run/audio.wav');
   if (scripted || query.has('log')) args.push('--frame-log', '/run/frames.log', '--state-log', '/run/state.log');
   for (const shot of query.getAll('shot')) args.push('--shot', shot + ':/run/shot-' + shot + '.png');
 
   const hook = {
     device, args, ended: false, status: null, firstFrameMs: null, frames: 0, output: [], stored: 0,
+    // Chunks of the game's sound handed to Web Audio, and the loudest sample among them.
+    sound: { played: 0, loudest: 0 },
     readText: (path) => { try { return Module.FS.readFile(path, { encoding: 'utf8' }); } catch (e) { return null; } },
     readBytes: (path) => { try { return Array.from(Module.FS.readFile(path)); } catch (e) { return null; } },
     readBase64: (path) => {
@@ -44,8 +48,6 @@
     },
     frameLog: () => hook.readText('/run/frames.log'),
     stateLog: () => hook.readText('/run/state.log'),
-    writeSave: (name, bytes) => Module.FS.writeFile('/save/' + name, Uint8Array.from(bytes)),
-    saveFolder: () => { try { return Module.FS.readdir('/save').filter((n) => n[0] !== '.'); } catch (e) { return []; } },
   };
   window.korvane = hook;
 
@@ -116,8 +118,7 @@
 
   function runEnded(status) {
     hook.status = status;
-    persistSaves();
-    hook.ended = true;
+    hook.persist().then(() => { hook.ended = true; });
     if (!scripted) {
       document.getElementById('loading').style.display = 'block';
       canvas.style.display = 'none';
@@ -128,8 +129,60 @@
     }
   }
 
-  // Browsers start sound only after a gesture of the player; the first key or touch opens it.
-  const page = { showScreen, persistSaves, runEnded, audio: null };
+  // The game's sound, 8000 Hz mono, is pulled from it a little ahead of the Web Audio clock. Browsers start
+  // sound only after a gesture of the player: until then it is pulled at the same pace and dropped, so the
+  // game's sounds end in their own time as on a device.
+  const soundRate = 8000;
+  const soundChunk = 256;
+  const soundAhead = 0.12;
+  const sound = { pull: null, next: 0, last: 0, timer: 0 };
+
+  function pullSamples() {
+    const pointer = sound.pull(soundChunk);
+    return Module.HEAP16.subarray(pointer >> 1, (pointer >> 1) + soundChunk);
+  }
+
+  function pumpSound() {
+    const context = page.audio;
+    if (context && context.state === 'running') {
+      if (sound.next < context.currentTime) sound.next = context.currentTime + 0.02;
+      while (sound.next < context.currentTime + soundAhead) {
+        const samples = pullSamples();
+        const buffer = context.createBuffer(1, soundChunk, soundRate);
+        const data = buffer.getChannelData(0);
+        for (let i = 0; i < soundChunk; i++) {
+          data[i] = samples[i] / 32768;
+          hook.sound.loudest = Math.max(hook.sound.loudest, Math.abs(samples[i]));
+        }
+        hook.sound.played++;
+        const source = context.createBufferSource();
+        source.buffer = buffer;
+        source.connect(context.destination);
+        source.start(sound.next);
+        sound.next += soundChunk / soundRate;
+      }
+      sound.last = performance.now();
+      return;
+    }
+    const chunkMs = soundChunk * 1000 / soundRate;
+    for (; sound.last + chunkMs <= performance.now(); sound.last += chunkMs) pullSamples();
+  }
+
+  function openSound(pull) {
+    sound.pull = pull;
+    sound.last = performance.now();
+    sound.next = 0;
+    if (!sound.timer) sound.timer = setInterval(pumpSound, 25);
+  }
+
+  function closeSound() {
+    clearInterval(sound.timer);
+    sound.timer = 0;
+    sound.pull = null;
+  }
+
+  // The first key or touch of the player opens the page's audio.
+  const page = { showScreen, persistSaves, runEnded, openSound, closeSound, audio: null };
   function openAudio() {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!page.audio && Context) page.audio = new Context({ sampleRate: 48000 });
@@ -148,14 +201,14 @@
 
   function mountSaves() {
     const FS = Module.FS;
-    FS.mkdir('/save');
-    FS.mount(Module.IDBFS, {}, '/save');
+    FS.mkdir(saveDir);
+    FS.mount(Module.IDBFS, {}, saveDir);
     FS.mkdir('/run');
     // Whatever the game writes, renames or deletes in the save folder goes to IndexedDB as soon as the
     // game gives the browser its turn.
     let scheduled = false;
     const changed = (path) => {
-      if (!path.startsWith('/save/') || scheduled) return;
+      if (!path.startsWith(saveDir + '/') || scheduled) return;
       scheduled = true;
       setTimeout(() => { scheduled = false; persistSaves(); }, 0);
     };
@@ -174,8 +227,19 @@
     FS.syncfs(true, (error) => {
       if (error) console.log('korvane: the saved game could not be read from the browser storage: ' + error);
       hook.mounted = true;
-      Module.removeRunDependency('korvane-saves');
+      startFromSave().finally(() => Module.removeRunDependency('korvane-saves'));
     });
+  }
+
+  // ?save=URL: a scripted run starts from that saved game.
+  function startFromSave() {
+    if (!scripted || !query.has('save')) return Promise.resolve();
+    return fetch(query.get('save')).then((r) => {
+      if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
+      return r.arrayBuffer();
+    }).then((bytes) => {
+      Module.FS.writeFile(saveDir + '/korvane', new Uint8Array(bytes));
+    }).catch((error) => console.log('korvane: the saved game ' + query.get('save') + ' could not be loaded: ' + error.message));
   }
 
   function loadScript() {

@@ -38,7 +38,7 @@ struct AppTest : ::testing::Test {
     Ref<App> app;
 };
 
-TEST_F(AppTest, RunShowsTheStartUpScreenForThreeSecondsPlaysAndEndsWithAnEmptyTree) {
+TEST_F(AppTest, RunShowsTheStartUpScreenForThreeSecondsThenTheMenuAndEndsWithAnEmptyTree) {
     host.stopAt = 5000;
     app->run();
     ASSERT_FALSE(host.m_presented.empty());
@@ -51,12 +51,12 @@ TEST_F(AppTest, RunShowsTheStartUpScreenForThreeSecondsPlaysAndEndsWithAnEmptyTr
     EXPECT_GE(host.m_now, 5000);
     ASSERT_FALSE(host.m_sounds.empty());
     EXPECT_EQ(host.m_sounds.front(), "music3");
-    // The battle that followed the start-up was taken apart with the tree.
+    // The menu that followed the start-up was taken apart with the tree.
     EXPECT_FALSE(app->m_firstChild);
     EXPECT_FALSE(app->m_battle);
-    // Without a record the game fights for the Allies, and the battle began a campaign at front 5.
+    // Without a record the game fights for the Allies, with no campaign on until one is started.
     EXPECT_EQ(app->m_side, 1);
-    EXPECT_EQ(app->m_campaignPos, 5);
+    EXPECT_EQ(app->m_campaignPos, 0);
 }
 
 TEST_F(AppTest, WaitKeyReturnsDecidingKeysTimeOutsSizeChangesAndStops) {

@@ -25,6 +25,9 @@ expect_refusal "needs a value" --headless --shot
 printf '0 press up\n100 press sideways\n' > "$work/bad.txt"
 expect_refusal "line 2: unknown key 'sideways'" --headless --script "$work/bad.txt" --run-ms 100
 expect_refusal "cannot read script" --headless --script "$work/missing.txt"
+expect_refusal "script $work is a directory" --headless --script "$work" --run-ms 100
+printf '0 resize 32767 32767\n' > "$work/huge.txt"
+expect_refusal "line 1: a size is 16 x 16 to 4096 x 4096" --headless --script "$work/huge.txt" --run-ms 100
 
 output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$korvane" --save-dir "$work" 2>/dev/null)
 status=$?

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Two headless runs of five virtual seconds (the start-up, then a battle): each exits 0 and writes PNGs, a
-# frame log of one line per frame, a WAV of the run's length and a state log of the battle's frames; the
-# two runs' logs are identical.
+# Two headless runs of five virtual seconds (the start-up, then the game menu of a first start): each exits
+# 0 after saving the game and writes PNGs, a frame log of one line per frame, a WAV of the run's length and
+# a state log of the menu's frames; the two runs' logs are identical.
 set -uo pipefail
 korvane=$1
 work=$(mktemp -d)
@@ -24,7 +24,9 @@ for run in first second; do
     # The run ends at the first frame boundary at or after 5000 ms: at most one frame later.
     wav=$(stat -c %s "$work/$run/out.wav")
     [ "$wav" -ge $((44 + 5000 * 16)) ] && [ "$wav" -le $((44 + 5064 * 16)) ] || fail "$run: WAV of $wav bytes"
-    grep -qE '^ms=[0-9]+ front=-?[0-9]+ enemies=[0-9]+ ' "$work/$run/state.txt" || fail "$run: no battle in the state log"
+    grep -qE '^ms=[0-9]+ screen=menu side=1 difficulty=0 front=0 sound=1$' "$work/$run/state.txt" ||
+        fail "$run: no menu in the state log"
+    [ "$(stat -c %s "$work/$run/korvane")" -eq 24 ] || fail "$run: the saved game is not 24 bytes"
 done
 cmp -s "$work/first/log.txt" "$work/second/log.txt" || fail "the two runs' frame logs differ"
 cmp -s "$work/first/state.txt" "$work/second/state.txt" || fail "the two runs' state logs differ"

@@ -21,10 +21,14 @@ public:
         return false;
     }
     void saveRecord() override { ++m_saves; }
+    void setRecordField(int32_t index, int32_t value) override {
+        if (index == 10) m_resumeX = value;
+    }
 
     int32_t m_menus = 0;
     int32_t m_campaigns = 0;
     int32_t m_saves = 0;
+    int32_t m_resumeX = -1;
     // What the game menu answers: a new game was started.
     bool m_newGame = false;
 };

@@ -132,6 +132,17 @@ TEST_F(BattleTest, MenuKeyShowsTheLabelsThenOpensTheMenu) {
     EXPECT_EQ(m_screens.m_saves, 0);
 }
 
+// A lost focus delivers the menu key: the game menu opens even with the labels hidden, so the battle
+// waits there for the player.
+TEST_F(BattleTest, LosingTheFocusOpensTheMenu) {
+    start(176, 220, 0);
+    ASSERT_FALSE(m_battle->m_hud->m_legendShown);
+    m_host.m_active = false;
+    press(6);
+    ASSERT_TRUE(run(64));
+    EXPECT_EQ(m_screens.m_menus, 1);
+}
+
 TEST_F(BattleTest, FinishedBattlesMoveTheFront) {
     struct Case {
         int32_t side;
@@ -146,8 +157,12 @@ TEST_F(BattleTest, FinishedBattlesMoveTheFront) {
         } else {
             m_battle->m_playerTank->m_fuel = 0;
         }
+        m_screens.m_resumeX = -1;
         EXPECT_FALSE(run(64));
         EXPECT_EQ(m_battle->m_campaignPos, c.front) << "side " << c.side << (c.win ? " won" : " lost");
+        // What is saved holds no battle to resume.
+        EXPECT_EQ(m_screens.m_resumeX, 0);
+        EXPECT_EQ(m_battle->m_playerTank->m_x3, 0);
         m_battle->dispose();
         m_screen->removeAllDeep();
     }

@@ -140,6 +140,17 @@ TEST_F(ModelFileTest, MalformedModelsAreLeftOut) {
     }
 }
 
+TEST_F(ModelFileTest, ANameFromADamagedFileIsReportedEscaped) {
+    ModelRecord bad = triangle("\x1B[2J\nV3dModel fine");
+    bad.f0 = {-1};
+    testing::internal::CaptureStdout();
+    load(models::encodeModelFile(kOneMaterial, {bad}));
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(output.find('\x1B'), std::string::npos) << output;
+    EXPECT_EQ(output.find("V3dModel \\x1B[2J\\x0AV3dModel fine left out: "), 0u) << output;
+    EXPECT_EQ(output.find('\n'), output.size() - 1) << "one line";
+}
+
 TEST_F(ModelFileTest, TheEndOfTheFileEndsTheList) {
     std::vector<uint8_t> bytes = models::encodeModelFile(kOneMaterial, {triangle("whole"), triangle("cut")});
     // Without its end marker the list still ends cleanly.

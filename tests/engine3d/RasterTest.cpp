@@ -225,5 +225,49 @@ TEST_F(RasterTest, CornersAtTheEndsOfTheRangeDrawOnlyInsideTheClip) {
     }
 }
 
+// Golden pictures of the span filler: overlapping textured triangles at different depths, with the shade
+// crossing the shadow limit inside them, in textures of several sizes and repeats and in a flat colour,
+// clipped. The hash of colours, depth bytes and low depths pins every pixel.
+TEST_F(RasterTest, FilledPixelsMatchTheirGoldenHashes) {
+    struct Case {
+        int32_t sizeLog2;
+        int32_t repeatShift;
+        bool flat;
+        uint64_t hash;
+    };
+    const Case cases[] = {{6, 0, false, 0x6a050d71d1b623c8},
+                          {6, 2, false, 0x7af4a9be2c23412b},
+                          {4, 1, false, 0x16ac1ef5212f7af4},
+                          {0, 0, false, 0xb8f127232b9f3730},
+                          {6, 0, true, 0xa188650ba68fe990}};
+    for (const Case& c : cases) {
+        reset(0);
+        m_target.clipLeft = 3;
+        m_target.clipTop = 5;
+        m_target.clipRight = 190;
+        m_target.clipBottom = 185;
+        std::vector<int32_t> texels(1 << (2 * c.sizeLog2));
+        for (uint32_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<int32_t>(i * 2654435761u);
+        m_texture = {c.flat ? nullptr : texels.data(), c.sizeLog2, c.repeatShift, 0xC08040};
+        for (int k = 0; k < 12; ++k) {
+            const double x = 7.3 * k - 5, y = 11.7 * k - 8;
+            RasterCorner a = at(x, y, kZ + k * 0x3000), b = at(x + 61.4, y + 13.2, kZ + 0x9000 - k * 0x2000),
+                         d = at(x + 9.6, y + 57.9, kZ + 0x5000);
+            a.u = k * 0x123456, a.v = -k * 0x54321;
+            b.u = a.u + 0x4000000, b.v = a.v + 0x1000000;
+            d.u = a.u - 0x800000, d.v = a.v + 0x5000000;
+            a.s = -0x400000, b.s = 0x100000, d.s = -0x180000 + k * 0x10000;
+            render(a, b, d);
+        }
+        uint64_t h = 0xcbf29ce484222325ull;
+        for (size_t i = 0; i < m_pixels.size(); ++i) {
+            h = (h ^ m_pixels[i]) * 0x100000001b3ull;
+            h = (h ^ m_depth[i]) * 0x100000001b3ull;
+        }
+        EXPECT_EQ(h, c.hash) << "size 2^" << c.sizeLog2 << ", repeat " << c.repeatShift << (c.flat ? ", flat" : "")
+                             << ": 0x" << std::hex << h;
+    }
+}
+
 }  // namespace
 }  // namespace korvane

@@ -51,10 +51,10 @@ TEST(InstanceLock, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
     std::filesystem::remove_all(directory);
 }
 
-TEST(SilentWav, HasTheRunsLengthAtEightKilohertz) {
+TEST(AudioOutWav, HasTheRunsLengthAtEightKilohertzWithTheSamplesFirst) {
     const std::string directory = test::makeTempDirectory();
     const std::string path = directory + "out.wav";
-    ASSERT_TRUE(writeSilentWav(path, 1500));
+    ASSERT_TRUE(writeWav(path, {0x1234, -2}, 1500));
     std::ifstream file(path, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     ASSERT_EQ(bytes.size(), 44u + 1500 * 8 * 2);
@@ -63,6 +63,8 @@ TEST(SilentWav, HasTheRunsLengthAtEightKilohertz) {
     EXPECT_EQ(bytes[22], 1);
     EXPECT_EQ(bytes[34], 16);
     EXPECT_EQ(bytes[40] | bytes[41] << 8 | bytes[42] << 16, 24000);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 44, bytes.begin() + 50),
+              (std::vector<uint8_t>{0x34, 0x12, 0xFE, 0xFF, 0, 0}));
     EXPECT_EQ(bytes[1000], 0);
     std::filesystem::remove_all(directory);
 }

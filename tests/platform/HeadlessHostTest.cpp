@@ -9,7 +9,7 @@
 #include "platform/GameSession.h"
 #include "platform/HeadlessHost.h"
 #include "tests/support/FakeHost.h"
-#include "tools/common/Png.h"
+#include "png/Png.h"
 
 namespace korvane {
 namespace {
@@ -113,12 +113,12 @@ TEST_F(HeadlessTest, FramesAreLoggedOncePerClockStepAndShotsTakenWhenDue) {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;
-    ASSERT_TRUE(tools::readPng(directory + "first.png", width, height, pixels));
+    ASSERT_TRUE(readPng(directory + "first.png", width, height, pixels));
     EXPECT_EQ(width, 240);
     EXPECT_EQ(height, 320);
     // The first paints after the window's creation go through the bitmap path: no 5-6-5 rounding yet.
     EXPECT_EQ(pixels[0] & 0xFFFFFF, 0x204080u);
-    ASSERT_TRUE(tools::readPng(directory + "later.png", width, height, pixels));
+    ASSERT_TRUE(readPng(directory + "later.png", width, height, pixels));
     EXPECT_EQ(pixels[0] & 0xFFFFFF, 0u);
     EXPECT_FALSE(std::filesystem::exists(directory + "never.png"));
 }

@@ -42,6 +42,17 @@ TEST_F(InputTest, EscapeAndSoftKeysAlsoPressAtTheirRelease) {
     EXPECT_FALSE(application->isKeyDown(6));
 }
 
+TEST_F(InputTest, EscapeAndSoftKeysWithADownMessageActOncePerPress) {
+    for (int32_t key : {kKeyF2, kKeyEscape, kKeyF1}) {
+        input.keyDownMessage(key);
+        input.keyUpMessage(key);
+    }
+    EXPECT_EQ(queued(), (std::vector<int32_t>{6, 7, 5}));
+    // The next press that comes as a release alone still acts.
+    input.keyUpMessage(kKeyF2);
+    EXPECT_EQ(queued(), std::vector<int32_t>{6});
+}
+
 TEST_F(InputTest, KeysThatAreNotGameKeysAreUnhandled) {
     EXPECT_FALSE(input.keyDownMessage('9'));
     EXPECT_FALSE(input.keyDownMessage('Q'));

@@ -1,6 +1,8 @@
 // The raw copy's 5-6-5 values and placement on plain and turned screens, and the bitmap path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/Screen.h"
@@ -106,6 +108,71 @@ TEST(RawCopy, PixelsThatWouldLandOffTheMemoryAreSkipped) {
     EXPECT_EQ(memory.changed(), 24 * 12);
 }
 
+// The placement rule pixel by pixel, as the device documents it, for comparison with the row-wise copy.
+void referenceCopy(const RawFrameBufferInfo& info, int32_t orientation, const uint32_t* frame, int32_t frameWidth,
+                   int32_t frameHeight, const Rect& window, const Rect& paint) {
+    const bool turned = info.width != frameWidth || orientation != kOrientation0;
+    for (int32_t y = std::max(paint.top, 0); y < std::min({paint.bottom, frameHeight, window.bottom - window.top}); ++y) {
+        for (int32_t x = std::max(paint.left, 0); x < std::min({paint.right, frameWidth, window.right - window.left}); ++x) {
+            const int32_t wx = window.left + x, wy = window.top + y;
+            int32_t dx = wx, dy = wy;
+            if (turned && orientation == kOrientation270) dx = info.width - 1 - wy, dy = wx;
+            else if (turned) dx = wy, dy = info.height - 1 - wx;
+            if (dx < 0 || dx >= info.width || dy < 0 || dy >= info.height) continue;
+            const int64_t offset = turned ? int64_t{dx} * info.xStride + int64_t{dy} * info.yStride
+                                          : int64_t{dx} * 2 + int64_t{dy} * info.yStride;
+            const uint16_t value = toRgb565(frame[y * frameWidth + x]);
+            std::memcpy(info.frame + offset, &value, sizeof(value));
+        }
+    }
+}
+
+TEST(RawCopy, RowWiseCopyPlacesEveryPixelAsThePixelRuleDoes) {
+    struct Case {
+        int32_t orientation;
+        int32_t memoryWidth, memoryHeight, frameWidth, frameHeight;
+        Rect window, paint;
+    };
+    const Case cases[] = {
+        {kOrientation0, 24, 32, 24, 32, {0, 0, 24, 32}, {3, 4, 20, 30}},
+        {kOrientation0, 24, 32, 24, 32, {-5, -7, 19, 25}, {0, 0, 24, 32}},     // window partly above and left
+        {kOrientation0, 24, 32, 20, 40, {6, 10, 26, 50}, {-3, -3, 40, 40}},    // and partly right and below
+        {kOrientation270, 24, 32, 32, 24, {0, 0, 32, 24}, {1, 2, 30, 20}},
+        {kOrientation270, 24, 32, 32, 24, {-4, 5, 28, 29}, {0, 0, 32, 24}},
+        {kOrientation90, 24, 32, 32, 24, {0, 0, 32, 24}, {5, 0, 32, 11}},
+        {kOrientation90, 24, 32, 32, 24, {7, -3, 39, 21}, {0, 0, 32, 24}},
+        {kOrientation90, 24, 24, 24, 24, {0, 0, 24, 24}, {0, 0, 24, 24}},      // square, turned by the platform
+        {kOrientation0, 24, 32, 24, 32, {0, 0, 24, 32}, {10, 10, 5, 5}},       // empty paint
+    };
+    for (const Case& c : cases) {
+        const auto frame = numberedFrame(c.frameWidth, c.frameHeight);
+        Memory fast(c.memoryWidth, c.memoryHeight), plain(c.memoryWidth, c.memoryHeight);
+        copyToRawFrameBuffer(fast.info, c.orientation, frame.data(), c.frameWidth, c.frameHeight, c.window, c.paint);
+        referenceCopy(plain.info, c.orientation, frame.data(), c.frameWidth, c.frameHeight, c.window, c.paint);
+        EXPECT_EQ(fast.pixels, plain.pixels) << "orientation " << c.orientation << ", window at " << c.window.left
+                                             << "," << c.window.top;
+    }
+}
+
+// A memory whose rows start on odd addresses is written byte-wise, to the same places.
+TEST(RawCopy, UnalignedMemoryGetsTheSameValues) {
+    const auto frame = numberedFrame(24, 32);
+    std::vector<uint8_t> bytes(24 * 32 * 2 + 1, 0xAA);
+    RawFrameBufferInfo info;
+    info.format = 1;
+    info.bitsPerPixel = 16;
+    info.frame = bytes.data() + 1;
+    info.xStride = 2;
+    info.yStride = 48;
+    info.width = 24;
+    info.height = 32;
+    copyToRawFrameBuffer(info, kOrientation0, frame.data(), 24, 32, {0, 0, 24, 32}, {0, 0, 24, 32});
+    Memory aligned(24, 32);
+    copyToRawFrameBuffer(aligned.info, kOrientation0, frame.data(), 24, 32, {0, 0, 24, 32}, {0, 0, 24, 32});
+    EXPECT_EQ(std::memcmp(bytes.data() + 1, aligned.pixels.data(), 24 * 32 * 2), 0);
+    EXPECT_EQ(bytes[0], 0xAA);
+}
+
 TEST(Screen, RawPaintShowsTheFrameInFiveSixFivePrecisionAndUpright) {
     for (int32_t degrees : {0, 90, 270}) {
         Screen screen(32, 24, degrees, true);
@@ -141,6 +208,22 @@ TEST(Screen, HashFollowsTheVisibleColours) {
     const uint32_t black = 0;
     b.paintBitmap(&black, 1, 1, false, {0, 0, 1, 1});
     EXPECT_NE(a.hash(), b.hash());
+}
+
+// The image is built from the memory only when looked at; a bitmap paint after a raw one still wins.
+TEST(Screen, PaintsShowInTheOrderTheyCame) {
+    Screen screen(8, 6, 0, true);
+    const std::vector<uint32_t> red(8 * 6, 0x00F80000), blue(8 * 6, 0x000000F8);
+    screen.paintRaw(red.data(), 8, 6, {0, 0, 8, 6});
+    screen.paintBitmap(blue.data(), 8, 6, false, {0, 0, 4, 6});
+    EXPECT_EQ(screen.image()[0], 0x0000F8u);
+    EXPECT_EQ(screen.image()[5], 0xFF0000u);
+    // Two raw paints apart: the bitmap's pixels between them stay.
+    screen.paintRaw(red.data(), 8, 6, {0, 0, 1, 1});
+    screen.paintRaw(red.data(), 8, 6, {2, 0, 3, 1});
+    EXPECT_EQ(screen.image()[0], 0xFF0000u);
+    EXPECT_EQ(screen.image()[1], 0x0000F8u);
+    EXPECT_EQ(screen.image()[2], 0xFF0000u);
 }
 
 }  // namespace

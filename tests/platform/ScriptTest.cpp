@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Options.h"
 #include "platform/Script.h"
 
 namespace korvane {
@@ -73,7 +74,10 @@ TEST(Script, MalformedLinesAreRefusedNamingTheLine) {
         {"100 tap 10", "line 2: wrong number of arguments"},
         {"100 tap 10 y", "line 2: bad number 'y'"},
         {"100 tap 10 99999", "line 2: bad number '99999'"},
-        {"100 resize 0 240", "line 2: a size is at least 1 x 1"},
+        {"100 resize 0 240", "line 2: a size is 16 x 16 to 4096 x 4096"},
+        {"100 resize 15 240", "line 2: a size is 16 x 16 to 4096 x 4096"},
+        {"100 resize 4097 240", "line 2: a size is 16 x 16 to 4096 x 4096"},
+        {"100 resize 32767 32767", "line 2: a size is 16 x 16 to 4096 x 4096"},
         {"100 quit now", "line 2: wrong number of arguments"},
         {"99999999999999999999 quit", "line 2: a line starts with its time"},
     };
@@ -85,6 +89,18 @@ TEST(Script, MalformedLinesAreRefusedNamingTheLine) {
         EXPECT_NE(error.find('\n'), 0u);
         EXPECT_TRUE(events.empty());
     }
+}
+
+TEST(Script, ResizeTakesTheSizesTheCommandLineTakes) {
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(parse("0 resize 16 4096\n1 resize 4096 16\n", events, error)) << error;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].a, kMinScreenSide);
+    EXPECT_EQ(events[0].b, kMaxScreenSide);
+    Options options;
+    const char* argv[] = {"korvane", "--size", "4097x16"};
+    EXPECT_FALSE(parseOptions(3, argv, options, error)) << "--size has the same upper limit";
 }
 
 TEST(Script, ErrorsStayOnOneLineWhateverTheInput) {

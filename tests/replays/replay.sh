@@ -1,32 +1,71 @@
 #!/usr/bin/env bash
-# Replays one scripted battle headless and compares its state log line by line with the expected log
-# beside the script (NAME.script -> NAME.log). The script's header names the device and the run length:
+# Replays one scripted run headless and compares what it left with the expected files beside the script:
+# the state log line by line (NAME.script -> NAME.log), the per-frame screen hashes (NAME.frames), so a
+# change of any pixel shows, and the hash of the sound output (NAME.audio). The script's header names the
+# device and the run length, and may add options:
 #   # device: smartphone
 #   # run-ms: 12000
-# With --update the expected log is rewritten instead (commit it with the change that explains it).
+#   # options: --size 480x640 --rotate 90
+# A line "# restart" ends one run of the game and starts the next with the same save directory, so a
+# script can check what a saved game brings back; run-ms then gives one length per run, and each run's
+# times count from its own start. A NAME.record beside the script is copied into the save directory as
+# the saved game before the first run. The logs of the runs follow each other, with a line "restart"
+# between them; NAME.audio holds one hash a run.
+# With --update the expected files are rewritten instead (commit them with the change that explains it).
 set -uo pipefail
 korvane=$1
 script=$2
 update=${3:-}
 expected="${script%.script}.log"
+expectedFrames="${script%.script}.frames"
+expectedAudio="${script%.script}.audio"
+record="${script%.script}.record"
 device=$(sed -n 's/^# device: *//p' "$script" | head -n 1)
-runms=$(sed -n 's/^# run-ms: *//p' "$script" | head -n 1)
-[ -n "$device" ] && [ -n "$runms" ] || { echo "FAIL: $script lacks its device or run-ms line"; exit 1; }
+read -r -a runs <<< "$(sed -n 's/^# run-ms: *//p' "$script" | head -n 1)"
+read -r -a options <<< "$(sed -n 's/^# options: *//p' "$script" | head -n 1)"
+[ -n "$device" ] && [ "${#runs[@]}" -gt 0 ] || { echo "FAIL: $script lacks its device or run-ms line"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$korvane" --headless --device "$device" --script "$script" --run-ms "$runms" --state-log "$work/state.txt" \
-    --save-dir "$work" > "$work/out.txt" 2>&1
-status=$?
-[ $status -eq 0 ] || { cat "$work/out.txt"; echo "FAIL: the run exited $status"; exit 1; }
+[ -f "$record" ] && cp "$record" "$work/korvane"
+# One script file per run.
+awk -v dir="$work" 'BEGIN { part = 0 } /^# restart/ { part++; next } { print > (dir "/part" part ".script") }' "$script"
+parts=$(ls "$work"/part*.script | wc -l)
+[ "$parts" -eq "${#runs[@]}" ] || { echo "FAIL: $script has $parts runs but ${#runs[@]} run-ms values"; exit 1; }
+: > "$work/state.txt"
+: > "$work/frames.txt"
+: > "$work/audio.txt"
+for ((i = 0; i < parts; i++)); do
+    if [ "$i" -gt 0 ]; then
+        echo "restart" >> "$work/state.txt"
+        echo "restart" >> "$work/frames.txt"
+    fi
+    "$korvane" --headless --device "$device" "${options[@]}" --script "$work/part$i.script" --run-ms "${runs[$i]}" \
+        --state-log "$work/run.txt" --frame-log "$work/runframes.txt" --audio-out "$work/audio.wav" \
+        --save-dir "$work" > "$work/out.txt" 2>&1
+    status=$?
+    [ $status -eq 0 ] || { cat "$work/out.txt"; echo "FAIL: run $((i + 1)) exited $status"; exit 1; }
+    cat "$work/run.txt" >> "$work/state.txt"
+    cat "$work/runframes.txt" >> "$work/frames.txt"
+    sha256sum "$work/audio.wav" | cut -d ' ' -f 1 >> "$work/audio.txt"
+done
 if [ "$update" = "--update" ]; then
     cp "$work/state.txt" "$expected"
-    echo "updated $expected ($(wc -l < "$expected") lines)"
+    cp "$work/frames.txt" "$expectedFrames"
+    cp "$work/audio.txt" "$expectedAudio"
+    echo "updated $expected ($(wc -l < "$expected") lines), $expectedFrames ($(wc -l < "$expectedFrames") frames)" \
+        "and $expectedAudio"
     exit 0
 fi
-[ -s "$work/state.txt" ] || { echo "FAIL: no battle frames were logged"; exit 1; }
-if ! diff -u "$expected" "$work/state.txt" > "$work/diff.txt"; then
-    head -n 40 "$work/diff.txt"
-    echo "FAIL: the state log of $(basename "$script") differs from $(basename "$expected")"
-    exit 1
-fi
-echo "replay $(basename "$script"): $(wc -l < "$expected") frames as expected"
+[ -s "$work/state.txt" ] || { echo "FAIL: no frames were logged"; exit 1; }
+# Compares one log with its expected copy; prints the first differences and fails on any.
+same() {
+    if ! diff -u "$1" "$2" > "$work/diff.txt"; then
+        head -n 40 "$work/diff.txt"
+        echo "FAIL: the $3 of $(basename "$script") differs from $(basename "$1")"
+        exit 1
+    fi
+}
+same "$expected" "$work/state.txt" "state log"
+same "$expectedFrames" "$work/frames.txt" "frame log"
+same "$expectedAudio" "$work/audio.txt" "sound"
+echo "replay $(basename "$script"): $(wc -l < "$expected") state lines, $(wc -l < "$expectedFrames") screens and the sound as expected"

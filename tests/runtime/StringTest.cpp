@@ -69,5 +69,11 @@ TEST(StringTest, PrintLineWritesTextAndLineFeed) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open \n");
 }
 
+TEST(StringTest, PrintLineEscapesWhatIsNotPrintable) {
+    testing::internal::CaptureStdout();
+    printLine("tank\x1B]0;owned\x07\nfake line\\ \xC3\xA9~");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "tank\\x1B]0;owned\\x07\\x0Afake line\\x5C \\xC3\\xA9~\n");
+}
+
 }  // namespace
 }  // namespace korvane

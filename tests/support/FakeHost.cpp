@@ -1,5 +1,6 @@
 #include "tests/support/FakeHost.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -33,6 +34,19 @@ FakeHost::~FakeHost() {
 }
 
 void FakeHost::playSound(const String* name) { m_sounds.emplace_back(name != nullptr ? name->chars() : ""); }
+
+int32_t FakeHost::readRecord(uint8_t* bytes, int32_t capacity) {
+    const int32_t count = std::min(capacity, static_cast<int32_t>(m_record.size()));
+    std::copy(m_record.begin(), m_record.begin() + count, bytes);
+    return count;
+}
+
+bool FakeHost::writeRecord(const uint8_t* bytes, int32_t length) {
+    if (!m_canSave) return false;
+    m_record.assign(bytes, bytes + length);
+    ++m_saves;
+    return true;
+}
 
 std::string makeTempDirectory() {
     std::random_device seed;

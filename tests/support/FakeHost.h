@@ -1,5 +1,6 @@
 // A host on a virtual clock for tests: sleeping moves the clock, presents are recorded.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,22 @@ public:
         m_presented.push_back({left, top, right, bottom});
     }
     void playSound(const String* name) override;
+    void writeStateLine(const char* line) override { m_stateLines.emplace_back(line); }
+    bool windowActive() override { return m_active; }
+    // The saved record lives in memory; a host that cannot save keeps the old one.
+    int32_t readRecord(uint8_t* bytes, int32_t capacity) override;
+    bool writeRecord(const uint8_t* bytes, int32_t length) override;
 
     int32_t m_now = 0;
     std::string m_directory;
     std::vector<int32_t> m_sleeps;
     std::vector<PresentedRect> m_presented;
     std::vector<std::string> m_sounds;
+    std::vector<std::string> m_stateLines;
+    std::vector<uint8_t> m_record;
+    bool m_canSave = true;
+    bool m_active = true;
+    int32_t m_saves = 0;
 
 private:
     Host* m_previous;

@@ -193,6 +193,18 @@ TEST_F(VtextTest, DrawsGlyphsAtThePenSkippingSpaces) {
     EXPECT_EQ(at(3, 13), kPaper);
 }
 
+TEST_F(VtextTest, ALineLongerThanThePenCanCountDrawsNothingPastTheClip) {
+    // 9363 tab stops of 14 pixels carry a 17.15 pen once round its range, back to column 0: the 'a' after
+    // them would be drawn there if the pen kept counting.
+    const std::string line = std::string(9363, '\t') + "a\nb";
+    Ref<Vtext> node = make<Vtext>(String::copyOf(line.c_str(), static_cast<int32_t>(line.size())).get());
+    node->setDigits(1);
+    node->setNumber(7);
+    render(node);
+    for (int32_t x = 0; x < kWidth; ++x) EXPECT_EQ(at(x, 1), kPaper) << "x " << x;
+    EXPECT_EQ(at(1, 6), kInk) << "the next line is still drawn";
+}
+
 TEST_F(VtextTest, FillAndAlphaOfTextAndNumber) {
     Ref<Vsprite> panel = make<Vsprite>();
     panel->setAlpha(0x4000);

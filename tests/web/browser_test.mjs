@@ -1,8 +1,11 @@
-// The web page in a real browser (headless Chromium), served from 127.0.0.1: every replay script gives the
-// Linux build's frame log and the expected state log line for line, the demo battle's pictures match pixel
-// for pixel, a key press, a mouse click and a touch reach the game, and the save folder survives a reload.
+// The web page in a real browser (headless Chromium), served from 127.0.0.1. Every replay script runs in
+// the page on the virtual clock and must leave the expected state log, frame-hash log and sound hash
+// beside it, line for line (a "# restart" is a reload, so the saved game crosses it through IndexedDB); the
+// demo's battle picture and the canvas as shown match the Linux PNGs pixel for pixel; a key press, a mouse
+// click and a touch reach the live game, and the record it saves survives a reload.
 // Exit status 77 (skipped) when the page is not built or the browser cannot start.
 // Usage: node browser_test.mjs PAGE_DIR NATIVE_KORVANE REPLAYS_DIR
+import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -12,7 +15,6 @@ import { Browser } from './cdp.mjs';
 
 const [pageDir, nativeKorvane, replaysDir] = process.argv.slice(2);
 const SKIP = 77;
-const device = 'pocketpc';
 const pictured = 'demo';
 const battleShotMs = 6000;
 const work = mkdtempSync(join(tmpdir(), 'korvane-web-'));
@@ -35,16 +37,38 @@ function findChromium() {
   return null;
 }
 
-// The page and the replay scripts, with the types a browser needs to compile wasm as it streams in.
-function serve() {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                  '.data': 'application/octet-stream', '.script': 'text/plain' };
-  const roots = { '/script/': replaysDir, '/': pageDir };
+// A replay script split into its runs, with the options of its header as the page's query.
+function replay(name) {
+  const text = readFileSync(join(replaysDir, name + '.script'), 'utf8');
+  const header = (key) => new RegExp(`^# ${key}: *(.*)$`, 'm').exec(text)?.[1].trim() ?? '';
+  const query = new URLSearchParams({ device: header('device') });
+  const options = header('options').split(/\s+/).filter(Boolean);
+  for (let i = 0; i < options.length; i++) {
+    const option = options[i].replace(/^--/, '');
+    query.set(option, option === 'no-raw-fb' ? '1' : options[++i]);
+  }
+  const expected = (suffix) => readFileSync(join(replaysDir, name + suffix), 'utf8');
+  return {
+    name, query, runMs: header('run-ms').split(/\s+/), parts: text.split(/^# restart.*$/m),
+    record: existsSync(join(replaysDir, name + '.record')),
+    expected: { state: expected('.log'), frames: expected('.frames'), audio: expected('.audio') },
+  };
+}
+
+// The page, the replays' files and each run's part of its script, with the types a browser needs to
+// compile wasm as it streams in.
+function serve(runs) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    const prefix = Object.keys(roots).find((p) => path.startsWith(p));
-    const file = normalize(join(roots[prefix], path.slice(prefix.length) || 'index.html'));
-    if (!file.startsWith(normalize(roots[prefix])) || !existsSync(file)) {
+    const part = /^\/parts\/(\w+)\/(\d+)\.script$/.exec(path);
+    if (part && runs[part[1]]?.parts[part[2]] !== undefined) {
+      response.writeHead(200, { 'Content-Type': 'text/plain' }).end(runs[part[1]].parts[part[2]]);
+      return;
+    }
+    const [root, rest] = path.startsWith('/replays/') ? [replaysDir, path.slice(9)] : [pageDir, path.slice(1)];
+    const file = normalize(join(root, rest || 'index.html'));
+    if (!file.startsWith(normalize(root)) || !existsSync(file)) {
       response.writeHead(404).end();
       return;
     }
@@ -56,27 +80,47 @@ function serve() {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// A replay script with the device and run length of its header, and what Linux makes of it.
-function replay(name) {
-  const script = join(replaysDir, name + '.script');
-  const text = readFileSync(script, 'utf8');
-  const header = (key) => new RegExp(`^# ${key}: *(\\S+)`, 'm').exec(text)?.[1];
-  const run = { name, device: header('device'), runMs: Number(header('run-ms')), expectedState: readFileSync(join(replaysDir, name + '.log'), 'utf8') };
-  const shots = name === pictured
-    ? ['--shot', `${battleShotMs}:${join(work, 'battle.png')}`, '--shot', `${run.runMs}:${join(work, 'end.png')}`] : [];
-  execFileSync(nativeKorvane, ['--headless', '--device', run.device, '--script', script, '--run-ms', String(run.runMs),
-    '--frame-log', join(work, name + '.frames'), '--save-dir', work, ...shots], { stdio: 'inherit' });
-  run.nativeFrames = readFileSync(join(work, name + '.frames'), 'utf8');
-  return run;
-}
-
 function firstDifference(expected, actual) {
   const a = expected.trimEnd().split('\n');
   const b = actual.trimEnd().split('\n');
   for (let i = 0; i < Math.max(a.length, b.length); i++) {
-    if (a[i] !== b[i]) return `line ${i + 1}: Linux "${a[i] ?? '(end)'}", browser "${b[i] ?? '(end)'}"`;
+    if (a[i] !== b[i]) return `line ${i + 1}: expected "${a[i] ?? '(end)'}", browser "${b[i] ?? '(end)'}"`;
   }
   return null;
+}
+
+async function playReplay(browser, origin, run) {
+  const { page, dispose } = await browser.newIsolatedPage();
+  const logs = { state: [], frames: [], audio: [] };
+  try {
+    for (let i = 0; i < run.parts.length; i++) {
+      const query = new URLSearchParams(run.query);
+      query.set('script', `/parts/${run.name}/${i}.script`);
+      query.set('run-ms', run.runMs[i]);
+      if (i === 0 && run.record) query.set('save', `/replays/${run.name}.record`);
+      if (run.name === pictured) query.append('shot', String(battleShotMs));
+      await page.goto(`${origin}/?${query}`);
+      await page.waitFor('window.korvane && window.korvane.ended', `run ${i + 1} of ${run.name} to end`, 240000);
+      const status = await page.evaluate('window.korvane.status');
+      if (status !== 0) throw new Error(`run ${i + 1} of ${run.name} exited ${status}`);
+      if (i > 0) {
+        logs.state.push('restart\n');
+        logs.frames.push('restart\n');
+      }
+      logs.state.push(await page.evaluate('window.korvane.stateLog()') ?? '');
+      logs.frames.push(await page.evaluate('window.korvane.frameLog()') ?? '');
+      const wav = Buffer.from(await page.evaluate(`window.korvane.readBase64('/run/audio.wav') ?? ''`), 'base64');
+      logs.audio.push(createHash('sha256').update(wav).digest('hex') + '\n');
+    }
+    for (const [what, file] of [['state', 'log'], ['frames', 'frames'], ['audio', 'audio']]) {
+      const difference = firstDifference(run.expected[what], logs[what].join(''));
+      check(`${run.name}: the ${what === 'state' ? 'state log' : what === 'frames' ? 'frame-hash log' : 'sound hash'} equals ${run.name}.${file}`,
+            difference === null, difference ? `${difference} (is the page up to date? make web)` : '');
+    }
+    if (run.name === pictured) await pictures(page);
+  } finally {
+    await dispose();
+  }
 }
 
 // Decodes two PNGs in the page and counts the device pixels that differ; the second may be the first
@@ -114,81 +158,80 @@ async function comparePictures(page, name, nativePng, otherBase64) {
         result.error ?? `${result.differing} of ${result.pixels} pixels differ (scale ${result.scale})`);
 }
 
-async function scriptedRun(page, origin, run) {
-  const shot = run.name === pictured ? `&shot=${battleShotMs}` : '';
-  const started = Date.now();
-  await page.goto(`${origin}/?device=${run.device}&script=/script/${run.name}.script&run-ms=${run.runMs}${shot}`);
-  await page.waitFor('window.korvane && window.korvane.ended', `the ${run.name} run to end`, 240000);
-  const status = await page.evaluate('window.korvane.status');
-  check(`${run.name}: the scripted run ends normally`, status === 0, `exit status ${status}, ${Date.now() - started} ms`);
-  const frames = await page.evaluate('window.korvane.frameLog()') ?? '';
-  const frameDifference = firstDifference(run.nativeFrames, frames);
-  check(`${run.name}: the frame-hash log equals the Linux one line for line`, frameDifference === null,
-        frameDifference ? `${frameDifference} (is the page up to date? make web)` : `${run.nativeFrames.trimEnd().split('\n').length} frames`);
-  const state = await page.evaluate('window.korvane.stateLog()') ?? '';
-  const stateDifference = firstDifference(run.expectedState, state);
-  check(`${run.name}: the state log equals the expected ${run.name}.log`, stateDifference === null, stateDifference ?? '');
-}
-
+// The demo's battle as Linux pictures it, against the page's own shot and against the canvas as shown.
 async function pictures(page) {
+  const run = replay(pictured);
+  const runMs = run.runMs[0];
+  execFileSync(nativeKorvane, ['--headless', '--device', run.query.get('device'), '--script', join(replaysDir, pictured + '.script'),
+    '--run-ms', runMs, '--shot', `${battleShotMs}:${join(work, 'battle.png')}`, '--shot', `${runMs}:${join(work, 'end.png')}`,
+    '--save-dir', work], { stdio: 'inherit' });
   const shot = await page.evaluate(`window.korvane.readBase64('/run/shot-${battleShotMs}.png') ?? ''`);
-  await comparePictures(page, `the battle at ${battleShotMs} ms pictured in the browser equals the Linux PNG`,
+  await comparePictures(page, `${pictured}: the battle at ${battleShotMs} ms pictured in the browser equals the Linux PNG`,
                         join(work, 'battle.png'), shot);
   const rect = await page.evaluate(`(() => { const r = document.getElementById('screen').getBoundingClientRect();
                                             return { x: r.left, y: r.top, width: r.width, height: r.height }; })()`);
   const capture = await page.send('Page.captureScreenshot', { format: 'png', clip: { ...rect, scale: 1 } });
-  await comparePictures(page, 'the canvas as shown (whole-number scale, crisp) equals the Linux PNG of the last frame',
+  await comparePictures(page, `${pictured}: the canvas as shown (whole-number scale, crisp) equals the Linux PNG of the last frame`,
                         join(work, 'end.png'), capture.data);
 }
 
-async function liveGame(page, origin) {
-  await page.goto(`${origin}/?device=${device}&log=1`);
-  const firstFrameMs = await page.waitFor('window.korvane && window.korvane.firstFrameMs', 'the first frame', 60000);
-  console.log(`     first frame ${firstFrameMs} ms after the page started`);
-  const stateHas = (pattern) => `(window.korvane.stateLog() || '').split('\\n').some((l) => ${pattern}.test(l))`;
-  await page.waitFor(stateHas('/^ms=/'), 'the battle to start', 60000);
+// The live game on the Pocket PC: its title music once the player's first gesture allows sound, then in
+// its first menu the Sound item toggled by keys, by a mouse click and by a touch, each time saved; after a
+// reload the game comes back with the saved switch.
+async function liveGame(browser, origin) {
+  const { page, dispose } = await browser.newIsolatedPage();
+  try {
+    await page.goto(`${origin}/?device=pocketpc&log=1`);
+    const firstFrameMs = await page.waitFor('window.korvane && window.korvane.firstFrameMs', 'the first frame', 60000);
+    // A click beside the screen is the player's first gesture: sound may start, and the game sees nothing.
+    const keysLine = await page.evaluate(`(() => { const r = document.getElementById('keys').getBoundingClientRect();
+                                                  return { x: r.left + 2, y: r.top + 2 }; })()`);
+    for (const type of ['mousePressed', 'mouseReleased']) {
+      await page.send('Input.dispatchMouseEvent', { type, ...keysLine, button: 'left', buttons: type === 'mousePressed' ? 1 : 0, clickCount: 1 });
+    }
+    const heard = await page.waitFor('window.korvane.sound.loudest > 0', 'the music', 15000).catch(() => false);
+    const sound = await page.evaluate('window.korvane.sound');
+    check('after the first gesture the game\'s music plays through Web Audio', heard,
+          `${sound.played} chunks of 32 ms, loudest sample ${sound.loudest}`);
+    const lastState = `(window.korvane.stateLog() || '').trimEnd().split('\\n').pop()`;
+    const waitForState = (pattern, what) => page.waitFor(`${pattern}.test(${lastState})`, what, 15000).catch(() => false);
+    await waitForState('/screen=menu .*sound=1/', 'the menu');
 
-  // Device pixel (x, y) of the Pocket PC's screen as a point of the page.
-  const pagePoint = (x, y) => page.evaluate(`(() => { const c = document.getElementById('screen'); const r = c.getBoundingClientRect();
-    return { x: r.left + (${x} + 0.5) * r.width / c.width, y: r.top + (${y} + 0.5) * r.height / c.height }; })()`);
+    const press = async (key, code, keyCode) => {
+      for (const type of ['keyDown', 'keyUp']) {
+        await page.send('Input.dispatchKeyEvent', { type, key, code, windowsVirtualKeyCode: keyCode });
+      }
+    };
+    await press('ArrowDown', 'ArrowDown', 40);
+    await press('Enter', 'Enter', 13);
+    check('key presses reach the game (Down, Enter: the sound is switched off)', await waitForState('/sound=0/', 'the keys'));
 
-  // A mouse click on the ground ahead of the tank drives it there.
-  const ground = await pagePoint(200, 160);
-  for (const type of ['mousePressed', 'mouseReleased']) {
-    await page.send('Input.dispatchMouseEvent', { type, x: ground.x, y: ground.y, button: 'left', buttons: type === 'mousePressed' ? 1 : 0, clickCount: 1 });
+
+    const soundItem = await page.evaluate(`(() => { const c = document.getElementById('screen'); const r = c.getBoundingClientRect();
+      return { x: r.left + 120.5 * r.width / c.width, y: r.top + 132.5 * r.height / c.height }; })()`);
+    for (const type of ['mousePressed', 'mouseReleased']) {
+      await page.send('Input.dispatchMouseEvent', { type, x: soundItem.x, y: soundItem.y, button: 'left',
+                                                     buttons: type === 'mousePressed' ? 1 : 0, clickCount: 1 });
+    }
+    check('a mouse click reaches the game as the stylus (Sound: On again)', await waitForState('/sound=1/', 'the click'));
+
+    await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: soundItem.x, y: soundItem.y, id: 1 }] });
+    await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    check('a touch reaches the game as the stylus (Sound: Off)', await waitForState('/sound=0/', 'the touch'));
+
+    const saved = await page.evaluate(`window.korvane.readBase64('/save/korvane')`);
+    await page.waitFor('window.korvane.persist()', 'the save folder to reach IndexedDB', 15000);
+    await page.reload();
+    await page.waitFor('window.korvane && window.korvane.firstFrameMs', 'the reloaded page', 60000);
+    const restored = await waitForState('/screen=menu .*sound=0/', 'the menu after the reload');
+    const reloaded = await page.evaluate(`window.korvane.readBase64('/save/korvane')`);
+    check('the saved record "korvane" survives a reload (IndexedDB): the game starts with the sound off',
+          restored && saved && saved === reloaded && Buffer.from(saved, 'base64').length === 24,
+          `${saved ? Buffer.from(saved, 'base64').length : 0} bytes saved, ${reloaded === saved ? 'the same' : 'not the same'} after the reload`);
+    return firstFrameMs;
+  } finally {
+    await dispose();
   }
-  const driven = await page.waitFor(stateHas('/drive=[1-9]/'), 'the click to drive the tank', 15000).catch(() => false);
-  check('a mouse click on the canvas reaches the game as the stylus (the tank drives)', driven);
-
-  // A finger on the aim button, as on a phone.
-  const aim = await pagePoint(30, 300);
-  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: aim.x, y: aim.y, id: 1 }] });
-  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  const aiming = await page.waitFor(stateHas('/aiming=1/'), 'the touch to press the aim button', 15000).catch(() => false);
-  check('a touch on the canvas reaches the game as the stylus (the aim button)', aiming);
-
-  // The digit 3 shows the map.
-  for (const type of ['keyDown', 'keyUp']) {
-    await page.send('Input.dispatchKeyEvent', { type, key: '3', code: 'Digit3', windowsVirtualKeyCode: 51,
-                                                 text: type === 'keyDown' ? '3' : undefined });
-  }
-  const map = await page.waitFor(stateHas('/map=1/'), 'the key to show the map', 15000).catch(() => false);
-  check('a key press reaches the game (3 shows the map)', map);
-  return firstFrameMs;
-}
-
-// The record written into the save folder, as the game writes it, reaches IndexedDB by itself.
-async function recordSurvivesReload(page) {
-  const record = Array.from({ length: 24 }, (_, i) => (i * 37 + 5) & 0xFF);
-  const before = await page.evaluate('window.korvane.stored');
-  await page.evaluate(`window.korvane.writeSave('korvane', ${JSON.stringify(record)})`);
-  const stored = await page.waitFor(`window.korvane.stored > ${before}`, 'the save folder to reach IndexedDB', 15000).catch(() => false);
-  await page.reload();
-  await page.waitFor('window.korvane && window.korvane.firstFrameMs', 'the reloaded page', 60000);
-  const after = await page.evaluate(`window.korvane.readBytes('/save/korvane')`);
-  check('the saved record "korvane" is stored by itself and survives a reload (IndexedDB)',
-        stored && JSON.stringify(after) === JSON.stringify(record),
-        `stored ${stored}, read back ${after ? after.length + ' bytes' : 'nothing'}`);
 }
 
 async function main() {
@@ -201,8 +244,6 @@ async function main() {
     console.log('SKIP: no Chromium to run the page in (Debian package chromium; scripts/install-deps.sh installs it)');
     return SKIP;
   }
-  const runs = readdirSync(replaysDir).filter((f) => f.endsWith('.script') && existsSync(join(replaysDir, f.replace(/script$/, 'log'))))
-    .map((f) => replay(f.replace(/\.script$/, '')));
   let browser;
   try {
     browser = await Browser.launch(chromium);
@@ -210,16 +251,14 @@ async function main() {
     console.log(`SKIP: the browser cannot start here: ${e.message.split('\n')[0]}`);
     return SKIP;
   }
-  const server = await serve();
+  const runs = Object.fromEntries(readdirSync(replaysDir).filter((f) => f.endsWith('.script'))
+    .map((f) => f.slice(0, -7)).filter((n) => ['.log', '.frames', '.audio'].every((s) => existsSync(join(replaysDir, n + s))))
+    .map((n) => [n, replay(n)]));
+  const server = await serve(runs);
   const origin = `http://127.0.0.1:${server.address().port}`;
   try {
-    const page = await browser.newPage();
-    for (const run of runs) {
-      await scriptedRun(page, origin, run);
-      if (run.name === pictured) await pictures(page);
-    }
-    const firstFrameMs = await liveGame(page, origin);
-    await recordSurvivesReload(page);
+    for (const run of Object.values(runs)) await playReplay(browser, origin, run);
+    const firstFrameMs = await liveGame(browser, origin);
     const sizes = ['korvane.wasm', 'korvane.data', 'korvane.js'].map((f) => readFileSync(join(pageDir, f)).length);
     console.log(`     page: wasm ${sizes[0]} + data ${sizes[1]} + js ${sizes[2]} bytes; first frame after ${firstFrameMs} ms`);
   } catch (e) {

@@ -71,14 +71,17 @@ export class Browser {
     });
   }
 
-  // A new tab with its own session.
-  async newPage() {
-    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
+  // A new tab in a browser context of its own (its own storage, as a fresh profile would have), and the
+  // call that closes both.
+  async newIsolatedPage() {
+    const { browserContextId } = await this.send('Target.createBrowserContext');
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', browserContextId });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     const page = new Page(this, sessionId);
     await page.send('Page.enable');
     await page.send('Runtime.enable');
-    return page;
+    const dispose = () => this.send('Target.disposeBrowserContext', { browserContextId }).catch(() => {});
+    return { page, dispose };
   }
 
   // Ends the browser (politely first, so its helper processes go too) and removes its profile.

@@ -1,15 +1,11 @@
-// PNG output for the resource tools and contact sheets.
+// PNG output and input for the resource tools and contact sheets: the shared PNG library's functions
+// under the tools' names.
 #pragma once
-#include <cstdint>
-#include <string>
-#include <vector>
+#include "png/Png.h"
 
 namespace korvane::tools {
 
-// Writes 0xAARRGGBB pixels (alpha kept when withAlpha, else dropped) as an 8-bit PNG; false on failure.
-bool writePng(const std::string& path, int width, int height, const uint32_t* argb, bool withAlpha = false);
-
-// Reads a PNG as 0xAARRGGBB pixels; false when it cannot.
-bool readPng(const std::string& path, int& width, int& height, std::vector<uint32_t>& argb);
+using korvane::readPng;
+using korvane::writePng;
 
 }  // namespace korvane::tools

@@ -1,10 +1,11 @@
-#include "tools/common/Png.h"
+// PNG files through libpng: 8-bit RGB or RGBA out, any PNG in as 0xAARRGGBB pixels.
+#include "png/Png.h"
 
 #include <png.h>
 
 #include <cstdio>
 
-namespace korvane::tools {
+namespace korvane {
 
 bool writePng(const std::string& path, int width, int height, const uint32_t* argb, bool withAlpha) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -54,4 +55,4 @@ bool readPng(const std::string& path, int& width, int& height, std::vector<uint3
     return true;
 }
 
-}  // namespace korvane::tools
+}  // namespace korvane

@@ -1,0 +1,140 @@
+// The help screen: the help text in a panel that scrolls a page at a time with keys or the page pictures,
+// or with the stylus dragged over it; the close picture or any other key leaves.
+#include <algorithm>
+
+#include "game/App.h"
+#include "text/Vtext.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr uint32_t kPanelFill = 0x80606080;
+// The panel and its pictures share a column of 240 pixels (the screen's width on narrower screens); the
+// pictures, drawn at half size, stand in a strip beside the text so that they never cover it.
+constexpr int32_t kColumnWidth = 240;
+constexpr int32_t kPictureScale = kFixedOne / 2;
+constexpr int32_t kStripWidth = 22;
+constexpr int32_t kClosePicture = 35;
+constexpr int32_t kPageUpPicture = 40;
+constexpr int32_t kPageDownPicture = 34;
+constexpr int32_t kCloseTop = 6;
+constexpr int32_t kPageUpTop = 64;
+constexpr int32_t kPageDownLift = 10;
+// The pictures answer taps from 36 pixels left to 20 pixels right of the panel's edge, and 24 pixels
+// below each picture.
+constexpr int32_t kTapLeft = 36;
+constexpr int32_t kTapRight = 20;
+constexpr int32_t kTapSlack = 24;
+
+enum class HelpAction { none, pageUp, pageDown, close };
+
+bool hits(Vsprite* picture, int32_t y) {
+    return picture->hasParent() && y >= picture->m_top && y < picture->m_bottom + kTapSlack;
+}
+
+// The help text's layout on the screen: the panel, its pictures and how far it is scrolled.
+struct HelpView {
+    Ref<Vtext> panel;
+    Ref<Vsprite> close;
+    Ref<Vsprite> pageUp;
+    Ref<Vsprite> pageDown;
+    int32_t scrolled = 0;
+    int32_t edge = 0;
+
+    int32_t lastScroll(int32_t screenHeight) const { return std::max(panel->m_height - screenHeight, 0); }
+};
+
+Ref<Vsprite> pictureNode(Vilib* pictures, int32_t index) {
+    Ref<Vsprite> node = make<Vsprite>();
+    node->setPicture(pictures, index);
+    node->setScale(kPictureScale);
+    return node;
+}
+
+// Shows or hides a page picture as the text allows scrolling that way.
+void showIf(Vsprite* screen, Vsprite* picture, bool shown) {
+    if (shown && !picture->hasParent()) screen->add(picture);
+    if (!shown && picture->hasParent()) screen->remove(picture);
+}
+
+void placeHelp(Vsprite* screen, HelpView& view, int32_t width, int32_t height) {
+    const int32_t column = std::min(kColumnWidth, width);
+    const int32_t left = (width - column) / 2;
+    view.scrolled = std::clamp(view.scrolled, 0, view.lastScroll(height));
+    view.panel->setPosition(left, -view.scrolled);
+    view.edge = left + view.panel->m_width;
+    const int32_t pictureX = view.edge + 1;
+    const int32_t pageDownHeight = (view.pageDown->m_height * kPictureScale) >> kFixedShift;
+    view.close->setPosition(pictureX, kCloseTop);
+    view.pageUp->setPosition(pictureX, kPageUpTop);
+    view.pageDown->setPosition(pictureX, height - kPageDownLift - pageDownHeight);
+    showIf(screen, view.pageUp, view.scrolled > 0);
+    showIf(screen, view.pageDown, view.scrolled < view.lastScroll(height));
+}
+
+HelpAction tapAction(const HelpView& view, int32_t x, int32_t y) {
+    if (x < view.edge - kTapLeft || x > view.edge + kTapRight) return HelpAction::none;
+    if (hits(view.close, y)) return HelpAction::close;
+    if (hits(view.pageUp, y)) return HelpAction::pageUp;
+    if (hits(view.pageDown, y)) return HelpAction::pageDown;
+    return HelpAction::none;
+}
+
+// Up, down and their digits page; a tap (key 5 with a position) acts by the picture it hits, and elsewhere
+// leaves the stylus to drag; every other key closes.
+HelpAction keyAction(const HelpView& view, int32_t key, int32_t tapX, int32_t tapY) {
+    if (key == 0) return HelpAction::none;
+    if (key == 3 || key == '2') return HelpAction::pageUp;
+    if (key == 4 || key == '8') return HelpAction::pageDown;
+    if (key == 5 && (tapX != 0 || tapY != 0)) return tapAction(view, tapX, tapY);
+    return HelpAction::close;
+}
+
+}  // namespace
+
+void App::showHelp() {
+    const char* shown = m_screenName;
+    m_screenName = "help";
+    HelpView view;
+    view.panel = make<Vtext>();
+    view.panel->setFill(kPanelFill);
+    const int32_t width = std::min(kColumnWidth, m_width) - kStripWidth;
+    view.panel->setSize(width, 0);
+    view.panel->loadText(literal("help.txt"));
+    view.panel->setSize(width, view.panel->m_height);
+    view.close = pictureNode(m_pictures, kClosePicture);
+    view.pageUp = pictureNode(m_pictures, kPageUpPicture);
+    view.pageDown = pictureNode(m_pictures, kPageDownPicture);
+    add(view.panel);
+    add(view.close);
+    m_dragX.store(0, std::memory_order_relaxed);
+    m_dragY.store(0, std::memory_order_relaxed);
+    m_tapX.store(0, std::memory_order_relaxed);
+    m_tapY.store(0, std::memory_order_relaxed);
+    placeHelp(this, view, m_width, m_height);
+    const int32_t lineHeight = std::max(Vtext::defaultFont()->getLineHeight(), 1);
+    while (isRunning()) {
+        applySize();
+        const int32_t page = (m_height / lineHeight - 1) * lineHeight;
+        view.scrolled -= m_dragY.exchange(0, std::memory_order_acq_rel);
+        m_dragX.store(0, std::memory_order_relaxed);
+        placeHelp(this, view, m_width, m_height);
+        screenFrame();
+        const int32_t key = nextKey();
+        const HelpAction action = keyAction(view, key, m_tapX.load(std::memory_order_acquire),
+                                            m_tapY.load(std::memory_order_acquire));
+        m_tapX.store(0, std::memory_order_relaxed);
+        m_tapY.store(0, std::memory_order_relaxed);
+        if (action == HelpAction::close) break;
+        if (action == HelpAction::pageUp) view.scrolled -= page;
+        if (action == HelpAction::pageDown && view.scrolled < view.lastScroll(m_height)) view.scrolled += page;
+    }
+    for (Vsprite* node : {static_cast<Vsprite*>(view.panel.get()), view.close.get(), view.pageUp.get(),
+                          view.pageDown.get()}) {
+        node->removeFromParent();
+    }
+    m_screenName = shown;
+}
+
+}  // namespace korvane

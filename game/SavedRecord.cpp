@@ -1,0 +1,107 @@
+// The record's field rules, and the application's operations that load, fill and save it.
+#include "game/SavedRecord.h"
+
+#include <algorithm>
+
+#include "game/App.h"
+#include "game/GameState.h"
+#include "runtime/Host.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int32_t kFields = kRecordBytes / 2;
+constexpr int32_t kLastFront = 11;
+constexpr int32_t kMaxKeptDamage = 49;
+// A new record's tank.
+constexpr int32_t kNewDamage = 40;
+constexpr int32_t kNewFuel = 20;
+constexpr int32_t kNewRounds = 20;
+
+// A new campaign's tank, with no battle to resume.
+void putNewTank(ByteArray& record) {
+    putRecordField(record, kFieldFuel, kNewFuel);
+    putRecordField(record, kFieldRounds, kNewRounds);
+    putRecordField(record, kFieldDamage, kNewDamage);
+    putRecordField(record, kFieldX, 0);
+}
+
+bool isGarbage(const ByteArray& record) {
+    const int32_t side = recordField(record, kFieldSide);
+    return side < 1 || side > 3 || recordField(record, kFieldFront) > kLastFront;
+}
+
+}  // namespace
+
+int32_t recordField(const ByteArray& record, int32_t index) {
+    if (index < 0 || index >= kFields || record.length() < 2 * index + 2) return 0;
+    return record[2 * index] | (record[2 * index + 1] << 8);
+}
+
+void putRecordField(ByteArray& record, int32_t index, int32_t value) {
+    if (index < 0 || index >= kFields || record.length() < 2 * index + 2) return;
+    record[2 * index] = static_cast<uint8_t>(value & 0xFF);
+    record[2 * index + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+}
+
+RecordedCampaign readRecordedCampaign(ByteArray& record, int32_t bytesRead) {
+    RecordedCampaign campaign;
+    if (bytesRead != kRecordBytes || isGarbage(record)) {
+        // What was read stays in the record (reserved fields are written back as they came), but none of
+        // it is applied: the game starts as a new one.
+        if (bytesRead == kRecordBytes) {
+            for (int32_t i = 0; i < record.length(); ++i) record[i] = 0;
+        }
+        putNewTank(record);
+        return campaign;
+    }
+    campaign.side = recordField(record, kFieldSide);
+    campaign.front = recordField(record, kFieldFront);
+    const int32_t difficulty = recordField(record, kFieldDifficulty);
+    campaign.difficulty = difficulty <= 2 ? difficulty : 0;
+    campaign.enemies = recordField(record, kFieldEnemies);
+    campaign.soundOff = recordField(record, kFieldSoundOff) != 0;
+    if (recordField(record, kFieldDamage) > kMaxKeptDamage) putRecordField(record, kFieldDamage, 0);
+    const int32_t x = recordField(record, kFieldX) << kFixedShift;
+    const int32_t z = recordField(record, kFieldZ) << kFixedShift;
+    if (!insideMap(x, z)) putRecordField(record, kFieldX, 0);
+    return campaign;
+}
+
+int32_t recordedFuel(const ByteArray& record) { return recordField(record, kFieldFuel) * kFixedOne; }
+
+void App::loadRecord() {
+    m_record = allocByte(kRecordBytes);
+    const int32_t got = host().readRecord(m_record.data(), kRecordBytes);
+    const RecordedCampaign campaign = readRecordedCampaign(m_record, got);
+    m_side = campaign.side;
+    m_campaignPos = campaign.front;
+    m_difficulty = campaign.difficulty;
+    m_soundOff = campaign.soundOff ? 1 : 0;
+}
+
+int32_t App::getRecordField(int32_t index) { return recordField(m_record, index); }
+
+void App::setRecordField(int32_t index, int32_t value) { putRecordField(m_record, index, value); }
+
+void App::saveRecord() {
+    if (m_battle) m_campaignPos = m_battle->m_campaignPos;
+    setRecordField(kFieldSide, m_side);
+    setRecordField(kFieldDifficulty, m_difficulty);
+    if (m_battle) setRecordField(kFieldEnemies, m_battle->enemiesLeft());
+    setRecordField(kFieldFront, m_campaignPos);
+    setRecordField(kFieldSoundOff, m_soundOff != 0 ? 1 : 0);
+    const Tank* tank = m_battle ? m_battle->m_playerTank.get() : nullptr;
+    if (tank != nullptr) {
+        // A value below zero would come back as a huge one.
+        setRecordField(kFieldDamage, std::max(tank->m_damage, 0));
+        setRecordField(kFieldFuel, std::max(tank->m_fuel, 0) >> kFixedShift);
+        setRecordField(kFieldRounds, std::max(tank->m_rounds, 0));
+        setRecordField(kFieldX, tank->m_x3 >> kFixedShift);
+        setRecordField(kFieldZ, tank->m_z3 >> kFixedShift);
+    }
+    host().writeRecord(m_record.data(), kRecordBytes);
+}
+
+}  // namespace korvane

@@ -1,0 +1,317 @@
+// The game's screens as a player meets them: the menu of a first start, a new campaign, the level item,
+// the side chosen again, help, the briefing, the key guard, the end of a campaign, resuming and exiting.
+#include <gtest/gtest.h>
+
+#include "game/Campaign.h"
+#include "tests/app/AppFixture.h"
+#include "text/Vtext.h"
+
+namespace korvane {
+namespace {
+
+using Screens = std::vector<std::string>;
+
+// The title is over at 3000 ms: keys from here reach the first screen.
+constexpr int32_t kReady = 3300;
+constexpr int32_t kDown = 4;
+constexpr int32_t kUp = 3;
+constexpr int32_t kSelect = 5;
+
+struct ScreensTest : test::AppFixture {
+    // The text of the item with the code in the menu shown now ("" without one).
+    std::string itemText(int32_t code) {
+        Vmenu* menu = shown<Vmenu>();
+        for (Vsprite* item = menu != nullptr ? menu->m_firstChild.get() : nullptr; item; item = item->m_next) {
+            if (item->m_tag != code) continue;
+            Vsprite* text = item->m_firstChild ? item->m_firstChild->m_next.get() : item;
+            auto* node = dynamic_cast<Vtext*>(text != nullptr ? text : item);
+            return node != nullptr && node->getText() ? node->getText()->chars() : "";
+        }
+        return "";
+    }
+    int32_t menuItems() {
+        int32_t count = 0;
+        Vmenu* menu = shown<Vmenu>();
+        for (Vsprite* item = menu != nullptr ? menu->m_firstChild.get() : nullptr; item; item = item->m_next) ++count;
+        return count;
+    }
+    bool showsPicture(int32_t index) {
+        for (Vsprite* node = app->m_firstChild; node != nullptr; node = node->m_next) {
+            if (node->m_picture == index) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(ScreensTest, AFirstStartShowsTheMenuWithoutResumeAndTheBackKeysDoNotCloseIt) {
+    int32_t items = 0;
+    host.at(kReady, [&] { items = menuItems(); });
+    host.press(3500, '0');
+    host.press(3700, 7);
+    host.press(3900, 6);
+    host.stopAt = 5000;
+    app->run();
+    EXPECT_EQ(items, 5) << "New Game, Sound, Help, About, Exit";
+    EXPECT_EQ(screens(), Screens{"menu"});
+    // The first start is saved at the end as a new record.
+    EXPECT_EQ(host.m_record.size(), 24u);
+    EXPECT_EQ(savedField(kFieldSide), 1);
+    EXPECT_EQ(savedField(kFieldFront), 0);
+    EXPECT_EQ(savedField(kFieldDamage), 40);
+    EXPECT_EQ(savedField(kFieldFuel), 20);
+    EXPECT_EQ(savedField(kFieldRounds), 20);
+}
+
+TEST_F(ScreensTest, ANewGameAsGermanOnMediumBriefsTheFirstMission) {
+    host.press(kReady, kSelect);
+    for (int32_t t : {3500, 3600, 3700}) host.press(t, kDown);
+    host.press(3800, kSelect);
+    host.press(3900, kUp);
+    host.press(4000, kUp);
+    host.press(4100, kSelect);
+    host.stopAt = 6000;
+    app->run();
+    EXPECT_EQ(screens(), (Screens{"menu", "newgame", "campaign"}));
+    const std::string& last = host.m_stateLines.back();
+    EXPECT_EQ(value(last, "side"), 2);
+    EXPECT_EQ(value(last, "difficulty"), 1);
+    EXPECT_EQ(value(last, "front"), 5);
+    EXPECT_EQ(savedField(kFieldSide), 2);
+    EXPECT_EQ(savedField(kFieldFront), 5);
+    EXPECT_EQ(savedField(kFieldDifficulty), 1);
+    EXPECT_EQ(savedField(kFieldX), 0);
+}
+
+TEST_F(ScreensTest, TheLevelItemCyclesBackToEasy) {
+    std::vector<std::string> texts;
+    const auto read = [&] { texts.push_back(itemText('L')); };
+    host.press(kReady, kSelect);
+    host.at(3500, read);
+    for (int32_t t : {3600, 3800, 4000}) {
+        host.press(t, 'L');
+        host.at(t + 100, read);
+    }
+    host.stopAt = 4300;
+    app->run();
+    EXPECT_EQ(texts, (std::vector<std::string>{"Level: Easy  ", "Level: Medium", "Level: Hard", "Level: Easy"}));
+    EXPECT_EQ(app->m_difficulty, 0);
+}
+
+// The same side again keeps its tank and still starts over at front 5 with a fresh one's supplies; another
+// side gets a tank of its own.
+TEST_F(ScreensTest, ChoosingTheSameSideKeepsTheTankAndANewSideGetsItsOwn) {
+    saveGame({{kFieldSide, 1}, {kFieldFront, 3}, {kFieldFuel, 5}, {kFieldRounds, 3}, {kFieldDamage, 30}});
+    Tank* before = nullptr;
+    Tank* same = nullptr;
+    Tank* other = nullptr;
+    int32_t rounds = 0;
+    host.at(kReady, [&] { before = app->m_battle->m_playerTank; });
+    host.press(3400, kSelect);
+    host.press(3600, kSelect);
+    host.at(3800, [&] {
+        same = app->m_battle->m_playerTank;
+        rounds = same->m_rounds;
+    });
+    host.press(3900, '0');
+    host.press(4100, kSelect);
+    host.press(4300, kDown);
+    host.press(4400, kSelect);
+    host.at(4600, [&] { other = app->m_battle->m_playerTank; });
+    host.stopAt = 4700;
+    app->run();
+    EXPECT_EQ(same, before);
+    EXPECT_EQ(rounds, 20);
+    EXPECT_NE(other, before);
+    EXPECT_EQ(savedField(kFieldSide), 2);
+    EXPECT_EQ(savedField(kFieldFront), 5);
+}
+
+TEST_F(ScreensTest, HelpOpensAtTheTopAndPagesDownAndUp) {
+    std::vector<int32_t> tops;
+    std::vector<bool> pageUp;
+    const auto look = [&] {
+        Vtext* panel = shown<Vtext>();
+        tops.push_back(panel != nullptr ? panel->getY() >> kFixedShift : 1);
+        pageUp.push_back(showsPicture(40));
+    };
+    host.press(kReady, 'H');
+    host.at(3500, look);
+    host.press(3600, kDown);
+    host.at(3700, look);
+    host.press(3800, kUp);
+    host.at(3900, look);
+    host.press(4000, 7);
+    host.stopAt = 4200;
+    app->run();
+    ASSERT_EQ(tops.size(), 3u);
+    EXPECT_EQ(tops[0], 0);
+    EXPECT_LT(tops[1], 0);
+    EXPECT_EQ(tops[2], 0);
+    EXPECT_EQ(pageUp, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(screens(), (Screens{"menu", "help", "menu"}));
+}
+
+// With a campaign on, the menu opens first; leaving it shows the map, whose briefing starts the mission
+// once it has scrolled past, with the campaign music every four seconds.
+TEST_F(ScreensTest, TheBriefingStartsTheMissionByItself) {
+    saveGame({{kFieldSide, 1}, {kFieldFront, 4}, {kFieldFuel, 20}, {kFieldRounds, 20}});
+    host.press(kReady, '0');
+    host.stopAt = 40000;
+    app->run();
+    EXPECT_EQ(screens(), (Screens{"menu", "campaign", "battle"}));
+    const int32_t shown = value(firstLine("campaign"), "ms");
+    const int32_t started = value(firstLine("battle"), "ms");
+    EXPECT_GT(started - shown, 10000);
+    EXPECT_GE(std::count(host.m_sounds.begin(), host.m_sounds.end(), "music2"), (started - shown) / 4000);
+    EXPECT_EQ(app->m_battle, nullptr);
+}
+
+// A key already waiting when the map opens is ignored for a second; a key after that starts the mission.
+// Three quick selects: New Game, Allied Ace, and one left over as the map of the new campaign opens.
+TEST_F(ScreensTest, AKeyWaitingAsTheMapOpensIsIgnoredForASecond) {
+    host.at(kReady, [&] {
+        for (int32_t i = 0; i < 3; ++i) {
+            app->keyDown(kSelect);
+            app->keyUp(kSelect);
+        }
+    });
+    host.press(5000, kSelect);
+    host.stopAt = 6000;
+    app->run();
+    EXPECT_EQ(screens(), (Screens{"menu", "newgame", "campaign", "battle"}));
+    EXPECT_GE(value(firstLine("battle"), "ms"), 5000);
+}
+
+// The end of a campaign: the map without a mission, then the end picture (with the victory overlay when
+// the campaign was won) until a key, and the menu with no campaign on.
+TEST_F(ScreensTest, TheEndOfACampaignLeadsBackToTheMenu) {
+    struct Case {
+        int32_t side, front;
+        bool victory;
+    };
+    for (const Case& c : {Case{kSideGerman, 11, true}, Case{kSideAllied, 10, false}, Case{kSideGerman, 1, false}}) {
+        test::ScriptedHost local;
+        local.m_directory = host.m_directory;
+        Ref<App> game = make<App>();
+        local.application = game;
+        game->setDisplay(make<Vdisplay>());
+        game->setSize(240, 320);
+        ByteArray record = allocByte(kRecordBytes);
+        putRecordField(record, kFieldSide, c.side);
+        putRecordField(record, kFieldFront, c.front);
+        local.m_record.assign(record.data(), record.data() + kRecordBytes);
+        bool overlay = false;
+        local.press(kReady, '0');
+        local.press(3600, kSelect);
+        local.at(3800, [&] {
+            for (Vsprite* node = game->m_firstChild; node != nullptr; node = node->m_next) {
+                if (node->m_picture == 43 && node->m_firstChild) overlay = node->m_firstChild->m_picture == 44;
+            }
+        });
+        local.press(4000, kSelect);
+        local.stopAt = 4500;
+        game->run();
+        std::vector<std::string> seen;
+        for (const std::string& line : local.m_stateLines) {
+            const std::string name = line.substr(line.find("screen=") + 7, line.find(' ', line.find("screen=")) -
+                                                                              line.find("screen=") - 7);
+            if (seen.empty() || seen.back() != name) seen.push_back(name);
+        }
+        EXPECT_EQ(seen, (Screens{"menu", "campaign", "end", "menu"})) << "side " << c.side << " front " << c.front;
+        EXPECT_EQ(overlay, c.victory) << "side " << c.side << " front " << c.front;
+        EXPECT_EQ(local.m_record[2], 0) << "the campaign is over";
+        EXPECT_EQ(std::count(local.m_sounds.begin(), local.m_sounds.end(), "music3"), 2);
+        game->removeAllDeep();
+    }
+}
+
+// A battle left by closing the game keeps its place, enemies and the tank's state in the record.
+TEST_F(ScreensTest, QuittingInABattleSavesItsPlaceAndTheTankState) {
+    saveGame({{kFieldSide, 1}, {kFieldFront, 5}, {kFieldFuel, 20}, {kFieldRounds, 20}});
+    host.press(kReady, '0');
+    host.press(3500, kSelect);
+    host.at(4500, [&] { app->keyDown(kUp); });
+    host.at(6000, [&] { app->keyUp(kUp); });
+    host.stopAt = 7000;
+    app->run();
+    const std::string& last = host.m_stateLines.back();
+    ASSERT_EQ(last.find("screen="), std::string::npos) << last;
+    EXPECT_EQ(savedField(kFieldX), value(last, "x") >> kFixedShift);
+    EXPECT_EQ(savedField(kFieldZ), value(last, "z") >> kFixedShift);
+    EXPECT_GT(savedField(kFieldX), 0);
+    EXPECT_EQ(savedField(kFieldFuel), value(last, "fuel") >> kFixedShift);
+    EXPECT_EQ(savedField(kFieldRounds), value(last, "rounds"));
+    EXPECT_EQ(savedField(kFieldDamage), value(last, "damage"));
+    EXPECT_EQ(savedField(kFieldEnemies), value(last, "enemies"));
+    EXPECT_EQ(savedField(kFieldFront), 5);
+}
+
+// The next start leaves the menu straight into the battle, at the stored place with the stored fuel,
+// rounds, damage and enemies: nothing is topped up.
+TEST_F(ScreensTest, TheNextStartResumesTheBattleAtTheSavedPlace) {
+    saveGame({{kFieldSide, 1}, {kFieldFront, 5}, {kFieldEnemies, 7}, {kFieldDamage, 33}, {kFieldFuel, 12},
+              {kFieldRounds, 9}, {kFieldX, 300}, {kFieldZ, 200}});
+    host.press(kReady, '0');
+    host.stopAt = 3600;
+    app->run();
+    EXPECT_EQ(screens(), (Screens{"menu", "battle"}));
+    const std::string battle = firstLine("battle");
+    EXPECT_EQ(value(battle, "x"), 300 << kFixedShift);
+    EXPECT_EQ(value(battle, "z"), 200 << kFixedShift);
+    EXPECT_EQ(value(battle, "fuel"), 12 << kFixedShift);
+    EXPECT_EQ(value(battle, "rounds"), 9);
+    EXPECT_EQ(value(battle, "damage"), 33);
+    EXPECT_EQ(value(battle, "enemies"), 7);
+}
+
+TEST_F(ScreensTest, TheSoundSwitchIsSavedAndKeptAtTheNextStart) {
+    host.press(kReady, 'S');
+    host.stopAt = 3600;
+    app->run();
+    EXPECT_EQ(savedField(kFieldSoundOff), 1);
+    EXPECT_EQ(value(host.m_stateLines.back(), "sound"), 0);
+
+    test::ScriptedHost next;
+    next.m_directory = host.m_directory;
+    next.m_record = host.m_record;
+    Ref<App> again = make<App>();
+    next.application = again;
+    again->setDisplay(make<Vdisplay>());
+    again->setSize(240, 320);
+    std::string text;
+    next.at(kReady, [&] { text = [&] {
+        Vmenu* menu = nullptr;
+        for (Vsprite* node = again->m_firstChild; node != nullptr; node = node->m_next) {
+            if (auto* found = dynamic_cast<Vmenu*>(node)) menu = found;
+        }
+        Vsprite* item = menu != nullptr ? menu->m_firstChild->m_next.get() : nullptr;
+        auto* label = item != nullptr ? dynamic_cast<Vtext*>(item->m_firstChild->m_next.get()) : nullptr;
+        return label != nullptr ? std::string(label->getText()->chars()) : std::string();
+    }(); });
+    next.stopAt = 3500;
+    again->run();
+    EXPECT_EQ(text, "Sound: Off");
+    EXPECT_TRUE(next.m_sounds.empty()) << "not even the title's music";
+    again->removeAllDeep();
+}
+
+TEST_F(ScreensTest, ExitInTheMenuSavesAndEnds) {
+    for (int32_t t : {3300, 3400, 3500, 3600}) host.press(t, kDown);
+    host.press(3700, kSelect);
+    app->run();
+    EXPECT_LT(host.m_now, 4000);
+    EXPECT_EQ(host.m_saves, 1);
+    EXPECT_EQ(host.m_record.size(), 24u);
+}
+
+TEST_F(ScreensTest, AFailedSaveLeavesTheGameGoing) {
+    host.m_canSave = false;
+    host.press(kReady, 'S');
+    host.stopAt = 3600;
+    app->run();
+    EXPECT_TRUE(host.m_record.empty());
+    EXPECT_EQ(value(host.m_stateLines.back(), "sound"), 0);
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,103 @@
+// The synthesised sound files as the game reads them: the format, no clipping, DC or click at an end, music
+// under the effects, and a march that has ended before the campaign screen starts it again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/WaveFile.h"
+
+namespace korvane {
+namespace {
+
+const char* const kSoundNames[] = {"shoot",   "hit",     "miss",     "collide", "motor",
+                                   "turret2", "stinger", "stinger5", "music2",  "music3"};
+
+std::string pathOf(const std::string& name) { return std::string(KORVANE_DATA_DIR) + "/" + name + ".wav"; }
+
+std::vector<uint8_t> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<double> samplesOf(const std::string& name) {
+    const std::vector<uint8_t> bytes = loadWave(pathOf(name));
+    std::vector<double> out;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) out.push_back(static_cast<int16_t>(bytes[i] | bytes[i + 1] << 8) / 32768.0);
+    return out;
+}
+
+double peakOf(const std::vector<double>& samples, size_t from = 0) {
+    double peak = 0;
+    for (size_t i = from; i < samples.size(); ++i) peak = std::max(peak, std::abs(samples[i]));
+    return peak;
+}
+
+double rmsOf(const std::vector<double>& samples) {
+    double sum = 0;
+    for (double s : samples) sum += s * s;
+    return std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
+uint32_t field(const std::vector<uint8_t>& bytes, size_t at, int size) {
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + i];
+    return value;
+}
+
+TEST(SoundFiles, EachIsCanonicalEightKilohertzMonoSixteenBitPcm) {
+    for (const char* name : kSoundNames) {
+        const std::vector<uint8_t> bytes = fileBytes(pathOf(name));
+        ASSERT_GT(bytes.size(), 44u) << name;
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF") << name;
+        EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), "WAVEfmt ") << name;
+        EXPECT_EQ(field(bytes, 20, 2), 1u) << name;
+        EXPECT_EQ(field(bytes, 22, 2), 1u) << name;
+        EXPECT_EQ(field(bytes, 24, 4), 8000u) << name;
+        EXPECT_EQ(field(bytes, 34, 2), 16u) << name;
+        EXPECT_EQ(field(bytes, 40, 4), bytes.size() - 44) << name;
+    }
+}
+
+TEST(SoundFiles, NoneClipsCarriesDcOrClicksAtAnEnd) {
+    for (const char* name : kSoundNames) {
+        const std::vector<double> samples = samplesOf(name);
+        ASSERT_FALSE(samples.empty()) << name;
+        EXPECT_LT(peakOf(samples), 0.98) << name;
+        double mean = 0;
+        for (double s : samples) mean += s;
+        EXPECT_LT(std::abs(mean / static_cast<double>(samples.size())), 0.001) << name;
+        EXPECT_LT(std::abs(samples.front()), 0.002) << name;
+        EXPECT_LT(std::abs(samples.back()), 0.002) << name;
+    }
+}
+
+// The music peaks well below the gun and stays quieter than every effect it may play under.
+TEST(SoundFiles, MusicSitsUnderTheEffects) {
+    for (const char* music : {"music2", "music3"}) {
+        const std::vector<double> tune = samplesOf(music);
+        EXPECT_LT(peakOf(tune), 0.5 * peakOf(samplesOf("shoot"))) << music;
+        EXPECT_LT(peakOf(tune) + peakOf(samplesOf("shoot")), 1.0) << music;
+        EXPECT_LT(rmsOf(tune), rmsOf(samplesOf("shoot"))) << music;
+    }
+}
+
+// The campaign screen starts the march every 4000 ms and the mixer may cut it at a buffer's end up to
+// 62.5 ms early: it lasts 4 s and is silent from 3.9 s on, so each start joins the last on the beat.
+TEST(SoundFiles, TheMarchLastsFourSecondsAndHasEndedBeforeItIsStartedAgain) {
+    const std::vector<double> march = samplesOf("music2");
+    EXPECT_EQ(march.size(), 32000u);
+    EXPECT_LT(peakOf(march, 3900 * 8), 0.001);
+    EXPECT_GT(peakOf(std::vector<double>(march.begin(), march.begin() + 400)), 0.05) << "it starts on the beat";
+}
+
+TEST(SoundFiles, TheEngineRunsAboutASecondAndAFifth) {
+    EXPECT_NEAR(static_cast<double>(samplesOf("motor").size()) / 8000.0, 1.2, 0.05);
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,85 @@
+// Writes the game's sounds into the data directory as 8000 Hz mono 16-bit WAV files and reads each back
+// through the game's own loader; reports the length and levels of each.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/WaveFile.h"
+#include "tools/common/Files.h"
+#include "tools/sounds/Sounds.h"
+
+namespace {
+
+using namespace korvane;
+
+void put(std::vector<uint8_t>& bytes, uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// The canonical 44-byte header, then the samples.
+std::vector<uint8_t> waveFile(const std::vector<int16_t>& samples) {
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    std::vector<uint8_t> bytes;
+    for (char c : std::string("RIFF")) bytes.push_back(static_cast<uint8_t>(c));
+    put(bytes, 36 + dataBytes, 4);
+    for (char c : std::string("WAVEfmt ")) bytes.push_back(static_cast<uint8_t>(c));
+    put(bytes, 16, 4);
+    put(bytes, 1, 2);
+    put(bytes, 1, 2);
+    put(bytes, 8000, 4);
+    put(bytes, 16000, 4);
+    put(bytes, 2, 2);
+    put(bytes, 16, 2);
+    for (char c : std::string("data")) bytes.push_back(static_cast<uint8_t>(c));
+    put(bytes, dataBytes, 4);
+    for (int16_t s : samples) put(bytes, static_cast<uint16_t>(s), 2);
+    return bytes;
+}
+
+double decibels(double level) { return level > 0 ? 20.0 * std::log10(level) : -120.0; }
+
+// Peak and RMS in dB below full scale; false when the sound clips or starts or ends with a jump.
+bool describe(const char* name, const std::vector<int16_t>& samples) {
+    double peak = 0, sum = 0;
+    for (int16_t s : samples) {
+        peak = std::max(peak, std::abs(s) / 32768.0);
+        sum += (s / 32768.0) * (s / 32768.0);
+    }
+    const double rms = std::sqrt(sum / std::max<size_t>(samples.size(), 1));
+    std::printf("  %-9s %5.2f s  peak %6.1f dB  rms %6.1f dB\n", name, samples.size() / 8000.0, decibels(peak),
+                decibels(rms));
+    const bool clean = !samples.empty() && std::abs(samples.front()) < 64 && std::abs(samples.back()) < 64;
+    return clean && peak < 0.99;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::printf("usage: korvane_soundbuilder DATA_DIR\n");
+        return 2;
+    }
+    const std::string directory = std::string(argv[1]) + "/";
+    int32_t count = 0;
+    const sounds::SoundRecipe* recipes = sounds::soundRecipes(count);
+    std::printf("sounds:\n");
+    for (int32_t i = 0; i < count; ++i) {
+        const std::vector<int16_t> samples = sounds::quantise(recipes[i].make());
+        const std::string path = directory + recipes[i].name + ".wav";
+        const std::vector<uint8_t> file = waveFile(samples);
+        if (!tools::writeBytes(path, file)) {
+            std::printf("korvane_soundbuilder: cannot write %s\n", path.c_str());
+            return 1;
+        }
+        if (loadWave(path) != std::vector<uint8_t>(file.begin() + 44, file.end())) {
+            std::printf("korvane_soundbuilder: %s does not read back as written\n", path.c_str());
+            return 1;
+        }
+        if (!describe(recipes[i].name, samples)) {
+            std::printf("korvane_soundbuilder: %s clips or clicks at an end\n", recipes[i].name);
+            return 1;
+        }
+    }
+    return 0;
+}
