@@ -199,6 +199,28 @@
     canvas.focus();
   });
 
+  // One game per browser at a time, as on the device: a second tab waits (and says so) until the first is
+  // closed, so two games never write over each other's saved game. Scripted runs have their own.
+  function oneGameAtATime() {
+    if (scripted || !navigator.locks) return;
+    Module.addRunDependency('korvane-single');
+    const hold = () => new Promise(() => {});
+    const start = () => Module.removeRunDependency('korvane-single');
+    navigator.locks.request('korvane-game', { ifAvailable: true }, (lock) => {
+      if (lock) {
+        start();
+        return hold();
+      }
+      setProgress('Korvane is open in another tab of this browser; it starts here once that one is closed.');
+      navigator.locks.request('korvane-game', () => {
+        setProgress('Loading Korvane…');
+        start();
+        return hold();
+      });
+      return undefined;
+    });
+  }
+
   function mountSaves() {
     const FS = Module.FS;
     FS.mkdir(saveDir);
@@ -260,7 +282,7 @@
     arguments: args,
     canvas,
     korvanePage: page,
-    preRun: [mountSaves, loadScript],
+    preRun: [oneGameAtATime, mountSaves, loadScript],
     print: (text) => { hook.output.push(text); console.log(text); },
     printErr: (text) => { hook.output.push(text); console.log(text); },
     setStatus: (text) => {

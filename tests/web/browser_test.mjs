@@ -177,9 +177,9 @@ async function pictures(page) {
 
 // The live game on the Pocket PC: its title music once the player's first gesture allows sound, then in
 // its first menu the Sound item toggled by keys, by a mouse click and by a touch, each time saved; after a
-// reload the game comes back with the saved switch.
+// reload the game comes back with the saved switch; a second tab waits for the first.
 async function liveGame(browser, origin) {
-  const { page, dispose } = await browser.newIsolatedPage();
+  const { page, newTab, dispose } = await browser.newIsolatedPage();
   try {
     await page.goto(`${origin}/?device=pocketpc&log=1`);
     const firstFrameMs = await page.waitFor('window.korvane && window.korvane.firstFrameMs', 'the first frame', 60000);
@@ -228,6 +228,14 @@ async function liveGame(browser, origin) {
     check('the saved record "korvane" survives a reload (IndexedDB): the game starts with the sound off',
           restored && saved && saved === reloaded && Buffer.from(saved, 'base64').length === 24,
           `${saved ? Buffer.from(saved, 'base64').length : 0} bytes saved, ${reloaded === saved ? 'the same' : 'not the same'} after the reload`);
+
+    // A second tab of the same browser waits for the first, so two games never share one saved game.
+    const second = await newTab();
+    await second.goto(`${origin}/?device=pocketpc`);
+    const waits = await second.waitFor(`/another tab/.test(document.getElementById('status').textContent)`,
+                                       'the second tab to say it waits', 15000).catch(() => false);
+    const started = await second.evaluate('window.korvane.firstFrameMs');
+    check('a second tab waits while the game runs in the first', waits && started === null);
     return firstFrameMs;
   } finally {
     await dispose();

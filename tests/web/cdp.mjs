@@ -71,17 +71,22 @@ export class Browser {
     });
   }
 
-  // A new tab in a browser context of its own (its own storage, as a fresh profile would have), and the
-  // call that closes both.
+  // A new tab in a browser context of its own (its own storage, as a fresh profile would have), a call
+  // that opens another tab beside it, and the call that closes them all.
   async newIsolatedPage() {
     const { browserContextId } = await this.send('Target.createBrowserContext');
+    const newTab = () => this.newTab(browserContextId);
+    const dispose = () => this.send('Target.disposeBrowserContext', { browserContextId }).catch(() => {});
+    return { page: await newTab(), newTab, dispose };
+  }
+
+  async newTab(browserContextId) {
     const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', browserContextId });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
     const page = new Page(this, sessionId);
     await page.send('Page.enable');
     await page.send('Runtime.enable');
-    const dispose = () => this.send('Target.disposeBrowserContext', { browserContextId }).catch(() => {});
-    return { page, dispose };
+    return page;
   }
 
   // Ends the browser (politely first, so its helper processes go too) and removes its profile.
