@@ -8,7 +8,6 @@
   const canvas = document.getElementById('screen');
   const statusText = document.getElementById('status');
   const bar = document.querySelector('#bar div');
-  const started = performance.now();
 
   // A phone (a coarse pointer) gets the touch-screen Pocket PC; a desktop the keyboard phone's layout.
   const touchDevice = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
@@ -16,16 +15,17 @@
   const scripted = query.has('script');
 
   const keyLines = {
-    pocketpc: 'Tap the buttons, or tap the ground to steer · arrows drive · Enter fires · 0 menu · Esc back',
-    keyboard: 'Arrows drive/turn · Enter or Space fires · 9 aim/drive · 3 map · 0 or F2 menu · Esc back',
-    letters: 'Arrows drive and turn · D or Enter fires · C aim/drive · R map · W/Z gun up/down · / menu · Esc back',
+    pocketpc: 'tap the buttons, or the ground to steer · arrows drive · Enter fires · 0 menu · Esc back',
+    keyboard: 'arrows drive/turn · Enter or Space fires · 9 aim/drive · 3 map · 0 or F2 menu · Esc back',
+    letters: 'arrows drive and turn · D or Enter fires · C aim/drive · R map · W/Z gun up/down · / menu · Esc back',
   };
-  document.getElementById('keys').textContent =
-    device.startsWith('pocketpc') ? keyLines.pocketpc : device === 'keyboard-phone' ? keyLines.letters : keyLines.keyboard;
+  const pocketPC = device.startsWith('pocketpc');
+  const battleKeys = pocketPC ? keyLines.pocketpc : device === 'keyboard-phone' ? keyLines.letters : keyLines.keyboard;
+  document.getElementById('keys').textContent = `Menus: ${pocketPC ? 'tap, or ' : ''}arrows and Enter. Battle: ${battleKeys}`;
 
-  // The command line of the game, from the query.
   // A scripted run keeps its saved game apart from the player's (IndexedDB keeps one store per folder).
   const saveDir = scripted ? '/script-save' : '/save';
+  // The command line of the game, from the query.
   const args = ['--device', device, '--data-dir', '/data', '--save-dir', saveDir];
   for (const name of ['seed', 'run-ms', 'size', 'rotate', 'view-model']) {
     if (query.has(name)) args.push('--' + name, query.get(name));
@@ -40,7 +40,6 @@
     // Chunks of the game's sound handed to Web Audio, and the loudest sample among them.
     sound: { played: 0, loudest: 0 },
     readText: (path) => { try { return Module.FS.readFile(path, { encoding: 'utf8' }); } catch (e) { return null; } },
-    readBytes: (path) => { try { return Array.from(Module.FS.readFile(path)); } catch (e) { return null; } },
     readBase64: (path) => {
       let text = '';
       try { Module.FS.readFile(path).forEach((b) => { text += String.fromCharCode(b); }); } catch (e) { return null; }
