@@ -1,6 +1,9 @@
 // The browser backend. One thread runs the game and the page: the game's blocking loops yield to the
 // browser in `sleep` (ASYNCIFY with emscripten_sleep), input arrives through emscripten's html5 callbacks
-// between two sleeps, and paints complete at once and are drawn into the page's canvas.
+// between two sleeps, and paints complete at once and are drawn into the page's canvas. A game thread in a
+// worker would need shared memory, which browsers give only to pages served with cross-origin isolation
+// headers (not by any plain static server), and a canvas and audio reached across threads; with one
+// thread nothing is shared and the game code runs exactly as on Linux.
 #pragma once
 #include <cstdint>
 
