@@ -1,11 +1,13 @@
 // A whole battle frame as the game runs it: keys, physics, heads-up display, terrain, models and the
 // presentation to the emulated device screen, at 240 x 320 and 480 x 640. Reported as time per frame and
 // as the share of the 64 ms frame it takes ("frame_share", 1.0 = the whole frame; Google Benchmark prints
-// it with the "s" of an inverted rate).
+// it with the "s" of an inverted rate), and the most heap allocations any one frame made.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
+#include "bench/AllocationCount.h"
 #include "engine3d/ModelRegistry.h"
 #include "game/Battle.h"
 #include "game/Campaign.h"
@@ -67,7 +69,10 @@ void battleFrame(benchmark::State& state, int32_t width, int32_t height, bool re
     battle->startUp(0, false);
     battle->setUp();
     screen->keyDown('4');
+    // The most allocations one frame made: the first shots still grow the shell, tracer and flash pools.
+    int64_t mostAllocations = 0;
     for (auto _ : state) {
+        const int64_t before = bench::allocationsSoFar();
         battle->m_recentre = recentre;
         // Fuel and armour are kept up so the battle never ends during the measurement.
         battle->m_playerTank->m_fuel = 655360;
@@ -77,7 +82,9 @@ void battleFrame(benchmark::State& state, int32_t width, int32_t height, bool re
             state.SkipWithError("the battle ended");
             break;
         }
+        mostAllocations = std::max(mostAllocations, bench::allocationsSoFar() - before);
     }
+    state.counters["most_allocations_in_a_frame"] = static_cast<double>(mostAllocations);
     state.counters["frame_share"] = benchmark::Counter(0.064, benchmark::Counter::kIsIterationInvariantRate |
                                                                   benchmark::Counter::kInvert);
     battle->dispose();

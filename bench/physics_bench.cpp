@@ -2,30 +2,12 @@
 // their tracers and flashes. Also counts the allocations a warm frame makes while firing goes on.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-
+#include "bench/AllocationCount.h"
 #include "engine3d/ModelRegistry.h"
 #include "game/Flash.h"
 #include "game/Shell.h"
 #include "game/Tracer.h"
 #include "game/Truck.h"
-
-namespace {
-
-std::atomic<int64_t> g_allocations{0};
-
-}  // namespace
-
-// Counting every block the program takes from the C heap (objects and arrays all come through malloc).
-// Sanitizer builds keep their own allocator.
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-extern "C" void* __libc_malloc(size_t size);
-extern "C" void* malloc(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-#endif
 
 namespace korvane {
 namespace {
@@ -137,9 +119,9 @@ void runFrames(benchmark::State& state, bool fight) {
     int64_t objects = 0;
     int64_t frames = 0;
     for (auto _ : state) {
-        const int64_t before = g_allocations.load(std::memory_order_relaxed);
+        const int64_t before = bench::allocationsSoFar();
         battle.frame(n++);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += bench::allocationsSoFar() - before;
         objects += battle.world->count();
         ++frames;
     }

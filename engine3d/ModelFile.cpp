@@ -1,8 +1,10 @@
 // Reader of the model file: the material table, then model records until an absent name or the end of
 // the file. Every count is checked against the bytes the file still holds, every index against its range.
+#include <algorithm>
 #include <cstdio>
 
 #include "engine3d/ModelRegistry.h"
+#include "engine3d/V3dView.h"
 #include "runtime/InputStream.h"
 
 namespace korvane {
@@ -176,6 +178,14 @@ void loadModels(const char* name) {
     readModels(in);
     stream->close();
     setReaderStream(nullptr);
+    // Normals and the vertex arrays are made now, so that a model first seen in a battle (an enemy
+    // appearing) costs no allocation in that frame.
+    int32_t largest = 0;
+    for (V3dModel* model = firstModel(); model != nullptr; model = model->m_next) {
+        computeNormals(model);
+        largest = std::max(largest, model->m_vertexCount);
+    }
+    reserveProjectedVertices(largest);
 }
 
 }  // namespace korvane

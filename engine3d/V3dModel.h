@@ -48,6 +48,7 @@ public:
     ShortArray m_ny;
     ShortArray m_nz;
     ShortArray m_shade;
+    uint8_t m_shaded = 0;  // shaded from the light of its first drawing
     Ref<String> m_name;
     Ref<V3dModel> m_next;
 };

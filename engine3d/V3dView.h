@@ -66,6 +66,8 @@ struct ProjectedVertices {
 };
 ProjectedVertices& projectedVertices();
 void releaseProjectedVertices();
+// Sizes the shared arrays for models of up to `vertices` vertices, so drawing never grows them.
+void reserveProjectedVertices(int32_t vertices);
 
 // The model a node carries, or null.
 inline V3dModel* modelOf(const Vsprite* node) { return static_cast<V3dModel*>(node->m_model.get()); }

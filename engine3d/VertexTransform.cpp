@@ -45,9 +45,14 @@ ProjectedVertices& projectedVertices() { return g_projected; }
 
 void releaseProjectedVertices() { g_projected = ProjectedVertices(); }
 
+void reserveProjectedVertices(int32_t vertices) {
+    ProjectedVertices& p = g_projected;
+    for (IntArray* array : {&p.x, &p.y, &p.z, &p.sx, &p.sy, &p.w}) grow(*array, vertices);
+}
+
 void V3dView::transformVertices(V3dModel* model, Vmat* world, int32_t first, int32_t end) {
     ProjectedVertices& p = g_projected;
-    for (IntArray* array : {&p.x, &p.y, &p.z, &p.sx, &p.sy, &p.w}) grow(*array, end);
+    reserveProjectedVertices(end);
     const int32_t s = model->m_scale;
     const int32_t* m = world->m_e;
     for (int32_t i = first; i < end; ++i) {
@@ -71,9 +76,11 @@ void V3dView::transformVertices(V3dModel* model, Vmat* world, int32_t first, int
         p.sx[i] = wrapAdd(m_centerX, mulShift64(k, cx, 30));
         p.sy[i] = wrapAdd(m_centerY, -mulShift64(k, cy, 30));
     }
-    if (first == 0 && model->m_nx.empty()) {
-        computeNormals(model);
+    // Models read from the model file come with their normals; others get them here.
+    if (first == 0 && !model->m_shaded) {
+        if (model->m_nx.empty()) computeNormals(model);
         shadeModel(model, m_light);
+        model->m_shaded = 1;
     }
 }
 

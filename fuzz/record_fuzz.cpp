@@ -9,6 +9,7 @@
 #include "game/SavedRecord.h"
 #include "platform/RecordFile.h"
 
+// fuzz-max-len: 256 (a record is 24 bytes, with room for longer damaged files).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace korvane;
     if (!fuzz::storeInput(kRecordFileName, data, size)) return 0;

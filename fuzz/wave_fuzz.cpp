@@ -6,6 +6,7 @@
 #include "fuzz/FuzzInput.h"
 #include "platform/WaveFile.h"
 
+// fuzz-max-len: 131072 (our longest sound, the title music, is 100 KiB).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace korvane;
     if (!fuzz::storeInput("input.wav", data, size)) return 0;

@@ -64,6 +64,12 @@ void Battle::startUp(int32_t buttonSize, bool touch) {
 
 void Battle::createPlayerTank() {
     if (m_side < kSideAllied || m_side > kSideSoviet) m_side = kSideAllied;
+    // A tank given up for another side is taken apart; if a battle was on, it is being left, and the next
+    // level start drops the tank from the world with the rest.
+    if (m_playerTank) {
+        m_playerTank->removeFromParent();
+        m_playerTank->removeAllDeep();
+    }
     m_playerTank = createTank(m_game, playerTankType(m_side), kPlayerArmor);
 }
 

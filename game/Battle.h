@@ -50,8 +50,8 @@ public:
     // Breaks the references between the battle, its objects and the screen at the end of the game.
     virtual void dispose();
 
-    // The mission of the next battle from the side and the front. Until the campaign screen leads into
-    // battles, a campaign that is over, or none, begins again at the first mission.
+    // The mission of the next battle from the side and the front. The campaign screen leads only into
+    // missions of a campaign on; should a battle start without one, a new campaign begins.
     virtual void nextMission();
     // Level start: world, map, terrain view, start point, counts and textures.
     virtual void levelStart();

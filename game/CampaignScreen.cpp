@@ -6,6 +6,7 @@
 #include "game/App.h"
 #include "game/Campaign.h"
 #include "game/SavedRecord.h"
+#include "scene/GameKeys.h"
 #include "text/Vtext.h"
 
 namespace korvane {
@@ -32,8 +33,10 @@ constexpr int32_t kDimFlagAlpha = 16384;
 constexpr int32_t kFlagAlpha = 24576;
 constexpr int32_t kNoLimitMs = 0x7FFFFFFF;
 
-bool isStartKey(int32_t key) { return key == 5 || key == 10 || key == 32 || key == '5'; }
-bool isMenuKey(int32_t key) { return key == '0' || key == 6 || key == 7; }
+bool isStartKey(int32_t key) {
+    return key == kKeySelect || key == kKeyNewLine || key == kKeySpace || key == digitKey(5);
+}
+bool isMenuKey(int32_t key) { return key == kKeyDigit0 || key == kKeySoftRight || key == kKeyBack; }
 
 // A caption of the map whose anchor is given by its horizontal alignment (-1 left, 0 centre, 1 right edge)
 // and its bottom.
@@ -71,8 +74,10 @@ bool App::showCampaign(int32_t first) {
     CampaignView view;
     buildCampaignMap(view);
     const CampaignExit exit = runCampaign(view, first != 0);
-    remove(view.screen);
-    if (view.briefing) remove(view.briefing);
+    // A screen's nodes and their children hold each other: the tree is taken apart as it goes.
+    view.screen->removeFromParent();
+    view.screen->removeAllDeep();
+    if (view.briefing) view.briefing->removeFromParent();
     m_page = nullptr;
     setFill(0);
     m_screenName = nullptr;
@@ -224,7 +229,8 @@ void App::showCampaignEnd() {
     do {
         fitPicture(picture);
     } while (waitKey(kNoLimitMs, 0) == 1 && isRunning());
-    remove(picture);
+    picture->removeFromParent();
+    picture->removeAllDeep();
     m_pictures->dropPicture(kEndPicture);
     m_pictures->dropPicture(kVictoryPicture);
     setFill(0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/App.h"
+#include "scene/GameKeys.h"
 #include "text/Vtext.h"
 
 namespace korvane {
@@ -84,10 +85,10 @@ HelpAction tapAction(const HelpView& view, int32_t x, int32_t y) {
 // Up, down and their digits page; a tap (key 5 with a position) acts by the picture it hits, and elsewhere
 // leaves the stylus to drag; every other key closes.
 HelpAction keyAction(const HelpView& view, int32_t key, int32_t tapX, int32_t tapY) {
-    if (key == 0) return HelpAction::none;
-    if (key == 3 || key == '2') return HelpAction::pageUp;
-    if (key == 4 || key == '8') return HelpAction::pageDown;
-    if (key == 5 && (tapX != 0 || tapY != 0)) return tapAction(view, tapX, tapY);
+    if (key == kKeyNone) return HelpAction::none;
+    if (key == kKeyUp || key == digitKey(2)) return HelpAction::pageUp;
+    if (key == kKeyDown || key == digitKey(8)) return HelpAction::pageDown;
+    if (key == kKeySelect && (tapX != 0 || tapY != 0)) return tapAction(view, tapX, tapY);
     return HelpAction::close;
 }
 

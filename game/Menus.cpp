@@ -6,6 +6,7 @@
 #include "game/App.h"
 #include "game/Campaign.h"
 #include "runtime/Host.h"
+#include "scene/GameKeys.h"
 #include "text/Vtext.h"
 
 namespace korvane {
@@ -41,7 +42,7 @@ constexpr const char* kProductLine = "Korvane v 1.01";
 constexpr const char* kNoticeLines[] = {"(c) 2026 The Korvane team", "Pictures, models and sounds",
                                         "are made by our own tools."};
 
-bool closesMenu(int32_t code) { return code == '0' || code == 6 || code == 7; }
+bool closesMenu(int32_t code) { return code == kKeyDigit0 || code == kKeySoftRight || code == kKeyBack; }
 
 int32_t sideOfCode(int32_t code) {
     if (code == kAllied) return 1;
@@ -65,7 +66,9 @@ bool App::showMainMenu() {
     while (isRunning()) {
         if (applySize()) showMenuNode(menu);
         screenFrame();
-        const int32_t key = nextKey();
+        int32_t key = nextKey();
+        // The soft key a lost focus presses must not close the menu that keeps the game waiting.
+        if (key == kKeySoftRight && !host().windowActive()) key = kKeyNone;
         const int32_t code = menu->handleKey(key, m_tapX.load(std::memory_order_acquire),
                                              m_tapY.load(std::memory_order_acquire));
         m_tapX.store(0, std::memory_order_relaxed);
@@ -85,6 +88,8 @@ bool App::showMainMenu() {
         showMenuNode(menu);
     }
     menu->removeFromParent();
+    // The items and the menu hold each other.
+    menu->removeAllDeep();
     m_screenName = shown;
     return newGame;
 }
@@ -127,9 +132,17 @@ void App::showAbout() {
     for (const char* line : kNoticeLines) box->addTextCentered(text, literal(line));
     box->setSize(box->m_width, box->m_height + layoutMargin());
     add(box);
-    box->centerIn(0, 0, m_width, m_height);
-    waitKey(kAboutMs, 0);
-    remove(box);
+    // A new screen size places the box again; the wait goes on with the time that is left.
+    for (int32_t left = kAboutMs; left > 0 && isRunning();) {
+        box->centerIn(0, 0, m_width, m_height);
+        const int32_t width = m_width;
+        const int32_t height = m_height;
+        const int32_t start = host().tickCount();
+        if (waitKey(left, 0) != 1 || (width == m_width && height == m_height)) break;
+        left -= ticksBetween(start, host().tickCount());
+    }
+    box->removeFromParent();
+    box->removeAllDeep();
 }
 
 bool App::showNewGame() {
@@ -158,6 +171,8 @@ bool App::showNewGame() {
         }
     }
     menu->removeFromParent();
+    // The items and the menu hold each other.
+    menu->removeAllDeep();
     m_screenName = shown;
     return chosen;
 }

@@ -3,6 +3,7 @@
 #include "platform/Screen.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace korvane {
@@ -153,7 +154,6 @@ Screen::Screen(int32_t width, int32_t height, int32_t degrees, bool rawMemory)
     m_info.xStride = 2;
     m_info.yStride = m_info.width * 2;
     m_memory.assign(static_cast<size_t>(width) * height, 0xFFFF);
-    m_stale.reserve(kStaleLimit);
     m_info.frame = reinterpret_cast<uint8_t*>(m_memory.data());
 }
 
@@ -164,14 +164,32 @@ void Screen::paintRaw(const uint32_t* frame, int32_t frameWidth, int32_t frameHe
     markStale({paint.left, paint.top, std::min(paint.right, frameWidth), std::min(paint.bottom, frameHeight)});
 }
 
+namespace {
+
+bool isEmpty(const Rect& r) { return r.left >= r.right || r.top >= r.bottom; }
+bool inside(const Rect& a, const Rect& b) {
+    return a.left >= b.left && a.top >= b.top && a.right <= b.right && a.bottom <= b.bottom;
+}
+Rect unite(const Rect& a, const Rect& b) {
+    if (isEmpty(a)) return b;
+    if (isEmpty(b)) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
 // The person's view of the memory is built when someone looks at it (a hash, a PNG, the window), not on
-// every paint; until then the painted rectangles are remembered. Only they are shown again: elsewhere
-// the view may hold a bitmap paint that the memory never saw.
+// every paint; until then the painted areas are remembered as one rectangle. Where a bitmap paint shows
+// and no raw paint has come since, the view keeps the bitmap's pixels: those are marked per pixel.
 void Screen::markStale(Rect area) {
     area = {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, m_width), std::min(area.bottom, m_height)};
-    if (area.left >= area.right || area.top >= area.bottom) return;
-    if (m_stale.size() == kStaleLimit) refresh();
-    m_stale.push_back(area);
+    if (isEmpty(area)) return;
+    if (!isEmpty(m_bitmapArea)) {
+        for (int32_t y = area.top; y < area.bottom; ++y)
+            std::fill_n(m_fromBitmap.begin() + static_cast<std::ptrdiff_t>(y) * m_width + area.left, area.right - area.left, 0);
+        if (inside(m_bitmapArea, area)) m_bitmapArea = Rect{};
+    }
+    m_stale = unite(m_stale, area);
 }
 
 const uint32_t* Screen::image() const {
@@ -180,18 +198,24 @@ const uint32_t* Screen::image() const {
 }
 
 void Screen::refresh() const {
-    for (const Rect& area : m_stale) showMemory(area);
-    m_stale.clear();
+    if (isEmpty(m_stale)) return;
+    showMemory(m_stale);
+    m_stale = Rect{};
 }
 
-// What the memory shows, turned back the way the person holds the device.
+// What the memory shows, turned back the way the person holds the device; pixels a bitmap paint still
+// owns are kept.
 void Screen::showMemory(const Rect& area) const {
     const DeviceMap map = deviceMap(m_info, m_orientation, isTurned(m_info, m_orientation, m_width));
+    const bool owned = !isEmpty(m_bitmapArea);
     forEachRowOnMemory(map, area, [&](int32_t y, int32_t x0, int32_t x1, int64_t offset, int64_t step) {
         const uint16_t* source = reinterpret_cast<const uint16_t*>(m_info.frame + offset);
-        uint32_t* target = m_image.data() + static_cast<size_t>(y) * m_width + x0;
+        const size_t first = static_cast<size_t>(y) * m_width + x0;
+        uint32_t* target = m_image.data() + first;
         const int64_t stride = step / 2;
-        for (int32_t i = 0; i < x1 - x0; ++i) target[i] = fromRgb565(source[i * stride]);
+        for (int32_t i = 0; i < x1 - x0; ++i) {
+            if (!owned || m_fromBitmap[first + i] == 0) target[i] = fromRgb565(source[i * stride]);
+        }
     });
 }
 
@@ -207,6 +231,13 @@ void Screen::paintBitmap(const uint32_t* frame, int32_t frameWidth, int32_t fram
             m_image[static_cast<size_t>(y) * m_width + x] = frame[fy * frameWidth + fx] & 0xFFFFFF;
         }
     }
+    const Rect shown{std::max(paint.left, 0), std::max(paint.top, 0), std::min(paint.right, shownWidth),
+                     std::min(paint.bottom, shownHeight)};
+    if (isEmpty(shown) || m_memory.empty()) return;
+    if (m_fromBitmap.empty()) m_fromBitmap.assign(m_image.size(), 0);
+    for (int32_t y = shown.top; y < shown.bottom; ++y)
+        std::fill_n(m_fromBitmap.begin() + static_cast<std::ptrdiff_t>(y) * m_width + shown.left, shown.right - shown.left, 1);
+    m_bitmapArea = unite(m_bitmapArea, shown);
 }
 
 uint64_t Screen::hash() const {

@@ -77,9 +77,9 @@ private:
     int32_t m_height;
     int32_t m_orientation = kOrientation0;
     mutable std::vector<uint32_t> m_image;
-    // Rectangles painted into the memory since the image was last built, oldest first; kept short.
-    static constexpr size_t kStaleLimit = 32;
-    mutable std::vector<Rect> m_stale;
+    mutable Rect m_stale;  // painted into the memory since the image was last built
+    Rect m_bitmapArea;     // holds every pixel a bitmap paint shows and no raw paint has covered since
+    std::vector<uint8_t> m_fromBitmap;  // per pixel: 1 where the view shows a bitmap paint
     std::vector<uint16_t> m_memory;
     RawFrameBufferInfo m_info;
 };

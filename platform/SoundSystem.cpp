@@ -41,9 +41,9 @@ void addSound(uint8_t* buffer, const uint8_t* sound, int32_t bytes) {
 
 void SoundSystem::playWave(const std::string& path) {
     if (deviceStalled()) stopAllSounds();
+    if (!m_open && !openDevice()) return;
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        if (!m_open && !openDevice()) return;
         startSound(path);
     }
     mixNext();
@@ -61,20 +61,27 @@ bool SoundSystem::deviceStalled() {
     return m_stallCount++ == kStallLimit;
 }
 
-// Once the device cannot be opened the game stays silent for the run, without a word.
+// Once the device cannot be opened the game stays silent for the run, without a word. The device is
+// opened without the lock held: its thread takes the device's own lock before the mixer's.
 bool SoundSystem::openDevice() {
     if (!m_available) return false;
-    for (WaveBuffer& buffer : m_buffers) {
-        buffer.bytes.assign(kMixBufferBytes, 0);
-        buffer.length = kMixBufferBytes;
-        buffer.done.store(true, std::memory_order_release);
-    }
+    prepareBuffers(kMixBufferBytes);
     m_open = m_device.open([this] { mixNext(); });
     if (!m_open) {
         m_available = false;
-        for (WaveBuffer& buffer : m_buffers) buffer.bytes = {};
+        prepareBuffers(0);
     }
     return m_open;
+}
+
+void SoundSystem::prepareBuffers(int32_t bytes) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (WaveBuffer& buffer : m_buffers) {
+        buffer.bytes.assign(static_cast<size_t>(bytes), 0);
+        buffer.bytes.shrink_to_fit();
+        buffer.length = bytes;
+        buffer.done.store(true, std::memory_order_release);
+    }
 }
 
 void SoundSystem::startSound(const std::string& path) {
@@ -138,10 +145,7 @@ void SoundSystem::stopAllSounds() {
         m_device.reset();
         for (const WaveBuffer& buffer : m_buffers) waitUntilDone(buffer);
         m_device.close();
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            for (WaveBuffer& buffer : m_buffers) buffer.bytes = {};
-        }
+        prepareBuffers(0);
         m_open = false;
         m_guard.fetch_sub(1, std::memory_order_acq_rel);
     }

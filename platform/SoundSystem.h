@@ -44,6 +44,8 @@ private:
     // A device whose position has not moved across five requests has stalled.
     bool deviceStalled();
     bool openDevice();
+    // Gives both buffers `bytes` zeroed bytes (none: freed) and marks them free.
+    void prepareBuffers(int32_t bytes);
     void startSound(const std::string& path);
     // Mixes the next part of every playing sound into the buffer; false when none was playing.
     bool mixInto(WaveBuffer& buffer);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/Campaign.h"
+#include "scene/GameKeys.h"
 #include "tests/app/AppFixture.h"
 #include "text/Vtext.h"
 
@@ -225,6 +226,36 @@ TEST_F(ScreensTest, TheEndOfACampaignLeadsBackToTheMenu) {
     }
 }
 
+// A won battle moves the front towards the enemy, is saved with no battle to resume, and the map shows
+// the next mission; the victory plays "music3".
+TEST_F(ScreensTest, AWonBattleMovesTheFrontAndSaves) {
+    saveGame({{kFieldSide, 1}, {kFieldFront, 5}, {kFieldFuel, 20}, {kFieldRounds, 20}});
+    host.press(kReady, '0');
+    host.press(3500, kSelect);
+    host.at(5000, [&] { app->m_battle->m_game->m_enemiesLeft = 0; });
+    int32_t savedFront = 0;
+    int32_t savedX = -1;
+    int32_t column = 0;
+    int32_t row = 0;
+    host.at(10000, [&] {
+        savedFront = savedField(kFieldFront);
+        savedX = savedField(kFieldX);
+        column = app->m_battle->m_missionColumn;
+        row = app->m_battle->m_missionRow;
+    });
+    host.stopAt = 10100;
+    app->run();
+    EXPECT_EQ(screens(), (Screens{"menu", "campaign", "battle", "campaign"}));
+    EXPECT_EQ(savedFront, 4);
+    EXPECT_EQ(savedX, 0);
+    EXPECT_EQ(column, 3);
+    EXPECT_EQ(row, 5);
+    EXPECT_EQ(value(firstLine("campaign"), "front"), 5);
+    EXPECT_EQ(value(host.m_stateLines.back(), "front"), 4);
+    EXPECT_EQ(app->m_campaignPos, 4);
+    EXPECT_EQ(std::count(host.m_sounds.begin(), host.m_sounds.end(), "music3"), 2);
+}
+
 // A battle left by closing the game keeps its place, enemies and the tank's state in the record.
 TEST_F(ScreensTest, QuittingInABattleSavesItsPlaceAndTheTankState) {
     saveGame({{kFieldSide, 1}, {kFieldFront, 5}, {kFieldFuel, 20}, {kFieldRounds, 20}});
@@ -293,6 +324,66 @@ TEST_F(ScreensTest, TheSoundSwitchIsSavedAndKeptAtTheNextStart) {
     EXPECT_EQ(text, "Sound: Off");
     EXPECT_TRUE(next.m_sounds.empty()) << "not even the title's music";
     again->removeAllDeep();
+}
+
+// In a battle the menu key shows the labels and then opens the game menu; a new game
+// started there abandons the battle for the new campaign's map, and a lost focus opens the menu too,
+// which its soft key then does not close.
+TEST_F(ScreensTest, ANewGameFromTheBattleMenuAbandonsTheBattle) {
+    saveGame({{kFieldSide, 1}, {kFieldFront, 7}, {kFieldFuel, 20}, {kFieldRounds, 20}});
+    host.press(kReady, '0');
+    host.press(3500, kSelect);
+    host.press(4400, '0');
+    host.press(4500, '0');
+    host.press(4700, kSelect);
+    host.press(4900, kDown);
+    host.press(5000, kSelect);
+    host.press(5500, kSelect);
+    host.at(6500, [&] {
+        host.m_active = false;
+        app->keyDown(kKeySoftRight);
+        app->keyUp(kKeySoftRight);
+    });
+    host.press(7000, kKeySoftRight);
+    host.stopAt = 7500;
+    app->run();
+    EXPECT_EQ(screens(), (Screens{"menu", "campaign", "battle", "menu", "newgame", "campaign", "battle", "menu"}));
+    EXPECT_EQ(value(firstLine("newgame"), "front"), 7);
+    EXPECT_EQ(value(host.m_stateLines.back(), "front"), 5);
+    EXPECT_EQ(value(host.m_stateLines.back(), "side"), 2);
+}
+
+// The campaign map is centred; on a screen narrower than the map the mission stays in view.
+TEST(CampaignMap, IsCentredAndKeepsTheMissionInView) {
+    struct Case {
+        int32_t width, height, side, x, y;
+    };
+    for (const Case& c : {Case{240, 320, kSideAllied, 0, 40}, Case{240, 320, kSideSoviet, -80, 40}, Case{176, 220, kSideSoviet, -112, 0},
+                          Case{176, 220, kSideAllied, 0, 0}, Case{400, 180, kSideAllied, 40, 0}}) {
+        test::ScriptedHost host;
+        host.m_directory = KORVANE_DATA_DIR "/";
+        Ref<App> app = make<App>();
+        host.application = app;
+        app->setDisplay(make<Vdisplay>());
+        app->setSize(c.width, c.height);
+        ByteArray record = allocByte(kRecordBytes);
+        putRecordField(record, kFieldSide, c.side);
+        putRecordField(record, kFieldFront, 5);
+        host.m_record.assign(record.data(), record.data() + kRecordBytes);
+        int32_t x = 1;
+        int32_t y = 1;
+        host.press(kReady, '0');
+        host.at(3600, [&] {
+            x = app->m_page->getX() >> kFixedShift;
+            y = app->m_page->getY() >> kFixedShift;
+        });
+        host.stopAt = 3700;
+        app->run();
+        EXPECT_EQ(x, c.x) << c.width << " x " << c.height << " side " << c.side;
+        EXPECT_EQ(y, c.y) << c.width << " x " << c.height << " side " << c.side;
+        app->removeAllDeep();
+    }
+    releaseRuntime();
 }
 
 TEST_F(ScreensTest, ExitInTheMenuSavesAndEnds) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Bad options and scripts stop the program before it starts, with one line and status 2; without a
-# display the game points to --headless; --help lists every option.
+# display the game points to --headless; a save that fails says so and the game goes on; --help lists
+# every option.
 set -uo pipefail
 korvane=$1
 work=$(mktemp -d)
@@ -33,6 +34,12 @@ output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$korvane" --save-
 status=$?
 [ "$status" -ne 0 ] || fail "without a display the game exited 0"
 [[ "$output" == *"--headless"* ]] || fail "without a display the game said: $output"
+
+# A save that cannot be made names the path and the reason in one line, and the game ends normally.
+touch "$work/file"
+output=$("$korvane" --headless --run-ms 3500 --save-dir "$work/file/sub" 2>&1) || fail "an unsaved game exited $?"
+[ "$(printf '%s\n' "$output" | grep -c "was not saved to $work/file/sub/korvane: ")" -eq 1 ] ||
+    fail "an unsaved game said: $output"
 
 help=$("$korvane" --help) || fail "--help failed"
 for option in --help --headless --seed --script --run-ms --shot --frame-log --audio-out --state-log --device \

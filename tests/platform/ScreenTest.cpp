@@ -224,6 +224,10 @@ TEST(Screen, PaintsShowInTheOrderTheyCame) {
     EXPECT_EQ(screen.image()[0], 0xFF0000u);
     EXPECT_EQ(screen.image()[1], 0x0000F8u);
     EXPECT_EQ(screen.image()[2], 0xFF0000u);
+    // More separate raw paints than are remembered, over a bitmap paint: each shows, nothing else.
+    screen.paintBitmap(blue.data(), 8, 6, false, {0, 0, 8, 6});
+    for (int32_t i = 0; i < 48; i += 2) screen.paintRaw(red.data(), 8, 6, {i % 8, i / 8, i % 8 + 1, i / 8 + 1});
+    for (int32_t i = 0; i < 48; ++i) EXPECT_EQ(screen.image()[i], i % 2 == 0 ? 0xFF0000u : 0x0000F8u) << i;
 }
 
 }  // namespace

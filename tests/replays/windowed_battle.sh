@@ -12,8 +12,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 runms=$(sed -n 's/^# run-ms: *//p' "$script" | head -n 1)
-sed '/^#/d' "$script" > "$work/script.txt"
-echo "$runms quit" >> "$work/script.txt"
+# Real time: a slow start (a sanitizer build on a busy machine) could gather the menu's keys while the
+# title is up, and the campaign map ignores a key that waits as it opens; three seconds more keep them
+# apart.
+slack=3000
+sed '/^#/d' "$script" | awk -v slack=$slack '{ $1 += slack; print }' > "$work/script.txt"
+echo "$((runms + slack)) quit" >> "$work/script.txt"
 xvfb-run -a -s "-screen 0 1024x768x24" "$korvane" --device keyboard-phone --script "$work/script.txt" \
     --save-dir "$work" --state-log "$work/state.txt" --scale 2 > "$work/out.txt" 2>&1 ||
     fail "the windowed battle exited $?: $(cat "$work/out.txt")"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The state log does not follow the pictures: with the picture library gone from the data directory, a
-# replay gives its expected log (no explosion shows, so no crater is made: the replay's shells must not
-# land in an earlier one).
+# one-run replay driven by keys gives its expected log (no explosion shows, so no crater is made: the
+# replay's shells must not land in an earlier one).
 set -uo pipefail
 korvane=$1
 data=$2

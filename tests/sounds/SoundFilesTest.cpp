@@ -86,12 +86,12 @@ TEST(SoundFiles, MusicSitsUnderTheEffects) {
     }
 }
 
-// The campaign screen starts the march every 4000 ms and the mixer may cut it at a buffer's end up to
-// 62.5 ms early: it lasts 4 s and is silent from 3.9 s on, so each start joins the last on the beat.
-TEST(SoundFiles, TheMarchLastsFourSecondsAndHasEndedBeforeItIsStartedAgain) {
+// The campaign screen starts the march every 4000 ms: it fits in 21 mixing buffers of 1500 samples
+// (3937.5 ms), so the device is idle again when the next start comes and that start is heard at once.
+TEST(SoundFiles, TheMarchHasEndedBeforeItIsStartedAgain) {
     const std::vector<double> march = samplesOf("music2");
-    EXPECT_EQ(march.size(), 32000u);
-    EXPECT_LT(peakOf(march, 3900 * 8), 0.001);
+    EXPECT_GT(march.size(), 30000u);
+    EXPECT_LE(march.size(), 21u * 1500u);
     EXPECT_GT(peakOf(std::vector<double>(march.begin(), march.begin() + 400)), 0.05) << "it starts on the beat";
 }
 

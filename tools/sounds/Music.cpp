@@ -119,8 +119,9 @@ void addLine(std::vector<Note>& score, Voice voice, double gain, std::initialize
 
 }  // namespace
 
-// Four bars of two beats at 120 a minute, in D minor: exactly 4 s, the last note gone by 3.9 s, so the
-// march starts again on the beat when the campaign screen restarts it.
+// Four bars of two beats at 120 a minute, in D minor, the last note gone by 3.9 s. The file ends there,
+// inside 21 mixing buffers (3937.5 ms), so the device has fallen idle when the campaign screen starts the
+// march again every 4000 ms and the next bar begins at once, on the beat.
 Signal makeMarch() {
     std::vector<Note> score;
     addLine(score, Voice::brass, 0.5,
@@ -141,8 +142,8 @@ Signal makeMarch() {
             score.push_back({bar * 2.0 + sixteenth * 0.25, 0.1, 0, Voice::snare, sixteenth == 0 ? 0.45 : 0.3});
         }
     }
-    Signal out = perform(score, 0.5, 4.0);
-    finish(out, 0.3, 0.1);
+    Signal out = perform(score, 0.5, 3.9);
+    finish(out, 0.3, 0.05);
     return out;
 }
 
