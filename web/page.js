@@ -163,7 +163,9 @@
       sound.last = performance.now();
       return;
     }
+    // After a long pause of the page (a tab in the background) at most a second is caught up.
     const chunkMs = soundChunk * 1000 / soundRate;
+    sound.last = Math.max(sound.last, performance.now() - 1000);
     for (; sound.last + chunkMs <= performance.now(); sound.last += chunkMs) pullSamples();
   }
 
@@ -184,7 +186,7 @@
   const page = { showScreen, persistSaves, runEnded, openSound, closeSound, audio: null };
   function openAudio() {
     const Context = window.AudioContext || window.webkitAudioContext;
-    if (!page.audio && Context) page.audio = new Context({ sampleRate: 48000 });
+    if (!page.audio && Context) page.audio = new Context();
     if (page.audio && page.audio.state === 'suspended') page.audio.resume();
   }
   for (const type of ['pointerdown', 'keydown', 'touchstart']) {
