@@ -169,7 +169,7 @@ void loadModels(const char* name) {
     std::snprintf(path, sizeof path, "/%.80s.bin", name != nullptr ? name : "");
     Ref<InputStream> stream = openResource(path);
     if (stream == nullptr) {
-        printLine("V3dModel open error");
+        reportResource("V3dModel open error: ", path);
         return;
     }
     ModelFileReader in(fileSize(stream));

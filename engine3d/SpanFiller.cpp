@@ -26,11 +26,12 @@ void valuesOf(const FillCorner& c, int32_t out[kValues]) {
     out[V] = c.v;
 }
 
-// A triangle edge stepped one pixel row at a time.
+// A triangle edge stepped one pixel row at a time; the left edge carries all values, the right x only.
+template <int kCount>
 struct Edge {
+    static constexpr int count = kCount;
     int32_t value[kValues] = {};
     int32_t slope[kValues] = {};
-    int32_t count = kValues;  // the right edge carries x only
 
     // Starts at p stepped down by `step` (17.15) towards q; false when the edge has no height.
     bool start(const FillCorner& p, const FillCorner& q, int32_t step) {
@@ -135,7 +136,7 @@ inline bool nearer(const uint32_t& pixel, uint16_t& low, int32_t z) {
 
 // `count` pixels of one shade; Kind decides the addressing. Returns the values after the last pixel.
 template <Texel::Kind kKind, bool kShadow>
-void fillRun(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel, SpanValues& at) {
+[[gnu::always_inline]] inline void fillRun(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel, SpanValues& at) {
     int32_t z = at.z;
     uint32_t u = static_cast<uint32_t>(at.u), v = static_cast<uint32_t>(at.v);
     const uint32_t du = static_cast<uint32_t>(at.du), dv = static_cast<uint32_t>(at.dv), dz = static_cast<uint32_t>(at.dz);
@@ -166,25 +167,16 @@ void fillRun(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel,
 }
 
 template <Texel::Kind kKind>
-void fillRun(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel, SpanValues& at, bool shadow) {
+inline void fillRun(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel, SpanValues& at, bool shadow) {
     if (shadow) fillRun<kKind, true>(pixels, low, count, texel, at);
     else fillRun<kKind, false>(pixels, low, count, texel, at);
-}
-
-void fillRun(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel, SpanValues& at, bool shadow) {
-    switch (texel.kind) {
-        case Texel::kFlat: fillRun<Texel::kFlat>(pixels, low, count, texel, at, shadow); break;
-        case Texel::kShifted64: fillRun<Texel::kShifted64>(pixels, low, count, texel, at, shadow); break;
-        case Texel::kShifted: fillRun<Texel::kShifted>(pixels, low, count, texel, at, shadow); break;
-        case Texel::kGeneral: fillRun<Texel::kGeneral>(pixels, low, count, texel, at, shadow); break;
-    }
 }
 
 bool inShadow(int64_t s) { return s <= kShadowShade; }
 
 // How many pixels from the start of a span share the first pixel's shade, the shade being s + k * ds at
 // pixel k (exact: the caller has checked that it does not wrap along the span).
-int32_t sameShadeRun(int32_t s, int32_t ds, int32_t count) {
+inline int32_t sameShadeRun(int32_t s, int32_t ds, int32_t count) {
     const bool first = inShadow(s);
     if (ds == 0 || inShadow(s + int64_t{ds} * (count - 1)) == first) return count;
     // The shade crosses the limit once; start from the division's estimate and settle on the exact pixel.
@@ -195,7 +187,8 @@ int32_t sameShadeRun(int32_t s, int32_t ds, int32_t count) {
     return static_cast<int32_t>(k);
 }
 
-void fillSpan(const RasterTarget& target, const Texel& texel, const Gradients& g, int32_t y, const Edge& left,
+template <Texel::Kind kKind>
+void fillSpan(const RasterTarget& target, const Texel& texel, const Gradients& g, int32_t y, const Edge<kValues>& left,
               int32_t xRight) {
     int32_t x0 = (wrapSub(left.value[X], 1) >> 15) + 1;
     int32_t c = wrapSub(x0 << 15, left.value[X]);
@@ -207,7 +200,7 @@ void fillSpan(const RasterTarget& target, const Texel& texel, const Gradients& g
     if (x0 >= x1) return;
     SpanValues at{wrapAdd(left.value[Z], mulShift(c, g.d[Z], 15)), wrapAdd(left.value[U], mulShift(c, g.d[U], 15)),
                   wrapAdd(left.value[V], mulShift(c, g.d[V], 15)), g.d[Z], g.d[U], g.d[V]};
-    if (texel.kind == Texel::kShifted64 || texel.kind == Texel::kShifted) {
+    if constexpr (kKind == Texel::kShifted64 || kKind == Texel::kShifted) {
         at.u = static_cast<int32_t>(static_cast<uint32_t>(at.u) << texel.lift);
         at.v = static_cast<int32_t>(static_cast<uint32_t>(~at.v) << texel.lift);
         at.du = static_cast<int32_t>(static_cast<uint32_t>(at.du) << texel.lift);
@@ -221,24 +214,22 @@ void fillSpan(const RasterTarget& target, const Texel& texel, const Gradients& g
     const int64_t sEnd = s + int64_t{g.d[S]} * (count - 1);
     if (sEnd != static_cast<int32_t>(sEnd)) {
         // The shade wraps along this span (corrupt corners): decided pixel by pixel as it wraps.
-        for (int32_t i = 0; i < count; ++i, s = wrapAdd(s, g.d[S])) fillRun(pixels + i, low + i, 1, texel, at, inShadow(s));
+        for (int32_t i = 0; i < count; ++i, s = wrapAdd(s, g.d[S])) fillRun<kKind>(pixels + i, low + i, 1, texel, at, inShadow(s));
         return;
     }
     // At most two runs: the shade is linear along the span and crosses the shadow limit at most once.
     while (count > 0) {
         const int32_t run = sameShadeRun(s, g.d[S], count);
-        fillRun(pixels, low, run, texel, at, inShadow(s));
+        fillRun<kKind>(pixels, low, run, texel, at, inShadow(s));
         pixels += run, low += run, count -= run;
         s = static_cast<int32_t>(s + int64_t{g.d[S]} * run);
     }
 }
 
-}  // namespace
-
-void fillTriangle(const RasterTarget& target, const RasterTexture& texture, const FillCorner& a, const FillCorner& b,
-                  const FillCorner& c) {
-    const Gradients g = gradientsOf(a, b, c);
-    const Texel texel(texture);
+// The rows of a triangle, top to bottom, with the texture addressing fixed at compile time.
+template <Texel::Kind kKind>
+void fillRows(const RasterTarget& target, const Texel& texel, const Gradients& g, const FillCorner& a,
+              const FillCorner& b, const FillCorner& c) {
     int32_t y = (a.sy >> 15) + ((a.sy & 0x7FFF) != 0 ? 1 : 0);
     int32_t step = wrapSub(y << 15, a.sy);
     if (y < target.clipTop) {
@@ -247,8 +238,8 @@ void fillTriangle(const RasterTarget& target, const RasterTexture& texture, cons
     }
     int32_t endLeft = std::min(ceilPixel(b.sy), target.clipBottom);
     int32_t endRight = std::min(ceilPixel(c.sy), target.clipBottom);
-    Edge left, right;
-    right.count = 1;
+    Edge<kValues> left;
+    Edge<1> right;
     right.value[X] = a.sx;
     if (y < endLeft) {
         left.start(a, b, step);
@@ -264,9 +255,23 @@ void fillTriangle(const RasterTarget& target, const RasterTexture& texture, cons
             if (!right.start(c, b, wrapSub(y << 15, c.sy))) return;
             endRight = endLeft;
         }
-        fillSpan(target, texel, g, y, left, right.value[X]);
+        fillSpan<kKind>(target, texel, g, y, left, right.value[X]);
         left.stepRow();
         right.stepRow();
+    }
+}
+
+}  // namespace
+
+void fillTriangle(const RasterTarget& target, const RasterTexture& texture, const FillCorner& a, const FillCorner& b,
+                  const FillCorner& c) {
+    const Gradients g = gradientsOf(a, b, c);
+    const Texel texel(texture);
+    switch (texel.kind) {
+        case Texel::kFlat: fillRows<Texel::kFlat>(target, texel, g, a, b, c); break;
+        case Texel::kShifted64: fillRows<Texel::kShifted64>(target, texel, g, a, b, c); break;
+        case Texel::kShifted: fillRows<Texel::kShifted>(target, texel, g, a, b, c); break;
+        case Texel::kGeneral: fillRows<Texel::kGeneral>(target, texel, g, a, b, c); break;
     }
 }
 

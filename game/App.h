@@ -59,7 +59,7 @@ public:
     // new campaign's defaults.
     virtual void loadRecord();
     virtual int32_t getRecordField(int32_t index);
-    // Copies the game's state into the record and writes it; false when it could not be written.
+    // Copies the game's state into the record and writes it; a failed write leaves the game going.
     void saveRecord() override;
     void setRecordField(int32_t index, int32_t value) override;
     virtual void updateRadar();

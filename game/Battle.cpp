@@ -23,6 +23,7 @@ constexpr int32_t kAimDistance = 436880;
 constexpr int32_t kAimHeight = 262128;
 constexpr int32_t kWreckDistance = 819150;
 constexpr int32_t kWreckTurn = 1820;
+constexpr int32_t kCameraClearance = 131072;
 constexpr int32_t kLookDown = -8192;
 constexpr int32_t kBattleHorizon = 4096;
 constexpr int32_t kMapHorizon = 0x4000;
@@ -206,6 +207,7 @@ void Battle::setUp() {
     m_convoyTruck = createTruck(m_game, tank);
     m_hud->registerBlip(m_convoyTruck, 3);
     m_game->m_physics->add(m_convoyTruck);
+    m_hud->previewStatus(tank, m_game->m_enemiesLeft);
     layoutHud();
     m_idleTime = 0;
     m_leave = false;
@@ -407,8 +409,11 @@ void Battle::cameraFollow() {
     }
     Vterrain* view = m_terrainView;
     view->setHeading(h);
-    const int32_t y = tank->m_y3 >= 0 ? height + tank->m_y3 : height;
-    view->setPosition3(tank->m_x3 - mulFixed(distance, view->m_sin), y, tank->m_z3 + mulFixed(distance, view->m_cos));
+    const int32_t x = tank->m_x3 - mulFixed(distance, view->m_sin);
+    const int32_t z = tank->m_z3 + mulFixed(distance, view->m_cos);
+    // A sunken tank lies below the banks behind it: the camera stays above the ground it stands over.
+    const int32_t y = std::max(tank->m_y3 >= 0 ? height + tank->m_y3 : height, view->heightAt(x, z) + kCameraClearance);
+    view->setPosition3(x, y, z);
     m_screen->setPosition3(view->m_x3, view->m_y3, view->m_z3);
     m_screen->m_angleY = -h;
 }

@@ -1,5 +1,7 @@
 #include "game/BattleRules.h"
 
+#include <algorithm>
+
 #include "runtime/Fixed.h"
 
 namespace korvane {
@@ -38,9 +40,11 @@ int32_t touchGridKey(int32_t x, int32_t y, int32_t width, int32_t height) {
 }
 
 BlipPosition blipPosition(int32_t ox, int32_t oz, int32_t viewHeading) {
-    int32_t d = planarLength(ox, oz);
-    if (d > kRadarReach) d = kRadarReach;
-    const int32_t bearing = angleFromSidesValue(ox, oz, d) - viewHeading;
+    // The bearing from the whole offset; only the blip's distance stops at the rim, or a far enemy's
+    // blip would swing towards due east or west.
+    const int32_t distance = planarLength(ox, oz);
+    const int32_t bearing = angleFromSidesValue(ox, oz, distance) - viewHeading;
+    const int32_t d = std::min(distance, kRadarReach);
     BlipPosition blip;
     blip.x = 31 + static_cast<int32_t>((static_cast<int64_t>(d) * sinFixed(bearing)) >> 30);
     blip.y = 31 + static_cast<int32_t>((static_cast<int64_t>(d) * cosFixed(bearing)) >> 30);

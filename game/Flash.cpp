@@ -2,6 +2,7 @@
 #include "game/Flash.h"
 
 #include "game/FreePool.h"
+#include "game/Shell.h"
 
 namespace korvane {
 
@@ -18,7 +19,7 @@ constexpr int32_t kPictureTime = 2048;
 }  // namespace
 
 Flash::Flash() {
-    m_scale = 1365;
+    m_scale = 1365 / kFireDetail;
     m_gravity = 0;
     m_world = make<Vmat>();
 }

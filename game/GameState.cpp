@@ -37,8 +37,10 @@ void GameState::editMap(int32_t x, int32_t depth, int32_t z, int32_t radius) {
     if (m_terrain != nullptr) m_terrain->editMap(x, depth, z, radius);
 }
 
-void GameState::keepTerrainImage() {
-    if (m_terrain != nullptr) m_terrain->m_render = 0;
+void GameState::showTerrainEdit() {
+    if (m_terrain == nullptr) return;
+    m_terrain->m_render = 1;
+    m_terrain->invalidateRect(m_terrain->m_left, m_terrain->m_top, m_terrain->m_right, m_terrain->m_bottom);
 }
 
 void GameState::redraw() {

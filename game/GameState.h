@@ -34,8 +34,9 @@ public:
     virtual int32_t viewHeading();
     // Lowers the ground in a bowl (a crater); the terrain view re-renders only where it is redrawn next.
     virtual void editMap(int32_t x, int32_t depth, int32_t z, int32_t radius);
-    // Marks the terrain's own image as up to date after a crater was drawn in place.
-    virtual void keepTerrainImage();
+    // After a crater was drawn in place under its explosion: the whole terrain is drawn again at the next
+    // frame, so the bowl's shading reaches past the explosion's rectangle instead of ending in a square.
+    virtual void showTerrainEdit();
     // Draws and presents the dirty parts of the view at once.
     virtual void redraw();
     // The view's on-screen test (false without a view).

@@ -128,6 +128,10 @@ Ref<Vtext> Hud::addStatusLine(Vilib* pictures, int32_t picture) {
 void Hud::updateStatus(Vsprite* screen, Tank* player, Truck* truck, int32_t enemiesLeft, bool keyPressed,
                        int32_t frameTime) {
     const bool scavenging = truck != nullptr && truck->m_supplies >= 1;
+    // Numbers put up before the battle's first frame count as not yet shown, so they light up as new.
+    const bool preview = m_previewed;
+    m_previewed = false;
+    const auto shown = [preview](Vtext* line) { return preview ? -1 : line->getNumber(); };
     bool lit = false;
     const auto light = [&lit](Vsprite* line) {
         line->setAlpha(kLineLit);
@@ -138,19 +142,19 @@ void Hud::updateStatus(Vsprite* screen, Tank* player, Truck* truck, int32_t enem
     } else {
         light(m_fuelLine);
     }
-    if (scavenging || (player->m_rounds <= kLowRounds && player->m_rounds != m_roundsLine->getNumber())) {
+    if (scavenging || (player->m_rounds <= kLowRounds && player->m_rounds != shown(m_roundsLine))) {
         player->m_rounds = std::max(0, player->m_rounds);
         light(m_roundsLine);
     } else {
         fadeItem(m_roundsLine, frameTime);
     }
     const int32_t armor = armorShown(player->m_damage);
-    if (scavenging || (armor < kLowArmor && armor != m_armorLine->getNumber())) {
+    if (scavenging || (armor < kLowArmor && armor != shown(m_armorLine))) {
         light(m_armorLine);
     } else {
         fadeItem(m_armorLine, frameTime);
     }
-    if (m_enemyLine->getNumber() == enemiesLeft) {
+    if (shown(m_enemyLine) == enemiesLeft) {
         fadeItem(m_enemyLine, frameTime);
     } else {
         light(m_enemyLine);
@@ -160,11 +164,20 @@ void Hud::updateStatus(Vsprite* screen, Tank* player, Truck* truck, int32_t enem
         screen->add(m_statusPanel);
     }
     if (truck != nullptr) transferSupplies(truck, player);
+    setNumbers(player, enemiesLeft);
+    if (!lit && keyPressed) m_statusPanel->removeFromParent();
+}
+
+void Hud::setNumbers(Tank* player, int32_t enemiesLeft) {
     m_enemyLine->setNumber(enemiesLeft);
     m_roundsLine->setNumber(player->m_rounds);
     m_fuelLine->setNumber(std::max(0, player->m_fuel >> kFixedShift));
     m_armorLine->setNumber(armorShown(player->m_damage));
-    if (!lit && keyPressed) m_statusPanel->removeFromParent();
+}
+
+void Hud::previewStatus(Tank* player, int32_t enemiesLeft) {
+    setNumbers(player, enemiesLeft);
+    m_previewed = true;
 }
 
 void Hud::registerBlip(Vsprite* vehicle, int32_t tag) {

@@ -32,6 +32,9 @@ public:
     // panel down on a key press once everything has settled.
     virtual void updateStatus(Vsprite* screen, Tank* player, Truck* truck, int32_t enemiesLeft, bool keyPressed,
                               int32_t frameTime);
+    // The real numbers on the panel before the battle's first frame is revealed; the first update still
+    // treats them as new.
+    virtual void previewStatus(Tank* player, int32_t enemiesLeft);
     // A blip on the radar for a vehicle of tag 2 (enemy tank) or 3 (the truck).
     virtual void registerBlip(Vsprite* vehicle, int32_t tag);
     // Places one blip per tagged object of the world around the player, turned to the view's heading.
@@ -59,9 +62,11 @@ public:
     bool m_legendShown = false;
     // Side of a touch button; 0 for text labels.
     int32_t m_buttonSize = 0;
+    bool m_previewed = false;
 
 private:
     Ref<Vmenu> buildLegend(bool aiming, bool touch);
+    void setNumbers(Tank* player, int32_t enemiesLeft);
     void fitPanel();
     void addToScreen(Vsprite* screen, Vsprite* node);
 };

@@ -126,11 +126,11 @@ void App::showAbout() {
     box->setFill(kPanelFill);
     int32_t width = 0;
     for (const char* line : kNoticeLines) width = std::max(width, Vtext::defaultFont()->stringWidth(literal(line)));
-    box->setSize(width + 2 * layoutMargin(), 0);
+    box->setSize(width + 4 * layoutMargin(), 2 * layoutMargin());
     Ref<Vsprite> text;
     box->addTextCentered(text, literal(kProductLine));
     for (const char* line : kNoticeLines) box->addTextCentered(text, literal(line));
-    box->setSize(box->m_width, box->m_height + layoutMargin());
+    box->setSize(box->m_width, box->m_height + 2 * layoutMargin());
     add(box);
     // A new screen size places the box again; the wait goes on with the time that is left.
     for (int32_t left = kAboutMs; left > 0 && isRunning();) {

@@ -19,8 +19,12 @@ constexpr int32_t kLastPicture = 29;
 constexpr int32_t kCraterPicture = 20;
 // One explosion picture per 128 ms.
 constexpr int32_t kPictureTime = 4096;
-constexpr int32_t kExplosionScale = 4096;
-constexpr int32_t kCraterRadius = 65532;
+constexpr int32_t kExplosionScale = 4096 / kFireDetail;
+// A crater that reads as one: a shallow bowl two units across at the ground and half a unit deep, not a
+// one-cell pit. It is carved as a sphere of radius (a^2 + D^2) / 2D (a the bowl's ground radius, D its
+// depth), centred that radius less the depth above the ground.
+constexpr int32_t kCraterRadius = 278528;
+constexpr int32_t kCraterLift = 245760;
 
 }  // namespace
 
@@ -51,9 +55,9 @@ bool Shell::animate(int32_t dt) {
         if (m_grounded && picture == kCraterPicture && m_game->onScreen(this) && !m_game->isWater(m_x3, m_z3)) {
             m_game->redraw();
             setPictureIndex(picture + 1);
-            m_game->editMap(m_x3, m_y3, m_z3, kCraterRadius);
+            m_game->editMap(m_x3, m_y3 + kCraterLift, m_z3, kCraterRadius);
             m_game->redraw();
-            m_game->keepTerrainImage();
+            m_game->showTerrainEdit();
         }
         setPictureIndex(m_picture + 1);
     }

@@ -12,6 +12,10 @@ class Tank;
 
 // The radius by which vehicles recognise a shell.
 constexpr int32_t kShellRadius = 2730;
+// The flash and explosion pictures carry this many pixels for each pixel of a 32-pixel frame, so that
+// a blast close to the camera stays smooth; shells, tracers and flashes are drawn at the scale divided
+// by it, the same size on the screen.
+constexpr int32_t kFireDetail = 4;
 
 class Shell : public Vphob {
 public:

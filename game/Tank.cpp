@@ -202,7 +202,7 @@ void Tank::fire() {
     const int32_t y = m_y3 + v->m_y + my;
     const int32_t z = m_z3 + v->m_z + mz;
     flash->setPosition3(x, y, z);
-    shell->setScale(512);
+    shell->setScale(512 / kFireDetail);
     shell->setVel(20 * mx, 20 * my, 20 * mz);
     shell->setPosition3(x, y, z);
     shell->setPicture(m_pictures, 17);

@@ -24,13 +24,6 @@ bool validSize(int32_t width, int32_t height) {
            width * height <= kMaxPixels;
 }
 
-void printJoined(const char* text, const char* detail) {
-    Ref<StringBuffer> message = make<StringBuffer>();
-    message->appendText(text);
-    message->appendText(detail);
-    printLine(message->chars());
-}
-
 }  // namespace
 
 Vilib::Vilib(Ref<Object> owner, const char* name)
@@ -123,7 +116,7 @@ void Vilib::load(const char* name) {
     openPart(0);
     if (!m_stream) return;
     if (!readHeader()) {
-        printJoined("Damaged picture library ", name);
+        reportResource("Damaged picture library ", m_path->chars());
         clear();
         return;
     }
@@ -159,7 +152,7 @@ void Vilib::openPart(int32_t part) {
     m_stream = openResource(m_path->chars());
     m_part = part;
     m_position = part << kPartShift;
-    if (!m_stream) printJoined("Could not open ", m_path->chars());
+    if (!m_stream) reportResource("Could not open ", m_path->chars());
 }
 
 // Going back opens the part again; going forward reads and discards (into the buffer behind the

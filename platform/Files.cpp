@@ -61,6 +61,13 @@ std::string saveDirectory(const std::string& saveDir, const std::string& resourc
     return withSeparator(home != nullptr ? home : "") + ".local/share/korvane/";
 }
 
+bool holdsGameData(const std::string& resourceDir) {
+    for (const char* name : {"app0.bin", "f10.bin", "f13.bin", "f16.bin", "p3d.bin", "layout", "help.txt"}) {
+        if (access((resourceDir + name).c_str(), R_OK) == 0) return true;
+    }
+    return false;
+}
+
 bool makeDirectories(const std::string& path) {
     std::error_code error;
     std::filesystem::create_directories(path, error);

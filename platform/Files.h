@@ -22,6 +22,9 @@ std::string saveDirectory(const std::string& saveDir, const std::string& resourc
 // Creates the directory and its parents; false when it cannot.
 bool makeDirectories(const std::string& path);
 
+// Whether the resource directory holds any of the game's files (pictures, fonts, models, map, help).
+bool holdsGameData(const std::string& resourceDir);
+
 // A lock on a file in the save directory, held while the object lives.
 enum class LockResult { acquired, heldByAnother, unavailable };
 

@@ -14,6 +14,7 @@ namespace korvane {
 namespace {
 
 constexpr int kBadCommandLine = 2;
+constexpr int kNoGameData = 1;
 
 int refuse(const std::string& message, int status) {
     std::printf("korvane: %s\n", message.c_str());
@@ -47,6 +48,10 @@ int runProgram(int argc, const char* const* argv, ApplicationFactory makeApplica
     }
     settings.profile = findDeviceProfile(settings.options.device.c_str());
     settings.programDir = resourceDirectory(settings.options.dataDir, executableDirectory());
+    // Without its files the game would only show a black battle: say where they were looked for.
+    if (!holdsGameData(settings.programDir)) {
+        return refuse("no game data in " + settings.programDir + "; 'make play' builds it into build/data/", kNoGameData);
+    }
     settings.saveDir =
         saveDirectory(settings.options.saveDir, settings.programDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (!makeDirectories(settings.saveDir)) {

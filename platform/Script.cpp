@@ -28,6 +28,14 @@ bool parseNumber(const std::string& word, int64_t limit, int64_t& value) {
     return value <= limit;
 }
 
+// The character a keyboard types with the key, 0 for keys that type none: a person pressing '9' gives the
+// key message and this character message, and the game hears '9' from the character.
+int32_t typedCharacter(int32_t platformKey) {
+    if ((platformKey >= '0' && platformKey <= '9') || platformKey == kKeySpace) return platformKey;
+    if (platformKey >= 'A' && platformKey <= 'Z') return platformKey - 'A' + 'a';
+    return platformKey == kKeySlash ? '/' : 0;
+}
+
 struct LineParser {
     std::vector<std::string> words;
     std::vector<ScriptEvent>& events;
@@ -57,10 +65,19 @@ struct LineParser {
 
     void add(int64_t ms, ScriptAction action, int32_t a = 0, int32_t b = 0) { events.push_back({ms, action, a, b}); }
 
+    void keyDown(int64_t ms, int32_t code) {
+        add(ms, ScriptAction::keyDown, code);
+        if (const int32_t c = typedCharacter(code)) add(ms, ScriptAction::character, c);
+    }
+
     bool keyEvent(int64_t ms, ScriptAction action) {
         int32_t code = 0;
         if (!count(3, 3) || !key(2, code)) return false;
-        add(ms, action, code);
+        if (action == ScriptAction::keyDown) {
+            keyDown(ms, code);
+        } else {
+            add(ms, action, code);
+        }
         return true;
     }
 
@@ -69,7 +86,7 @@ struct LineParser {
         int32_t hold = 100;
         if (!count(3, 4) || !key(2, code) || (words.size() == 4 && !number(3, kMaxCoordinate * 1000, hold)))
             return false;
-        add(ms, ScriptAction::keyDown, code);
+        keyDown(ms, code);
         add(ms + hold, ScriptAction::keyUp, code);
         return true;
     }

@@ -70,6 +70,16 @@ Ref<InputStream> openResource(const char* name) {
     return stream;
 }
 
+void reportResource(const char* text, const char* name) {
+    if (name == nullptr) name = "";
+    if (name[0] == '/') ++name;
+    Ref<StringBuffer> line = make<StringBuffer>();
+    line->appendText(text);
+    line->appendText(host().programDirectory());
+    line->appendText(name);
+    printLine(line->chars());
+}
+
 Ref<InputStream> openResource(const String* name) { return openResource(name != nullptr ? name->m_chars : nullptr); }
 
 bool readFully(InputStream* stream, ByteArray array, int32_t offset, int32_t n) {

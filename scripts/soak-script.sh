@@ -35,11 +35,12 @@ BEGIN {
             printf "%d stylus-up %d %d\n", t + 150, below(w), below(h)
         }
         else if (r < 88) {
-            # Mostly device-like sizes, now and then a thin or a large one.
+            # Mostly device-like sizes, now and then a small, a large or a very wide and short one.
             k = below(10)
             if (k < 6) { w = pick("176 240 320 480 640"); h = pick("220 240 320 480 640") }
             else if (k < 8) { w = 16 + below(200); h = 16 + below(200) }
-            else { w = 16 + below(1009); h = 16 + below(753) }
+            else if (k < 9) { w = 16 + below(1009); h = 16 + below(753) }
+            else { w = 1024 + below(3073); h = 16 + below(49) }
             printf "%d resize %d %d\n", t, w, h
         }
         else if (r < 91) { printf "%d focus-out\n%d focus-in\n", t, t + 50 + below(3000) }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The soak: on every device profile, a seeded random input script (scripts/soak-script.sh) of MINUTES
-# virtual minutes played headless by the sanitizer build, then by the release build while its memory is
-# sampled. It fails on any sanitizer report or abnormal exit, on a state log that stalls (neither battle
+# virtual minutes played headless by the sanitizer build and by the release build while its memory is
+# sampled, in as many runs as the menu's Exit makes. It fails on any sanitizer report or abnormal exit, on a state log that stalls (neither battle
 # lines nor screen lines for STALL_MS), and on release memory that keeps growing (the second half's peak
 # well above the first half's). Scripts, logs and outputs stay in SANITIZER_BUILD/soak/ (or SOAK_OUT).
 # Usage: soak.sh SANITIZER_BUILD RELEASE_BUILD MINUTES [SEED]   (JOBS devices at a time, default 2)
@@ -50,25 +50,29 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 devices=$("$release_build/korvane" --help | sed -n '/--device NAME/{n;p}' | tr -d ' ' | tr ',' ' ')
 [ -n "$devices" ] || { echo "FAIL: no device profiles in --help"; exit 1; }
 
-# Peak resident memory (KiB) of the release run in its first and second half, sampled every 50 ms.
+# One part of the session with the release build, its resident memory sampled every 50 ms: PART_DIR and
+# the part's run length.
 run_release_sampled() {
-  local dir=$1 device=$2
-  "$release_build/korvane" --headless --device "$device" --script "$dir/input.script" --run-ms "$runms" \
-      --state-log "$dir/release-state.txt" --save-dir "$dir/release-save" > "$dir/release-out.txt" 2>&1 &
-  local pid=$! rss deadline=$((SECONDS + minutes * 30 + 120))
-  : > "$dir/release-rss.txt"
+  local part=$1 partms=$2 device=$3 save=$4
+  "$release_build/korvane" --headless --device "$device" --script "$part/input.script" --run-ms "$partms" \
+      --state-log "$part/release-state.txt" --save-dir "$save" > "$part/release-out.txt" 2>&1 &
+  local pid=$! rss deadline=$((SECONDS + partms / 2000 + 120))
+  : > "$part/release-rss.txt"
   while kill -0 "$pid" 2>/dev/null; do
     rss=$(sed -n 's/^VmRSS: *\([0-9]*\).*/\1/p' "/proc/$pid/status" 2>/dev/null)
-    [ -n "$rss" ] && echo "$rss" >> "$dir/release-rss.txt"
+    [ -n "$rss" ] && echo "$rss" >> "$part/release-rss.txt"
     if [ "$SECONDS" -gt "$deadline" ]; then
       kill "$pid"
-      echo "the release run hung" >> "$dir/release-out.txt"
+      echo "the release run hung" >> "$part/release-out.txt"
     fi
     sleep 0.05
   done
   wait "$pid"
 }
 
+# The session is played in parts: random keys and taps choose Exit from the menu now and then, and the
+# game, started again with the same save directory, goes on with the script from where it was left.
+# Each part is played by the sanitizer build, then by the release build, which must log the same.
 soak_device() {
   local index=$1 device=$2
   local dir="$out/$device" problems=()
@@ -77,35 +81,48 @@ soak_device() {
   # The profile's screen size, for the taps: from the profile table.
   size=$(sed -n "s/.*{\"$device\", \"[^\"]*\", \"[^\"]*\", \([0-9]*\), \([0-9]*\).*/\1 \2/p" "$root/platform/Device.cpp")
   bash "$root/scripts/soak-script.sh" $((seed * 16 + index)) "$runms" ${size:-240 320} > "$dir/input.script"
-  local start=$SECONDS
-  timeout $((minutes * 150 + 300)) "$asan_build/korvane" --headless --device "$device" --script "$dir/input.script" --run-ms "$runms" \
-      --state-log "$dir/state.txt" --save-dir "$dir/save" > "$dir/out.txt" 2>&1
-  local status=$?
-  [ "$status" -eq 0 ] || problems+=("the sanitizer run exited $status (124: it hung)")
-  grep -qE 'runtime error:|ERROR: (Address|Leak|UndefinedBehavior)Sanitizer|^SUMMARY: ' "$dir/out.txt" &&
-      problems+=("a sanitizer report")
+  : > "$dir/state.txt"
+  local start=$SECONDS offset=0 parts=0 status last partms part
+  while [ "$offset" -lt "$runms" ] && [ "$parts" -lt 500 ]; do
+    part="$dir/part-$parts"
+    partms=$((runms - offset))
+    mkdir -p "$part"
+    awk -v off="$offset" '!/^#/ && $1 >= off { $1 = $1 - off; print }' "$dir/input.script" > "$part/input.script"
+    timeout $((partms / 400 + 300)) "$asan_build/korvane" --headless --device "$device" --script "$part/input.script" \
+        --run-ms "$partms" --state-log "$part/state.txt" --save-dir "$dir/save" > "$part/out.txt" 2>&1
+    status=$?
+    touch "$part/state.txt"
+    [ "$status" -eq 0 ] || problems+=("part $parts: the sanitizer run exited $status (124: it hung)")
+    grep -qE 'runtime error:|ERROR: (Address|Leak|UndefinedBehavior)Sanitizer|^SUMMARY: ' "$part/out.txt" &&
+        problems+=("part $parts: a sanitizer report (see $part/out.txt)")
+    run_release_sampled "$part" "$partms" "$device" "$dir/release-save"
+    status=$?
+    [ "$status" -eq 0 ] || problems+=("part $parts: the release run exited $status")
+    cmp -s "$part/state.txt" "$part/release-state.txt" ||
+        problems+=("part $parts: the release and sanitizer state logs differ")
+    growth=$(memory_growth "$part/release-rss.txt")
+    [ "$growth" = ok ] || problems+=("part $parts: release memory kept growing: $growth")
+    [ ${#problems[@]} -eq 0 ] || break
+    # The part's log on the session's clock, for the stall measure.
+    awk -v off="$offset" '{ for (i = 1; i <= NF; ++i) if ($i ~ /^ms=[0-9]+$/) $i = "ms=" (substr($i, 4) + off); print }' \
+        "$part/state.txt" >> "$dir/state.txt"
+    last=$(sed -n 's/^ms=\([0-9]*\).*/\1/p' "$part/state.txt" | tail -n 1)
+    last=$((${last:-0} + 64))
+    offset=$((offset + (last > 1000 ? last : 1000)))
+    parts=$((parts + 1))
+  done
   local stall
-  touch "$dir/state.txt" "$dir/release-state.txt"
   stall=$(longest_stall "$dir/state.txt")
   [ "$stall" -le "$stall_ms" ] || problems+=("the state log stalled for $stall ms")
-  local asan_seconds=$((SECONDS - start))
 
-  run_release_sampled "$dir" "$device"
-  status=$?
-  [ "$status" -eq 0 ] || problems+=("the release run exited $status")
-  cmp -s "$dir/state.txt" "$dir/release-state.txt" || problems+=("the release and sanitizer state logs differ")
-  local growth
-  growth=$(memory_growth "$dir/release-rss.txt")
-  [ "$growth" = ok ] || problems+=("release memory kept growing: $growth")
-
-  local lines
-  lines=$(wc -l < "$dir/state.txt")
   if [ ${#problems[@]} -eq 0 ]; then
-    echo "soak $device: ${minutes} min, $(grep -cv '^#' "$dir/input.script") events, $lines state lines, longest stall ${stall} ms, ${asan_seconds}s under sanitizers: ok"
+    echo "soak $device: ${minutes} min in $parts runs (left by Exit $((parts - 1)) times)," \
+         "$(grep -cv '^#' "$dir/input.script") events, $(wc -l < "$dir/state.txt") state lines," \
+         "longest stall ${stall} ms, $((SECONDS - start))s: ok"
   else
     echo "FAIL: soak $device (script $dir/input.script):"
     printf '  %s\n' "${problems[@]}"
-    grep -E -m 5 -A 12 'runtime error:|ERROR: .*Sanitizer' "$dir/out.txt" | head -n 30
+    cat "$dir"/part-*/out.txt | grep -E -m 5 -A 12 'runtime error:|ERROR: .*Sanitizer' | head -n 30
     return 1
   fi
 }

@@ -15,13 +15,6 @@ constexpr int32_t kMaxMetric = 255;
 constexpr int32_t kMaxGlyphBytes = 65536;
 constexpr int32_t kMaxGlyphData = 1 << 20;
 
-void report(const char* what, const String* name) {
-    Ref<StringBuffer> line = make<StringBuffer>();
-    line->appendText(what);
-    line->append(name);
-    printLine(line->toString());
-}
-
 bool inRange(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
 
 // Index of the glyph of `code` in the glyph arrays, or -1 when the font has none.
@@ -172,7 +165,7 @@ bool Vfont::loadFont(const String* name) {
     clearFont(*this);
     m_file = openResource(name);
     if (m_file == nullptr) {
-        report("Could not open ", name);
+        reportResource("Could not open ", name != nullptr ? name->chars() : nullptr);
         return false;
     }
     m_oneByte = allocByte(1);
@@ -182,7 +175,7 @@ bool Vfont::loadFont(const String* name) {
     m_oneByte.reset();
     if (!loaded) {
         clearFont(*this);
-        report("Malformed font file ", name);
+        reportResource("Malformed font file ", name != nullptr ? name->chars() : nullptr);
     }
     return loaded;
 }

@@ -135,12 +135,7 @@ void Vswf::loadMap(Vpolyn* target, const char* name, int32_t width, int32_t rows
                    int32_t styleCapacity, int32_t angle) {
     m_target = target;
     target->init(width, rows, edgeCapacity, styleCapacity);
-    if (!parse(name, angle)) {
-        Ref<StringBuffer> line = make<StringBuffer>();
-        line->appendText("Could not open ");
-        line->appendText(name);
-        printLine(line->toString());
-    }
+    if (!parse(name, angle)) reportResource("Could not open ", name);
 }
 
 bool Vswf::parse(const char* name, int32_t angle) {
@@ -387,11 +382,9 @@ void Vswf::moveBy(int32_t dx, int32_t dy) {
 
 void Vswf::report(const char* name) {
     if (!m_damaged && !m_clamped) return;
-    Ref<StringBuffer> line = make<StringBuffer>();
-    line->appendText(name);
-    line->appendText(m_damaged ? ": damaged shape file, read up to the damage"
-                               : ": shapes beyond the map or its styles were clamped");
-    printLine(line->toString());
+    reportResource(m_damaged ? "Damaged shape file, read up to the damage: "
+                             : "Shapes beyond the map or its styles were clamped: ",
+                   name);
 }
 
 }  // namespace korvane

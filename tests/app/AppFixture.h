@@ -48,18 +48,27 @@ private:
     size_t m_next = 0;
 };
 
-class AppFixture : public ::testing::Test {
-protected:
-    AppFixture() {
+// One game: the application at a screen size on its own scripted host, with helpers to prepare its saved
+// game and read what it showed and saved.
+class GameRun {
+public:
+    explicit GameRun(int32_t width = 240, int32_t height = 320) {
         host.m_directory = KORVANE_DATA_DIR "/";
         app = make<App>();
         host.application = app;
         app->setDisplay(make<Vdisplay>());
-        app->setSize(240, 320);
+        app->setSize(width, height);
     }
-    ~AppFixture() override {
+    ~GameRun() { dispose(); }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    // The application's tree holds itself together: it is taken apart before the game is let go.
+    void dispose() {
+        if (!app) return;
         app->removeAllDeep();
-        releaseRuntime();
+        host.application = nullptr;
+        app = nullptr;
     }
 
     // A saved game of these fields (the rest 0) for the next start.
@@ -97,17 +106,27 @@ protected:
         const size_t at = spaced.find(" " + key + "=");
         return at == std::string::npos ? -1 : std::stoi(spaced.substr(at + key.size() + 2));
     }
-    // The application's child of type T shown now, or null.
+    // The application's last child of type T shown now, or null.
     template <typename T>
     T* shown() {
+        T* last = nullptr;
         for (Vsprite* node = app->m_firstChild; node != nullptr; node = node->m_next) {
-            if (T* found = dynamic_cast<T*>(node)) return found;
+            if (T* found = dynamic_cast<T*>(node)) last = found;
         }
-        return nullptr;
+        return last;
     }
 
     ScriptedHost host;
     Ref<App> app;
+};
+
+// A test of one game on the Pocket PC's screen; the runtime's tables go with it.
+class AppFixture : public ::testing::Test, public GameRun {
+protected:
+    void TearDown() override {
+        dispose();
+        releaseRuntime();
+    }
 };
 
 }  // namespace korvane::test

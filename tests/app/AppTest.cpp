@@ -3,40 +3,12 @@
 
 #include <algorithm>
 
-#include "game/App.h"
-#include "runtime/Runtime.h"
-#include "tests/support/FakeHost.h"
+#include "tests/app/AppFixture.h"
 
 namespace korvane {
 namespace {
 
-// A host whose clock tells the application to stop once it reaches `stopAt`.
-class StoppingHost : public test::FakeHost {
-public:
-    void sleep(int32_t ms) override {
-        FakeHost::sleep(ms);
-        if (application != nullptr && m_now >= stopAt) application->m_stop.store(1);
-    }
-    App* application = nullptr;
-    int32_t stopAt = 0x7FFFFFFF;
-};
-
-struct AppTest : ::testing::Test {
-    AppTest() {
-        host.m_directory = KORVANE_DATA_DIR "/";
-        app = make<App>();
-        host.application = app;
-        app->setDisplay(make<Vdisplay>());
-        app->setSize(240, 320);
-    }
-    ~AppTest() override {
-        app->removeAllDeep();
-        releaseRuntime();
-    }
-
-    StoppingHost host;
-    Ref<App> app;
-};
+struct AppTest : test::AppFixture {};
 
 TEST_F(AppTest, RunShowsTheStartUpScreenForThreeSecondsThenTheMenuAndEndsWithAnEmptyTree) {
     host.stopAt = 5000;

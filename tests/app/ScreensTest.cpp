@@ -191,38 +191,24 @@ TEST_F(ScreensTest, TheEndOfACampaignLeadsBackToTheMenu) {
         bool victory;
     };
     for (const Case& c : {Case{kSideGerman, 11, true}, Case{kSideAllied, 10, false}, Case{kSideGerman, 1, false}}) {
-        test::ScriptedHost local;
-        local.m_directory = host.m_directory;
-        Ref<App> game = make<App>();
-        local.application = game;
-        game->setDisplay(make<Vdisplay>());
-        game->setSize(240, 320);
-        ByteArray record = allocByte(kRecordBytes);
-        putRecordField(record, kFieldSide, c.side);
-        putRecordField(record, kFieldFront, c.front);
-        local.m_record.assign(record.data(), record.data() + kRecordBytes);
+        test::GameRun run;
+        run.saveGame({{kFieldSide, c.side}, {kFieldFront, c.front}});
         bool overlay = false;
-        local.press(kReady, '0');
-        local.press(3600, kSelect);
-        local.at(3800, [&] {
-            for (Vsprite* node = game->m_firstChild; node != nullptr; node = node->m_next) {
+        run.host.press(kReady, '0');
+        run.host.press(3600, kSelect);
+        run.host.at(3800, [&] {
+            for (Vsprite* node = run.app->m_firstChild; node != nullptr; node = node->m_next) {
                 if (node->m_picture == 43 && node->m_firstChild) overlay = node->m_firstChild->m_picture == 44;
             }
         });
-        local.press(4000, kSelect);
-        local.stopAt = 4500;
-        game->run();
-        std::vector<std::string> seen;
-        for (const std::string& line : local.m_stateLines) {
-            const std::string name = line.substr(line.find("screen=") + 7, line.find(' ', line.find("screen=")) -
-                                                                              line.find("screen=") - 7);
-            if (seen.empty() || seen.back() != name) seen.push_back(name);
-        }
-        EXPECT_EQ(seen, (Screens{"menu", "campaign", "end", "menu"})) << "side " << c.side << " front " << c.front;
+        run.host.press(4000, kSelect);
+        run.host.stopAt = 4500;
+        run.app->run();
+        EXPECT_EQ(run.screens(), (Screens{"menu", "campaign", "end", "menu"})) << "side " << c.side << " front "
+                                                                               << c.front;
         EXPECT_EQ(overlay, c.victory) << "side " << c.side << " front " << c.front;
-        EXPECT_EQ(local.m_record[2], 0) << "the campaign is over";
-        EXPECT_EQ(std::count(local.m_sounds.begin(), local.m_sounds.end(), "music3"), 2);
-        game->removeAllDeep();
+        EXPECT_EQ(run.savedField(kFieldFront), 0) << "the campaign is over";
+        EXPECT_EQ(std::count(run.host.m_sounds.begin(), run.host.m_sounds.end(), "music3"), 2);
     }
 }
 
@@ -302,33 +288,21 @@ TEST_F(ScreensTest, TheSoundSwitchIsSavedAndKeptAtTheNextStart) {
     EXPECT_EQ(savedField(kFieldSoundOff), 1);
     EXPECT_EQ(value(host.m_stateLines.back(), "sound"), 0);
 
-    test::ScriptedHost next;
-    next.m_directory = host.m_directory;
-    next.m_record = host.m_record;
-    Ref<App> again = make<App>();
-    next.application = again;
-    again->setDisplay(make<Vdisplay>());
-    again->setSize(240, 320);
+    test::GameRun next;
+    next.host.m_record = host.m_record;
     std::string text;
-    next.at(kReady, [&] { text = [&] {
-        Vmenu* menu = nullptr;
-        for (Vsprite* node = again->m_firstChild; node != nullptr; node = node->m_next) {
-            if (auto* found = dynamic_cast<Vmenu*>(node)) menu = found;
-        }
+    next.host.at(kReady, [&] {
+        Vmenu* menu = next.shown<Vmenu>();
         Vsprite* item = menu != nullptr ? menu->m_firstChild->m_next.get() : nullptr;
         auto* label = item != nullptr ? dynamic_cast<Vtext*>(item->m_firstChild->m_next.get()) : nullptr;
-        return label != nullptr ? std::string(label->getText()->chars()) : std::string();
-    }(); });
-    next.stopAt = 3500;
-    again->run();
+        if (label != nullptr) text = label->getText()->chars();
+    });
+    next.host.stopAt = 3500;
+    next.app->run();
     EXPECT_EQ(text, "Sound: Off");
-    EXPECT_TRUE(next.m_sounds.empty()) << "not even the title's music";
-    again->removeAllDeep();
+    EXPECT_TRUE(next.host.m_sounds.empty()) << "not even the title's music";
 }
 
-// In a battle the menu key shows the labels and then opens the game menu; a new game
-// started there abandons the battle for the new campaign's map, and a lost focus opens the menu too,
-// which its soft key then does not close.
 TEST_F(ScreensTest, ANewGameFromTheBattleMenuAbandonsTheBattle) {
     saveGame({{kFieldSide, 1}, {kFieldFront, 7}, {kFieldFuel, 20}, {kFieldRounds, 20}});
     host.press(kReady, '0');
@@ -358,30 +332,22 @@ TEST(CampaignMap, IsCentredAndKeepsTheMissionInView) {
     struct Case {
         int32_t width, height, side, x, y;
     };
-    for (const Case& c : {Case{240, 320, kSideAllied, 0, 40}, Case{240, 320, kSideSoviet, -80, 40}, Case{176, 220, kSideSoviet, -112, 0},
-                          Case{176, 220, kSideAllied, 0, 0}, Case{400, 180, kSideAllied, 40, 0}}) {
-        test::ScriptedHost host;
-        host.m_directory = KORVANE_DATA_DIR "/";
-        Ref<App> app = make<App>();
-        host.application = app;
-        app->setDisplay(make<Vdisplay>());
-        app->setSize(c.width, c.height);
-        ByteArray record = allocByte(kRecordBytes);
-        putRecordField(record, kFieldSide, c.side);
-        putRecordField(record, kFieldFront, 5);
-        host.m_record.assign(record.data(), record.data() + kRecordBytes);
+    for (const Case& c : {Case{240, 320, kSideAllied, 0, 40}, Case{240, 320, kSideSoviet, -80, 40},
+                          Case{176, 220, kSideSoviet, -112, 0}, Case{176, 220, kSideAllied, 0, 0},
+                          Case{400, 180, kSideAllied, 40, 0}}) {
+        test::GameRun run(c.width, c.height);
+        run.saveGame({{kFieldSide, c.side}, {kFieldFront, 5}});
         int32_t x = 1;
         int32_t y = 1;
-        host.press(kReady, '0');
-        host.at(3600, [&] {
-            x = app->m_page->getX() >> kFixedShift;
-            y = app->m_page->getY() >> kFixedShift;
+        run.host.press(kReady, '0');
+        run.host.at(3600, [&] {
+            x = run.app->m_page->getX() >> kFixedShift;
+            y = run.app->m_page->getY() >> kFixedShift;
         });
-        host.stopAt = 3700;
-        app->run();
+        run.host.stopAt = 3700;
+        run.app->run();
         EXPECT_EQ(x, c.x) << c.width << " x " << c.height << " side " << c.side;
         EXPECT_EQ(y, c.y) << c.width << " x " << c.height << " side " << c.side;
-        app->removeAllDeep();
     }
     releaseRuntime();
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Bad options and scripts stop the program before it starts, with one line and status 2; without a
-# display the game points to --headless; a save that fails says so and the game goes on; --help lists
-# every option.
+# display the game points to --headless; a save that fails says so and the game goes on; a data directory
+# without the game's files stops it with one line and status 1; --help lists every option.
 set -uo pipefail
 korvane=$1
 work=$(mktemp -d)
@@ -40,6 +40,24 @@ touch "$work/file"
 output=$("$korvane" --headless --run-ms 3500 --save-dir "$work/file/sub" 2>&1) || fail "an unsaved game exited $?"
 [ "$(printf '%s\n' "$output" | grep -c "was not saved to $work/file/sub/korvane: ")" -eq 1 ] ||
     fail "an unsaved game said: $output"
+
+# A data directory that is missing or holds none of the game's files: one line naming it, status 1.
+mkdir -p "$work/empty"
+for dir in "$work/missing" "$work/empty"; do
+    output=$("$korvane" --headless --data-dir "$dir" --save-dir "$work" --run-ms 100 2>&1)
+    status=$?
+    [ "$status" -eq 1 ] || fail "--data-dir $dir exited $status, not 1"
+    [ "$(printf '%s\n' "$output" | wc -l)" -eq 1 ] || fail "--data-dir $dir printed more than one line: $output"
+    [[ "$output" == *"$dir/"* && "$output" == *"make play"* ]] || fail "--data-dir $dir printed '$output'"
+done
+# A single missing file names its full path, and the game goes on.
+mkdir -p "$work/partial"
+cp "$(dirname "$korvane")/data/"* "$work/partial/"
+rm "$work/partial/f10.bin"
+output=$("$korvane" --headless --data-dir "$work/partial" --save-dir "$work" --run-ms 100 2>&1)
+status=$?
+[ "$status" -eq 0 ] || fail "a missing font stopped the game ($status)"
+[[ "$output" == *"Could not open $work/partial/f10.bin"* ]] || fail "a missing font was reported as: $output"
 
 help=$("$korvane" --help) || fail "--help failed"
 for option in --help --headless --seed --script --run-ms --shot --frame-log --audio-out --state-log --device \

@@ -9,7 +9,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-printf '3300 char 9\n4000 press 5\n5000 quit\n' > "$work/script.txt"
+# New Game and Allied Ace in the menu: the campaign map plays its music.
+printf '3300 press enter\n3600 press enter\n6000 quit\n' > "$work/script.txt"
 
 # Plays once with the given audio driver; the output goes to $work/$name.txt, the sound to $work/$name.wav.
 play() {

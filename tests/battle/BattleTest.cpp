@@ -89,6 +89,46 @@ TEST_F(BattleTest, StatusPanelRisesOnChangesAndHidesOnAKey) {
     EXPECT_EQ(m_battle->m_hud->m_roundsLine->m_alpha, kLineLit);
 }
 
+// With the key labels shown from the start (picture buttons), the panel is revealed by the opening wipe:
+// it shows the battle's numbers, not zeros, and the first frame still lights the enemy count as new.
+TEST_F(BattleTest, StatusPanelShowsTheRealNumbersDuringTheOpeningWipe) {
+    start(240, 320, 48);
+    Hud* hud = m_battle->m_hud;
+    ASSERT_TRUE(hud->m_statusPanel->hasParent());
+    EXPECT_EQ(hud->m_enemyLine->getNumber(), 5);
+    EXPECT_EQ(hud->m_roundsLine->getNumber(), 20);
+    EXPECT_EQ(hud->m_fuelLine->getNumber(), 20);
+    EXPECT_EQ(hud->m_armorLine->getNumber(), 10);
+    hud->m_enemyLine->setAlpha(kLineRest);
+    ASSERT_TRUE(run(64));
+    EXPECT_EQ(hud->m_enemyLine->m_alpha, kLineLit);
+}
+
+// A tank sinking in the lake among the eastern hills, whose water stands higher than the chase camera's
+// height above the map's zero: the camera never goes below the ground it looks from, while the tank
+// goes down nor after the battle is lost.
+TEST_F(BattleTest, CameraStaysAboveTheGroundWhenTheTankSinks) {
+    start(176, 220, 0);
+    Tank* tank = m_battle->m_playerTank;
+    Vterrain* view = m_battle->m_terrainView;
+    const int32_t x = 234 * 65536, z = 96 * 65536;
+    ASSERT_EQ(m_battle->m_map->textureAt(x, z), m_battle->m_game->m_waterCode) << "the lake has moved";
+    ASSERT_GT(view->heightAt(x, z), 382270) << "the lake lies lower than the camera's height";
+    // Almost gone under: a few frames more and the battle is lost.
+    tank->setPosition3(x, -109000, z);
+    tank->m_angleY = 8192;
+    bool lost = false;
+    int32_t lowest = 1 << 30;
+    for (int32_t frame = 0; frame < 100 && !lost; ++frame) {
+        lost = !m_battle->frame();
+        lowest = std::min(lowest, view->m_y3 - view->heightAt(view->m_x3, view->m_z3));
+    }
+    EXPECT_TRUE(lost);
+    EXPECT_FALSE(tank->hasParent()) << "the tank sank";
+    EXPECT_GT(lowest, 0);
+    EXPECT_GT(view->m_y3, view->heightAt(view->m_x3, view->m_z3));
+}
+
 TEST_F(BattleTest, ViewKeySwitchesToTheMapAndBack) {
     start(240, 320, 0);
     press('3');

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/BattleRules.h"
 #include "runtime/Fixed.h"
 
@@ -44,6 +46,22 @@ TEST(BattleRulesTest, RadarBlipsTurnWithTheView) {
     // Octagonal distance of 4 x 131072 raw is 0.94 of it: 15 pixels from the centre.
     BlipPosition near = blipPosition(131072 * 4, 0, 0);
     EXPECT_EQ(near.x, 46);
+}
+
+// Far enemies show at the rim in their true direction, however far beyond the radar's reach they are:
+// (31 + 31 sin t, 31 - 31 cos t) for a bearing t from straight ahead, within the octagonal distance's
+// few degrees.
+TEST(BattleRulesTest, FarBlipsKeepTheirBearing) {
+    constexpr double kPi = 3.14159265358979323846;
+    for (const int32_t range : {1100000, 5000000, 20000000}) {
+        for (const int32_t degrees : {0, 45, 60, 120, 200, 300}) {
+            const double t = degrees * kPi / 180;
+            const BlipPosition blip = blipPosition(static_cast<int32_t>(range * std::sin(t)),
+                                                   static_cast<int32_t>(-range * std::cos(t)), 0);
+            EXPECT_NEAR(blip.x, 31 + 31 * std::sin(t), 2.0) << degrees << " degrees at " << range;
+            EXPECT_NEAR(blip.y, 31 - 31 * std::cos(t), 2.0) << degrees << " degrees at " << range;
+        }
+    }
 }
 
 TEST(BattleRulesTest, MapFollowKeepsTheMapOnTheScreen) {

@@ -5,6 +5,7 @@
 
 #include "platform/InputHandler.h"
 #include "platform/KeyTable.h"
+#include "platform/Script.h"
 
 namespace korvane {
 namespace {
@@ -31,6 +32,32 @@ TEST_F(InputTest, HeldArrowStaysDownUntilReleasedAndQueuesOnce) {
     EXPECT_TRUE(input.keyUpMessage(kKeyLeft));
     EXPECT_FALSE(application->isKeyDown(1));
     EXPECT_EQ(queued(), std::vector<int32_t>{1});
+}
+
+// A scripted press is a person's: the key message, the character a keyboard types with it, the release.
+// The digit '9' reaches the game through its character, the other digits through their key messages.
+TEST_F(InputTest, ScriptedPressesReachTheGameAsAPersonsKeysDo) {
+    struct Case {
+        const char* key;
+        std::vector<int32_t> game;
+    };
+    const Case cases[] = {{"0", {48}}, {"1", {49}},    {"5", {53}},    {"8", {56}},  {"9", {57}},
+                          {"left", {1}}, {"down", {4}}, {"enter", {5}}, {"space", {32}}, {"a", {97}}};
+    for (const Case& c : cases) {
+        for (const char* form : {"press", "key-down"}) {
+            const std::string text = std::string("0 ") + form + " " + c.key + "\n10 key-up " + c.key + "\n";
+            std::vector<ScriptEvent> events;
+            std::string error;
+            ASSERT_TRUE(parseScript(text.data(), text.size(), events, error)) << error;
+            for (const ScriptEvent& e : events) {
+                if (e.action == ScriptAction::keyDown) input.keyDownMessage(e.a);
+                if (e.action == ScriptAction::keyUp) input.keyUpMessage(e.a);
+                if (e.action == ScriptAction::character) input.characterMessage(e.a);
+            }
+            EXPECT_EQ(queued(), c.game) << form << " " << c.key;
+            EXPECT_FALSE(application->isKeyDown(c.game[0])) << form << " " << c.key;
+        }
+    }
 }
 
 TEST_F(InputTest, EscapeAndSoftKeysAlsoPressAtTheirRelease) {

@@ -42,7 +42,8 @@ TEST(Script, ParsesEveryEventFormInTimeOrder) {
     const Expected expected[] = {
         {100, ScriptAction::keyDown, 37, 0},    {250, ScriptAction::keyUp, 37, 0},
         {500, ScriptAction::keyDown, 13, 0},    {600, ScriptAction::keyUp, 13, 0},
-        {600, ScriptAction::keyDown, 57, 0},    {640, ScriptAction::keyUp, 57, 0},
+        {600, ScriptAction::keyDown, 57, 0},    {600, ScriptAction::character, '9', 0},
+        {640, ScriptAction::keyUp, 57, 0},
         {700, ScriptAction::character, '*', 0}, {800, ScriptAction::stylusDown, 30, 40},
         {800, ScriptAction::stylusUp, 30, 40},  {900, ScriptAction::stylusDown, 1, 2},
         {901, ScriptAction::stylusMove, 3, 4},  {902, ScriptAction::stylusUp, 5, 6},

@@ -1,4 +1,6 @@
 // The vehicles on the generated map with the generated models, stepped by the physics world frame by frame.
+#include <cmath>
+
 #include "tests/vehicles/BattleGround.h"
 #include "tests/vehicles/WorldQueries.h"
 
@@ -85,6 +87,44 @@ TEST_F(BattleGround, ShellFliesLandsAnimatesCratersOnlyOnTheScreenAndReturnsToTh
         EXPECT_GE(freeShellCount(), 1) << c.what;
         EXPECT_EQ(findInWorld<Tracer>(m_world), nullptr) << c.what;
         EXPECT_EQ(findInWorld<Flash>(m_world), nullptr) << c.what;
+    }
+}
+
+// A crater reads as one: a round, shallow bowl about two units across, not a one-cell pit.
+TEST_F(BattleGround, ACraterIsAShallowRoundBowl) {
+    addPlayer();
+    frames(1);
+    std::vector<uint8_t> before(m_map->m_heights.length());
+    for (int32_t i = 0; i < m_map->m_heights.length(); ++i) before[i] = m_map->m_heights[i];
+    m_player->fire();
+    Ref<Shell> shell = findInWorld<Shell>(m_world);
+    ASSERT_NE(shell, nullptr);
+    for (int32_t frame = 0; frame < 100 && m_world->find(shell); ++frame) frames(1);
+    ASSERT_TRUE(shell->m_grounded);
+    ASSERT_NE(m_map->textureAt(shell->m_x3, shell->m_z3), 0) << "the shell fell into water";
+    int32_t changed = 0, deepest = 0;
+    double farthest = 0;
+    for (int32_t i = 0; i < m_map->m_heights.length(); ++i) {
+        const int32_t drop = before[i] - m_map->m_heights[i];
+        if (drop == 0) continue;
+        ++changed;
+        deepest = std::max(deepest, drop);
+        const double dx = (i % 256) * 65536.0 - shell->m_x3, dz = (i / 256) * 65536.0 - shell->m_z3;
+        farthest = std::max(farthest, std::hypot(dx, dz) / 65536);
+        EXPECT_GE(drop, 0) << "a crater only lowers the ground";
+    }
+    EXPECT_GE(changed, 8) << "more than a cell or two";
+    EXPECT_LE(farthest, 2.75) << "about two units across the ground, more on its uphill side";
+    EXPECT_GE(deepest, 4) << "a quarter of a unit deep at least";
+    EXPECT_LE(deepest, 9) << "no deeper than about half a unit";
+    // Every grid point within a unit of the centre is in the bowl.
+    for (int32_t j = (shell->m_z3 >> 16) - 1; j <= (shell->m_z3 >> 16) + 2; ++j) {
+        for (int32_t i = (shell->m_x3 >> 16) - 1; i <= (shell->m_x3 >> 16) + 2; ++i) {
+            const double d = std::hypot(i * 65536.0 - shell->m_x3, j * 65536.0 - shell->m_z3) / 65536;
+            if (d < 1.0) {
+                EXPECT_LT(m_map->m_heights[j * 256 + i], before[j * 256 + i]) << i << "," << j;
+            }
+        }
     }
 }
 

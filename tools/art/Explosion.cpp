@@ -10,7 +10,11 @@ namespace korvane::art {
 
 namespace {
 
-constexpr int kSize = 32;
+// Drawn on a 32-pixel grid at four pixels to each, so that a blast close to the camera, scaled up many
+// times, stays smooth; the game draws these pictures at a quarter of the scale of 32-pixel ones.
+constexpr int kGrid = 32;
+constexpr int kDetail = 4;
+constexpr int kSize = kGrid * kDetail;
 constexpr int kFrames = 13;
 
 // Colour of burning gas by temperature, 0 (cold smoke) to 1 (white hot).
@@ -52,7 +56,8 @@ Picture frame(int f)
 {
     const float t = f / static_cast<float>(kFrames - 1);
     Canvas canvas(kSize, kSize);
-    canvas.shade([&](float x, float y) {
+    canvas.shade([&](float px, float py) {
+        const float x = px / kDetail, y = py / kDetail;
         const float billow = fractalNoise(x * 1.5f, y * 1.5f + f * 4.0f, 96, 3, 4, 7u, 0.6f);
         const float density = cloudDensity(x, y, t, billow);
         const float d = std::hypot(x - 16, y - 16) / (6.0f + 7.0f * std::sqrt(t));
@@ -69,12 +74,13 @@ Picture frame(int f)
             const float angle = 6.2831853f * hash01(i, 0, 9), speed = 0.6f + 0.6f * hash01(i, 1, 9);
             const float reach = (3.0f + 2.6f * f) * speed;
             const float x = 16 + reach * std::sin(angle), y = 16 - reach * std::cos(angle) + 0.25f * f * f;
-            canvas.fillCircle(x, y, 0.9f, rgb(f < 3 ? 0xfff4b0 : 0xffa040, 1.0f - f * 0.14f));
+            canvas.fillCircle(x * kDetail, y * kDetail, 0.9f * kDetail, rgb(f < 3 ? 0xfff4b0 : 0xffa040, 1.0f - f * 0.14f));
         }
     if (f < 3) {  // the first frames carry the spikes of the muzzle blast
-        const float length = 15.0f - 3.0f * f;
-        canvas.fillPolygon(star({16, 16}, 6, length, 2.5f, 0.3f * f), rgb(0xfff6c0, 0.85f - 0.2f * f));
-        canvas.fillCircle(16, 16, 4.5f - f, rgb(0xffffff));
+        const float length = (15.0f - 3.0f * f) * kDetail;
+        const float centre = kSize / 2.0f;
+        canvas.fillPolygon(star({centre, centre}, 6, length, 2.5f * kDetail, 0.3f * f), rgb(0xfff6c0, 0.85f - 0.2f * f));
+        canvas.fillCircle(centre, centre, (4.5f - f) * kDetail, rgb(0xffffff));
     }
     return canvas.toPicture("flash" + std::to_string(f), true, kSize / 2, kSize / 2);
 }

@@ -1,4 +1,5 @@
-// Ground textures of the terrain kinds the map uses (water, marsh, open grass, mud, fields, rock, woods);
+// Ground textures of the terrain kinds the map uses (water, marsh, open grass, gravel ford, fields, rock,
+// woods);
 // winter ones lay snow or ice over the summer ground.
 #include <algorithm>
 #include <cmath>
@@ -64,15 +65,21 @@ Colour grass(float x, float y)
     return grain(c, x, y, 33, 0.14f);
 }
 
-Colour mud(float x, float y)
+// A ford: pale river gravel under a film of shallow water, lighter than the deep water beside it and
+// stony where the marsh of the banks is green.
+Colour ford(float x, float y)
 {
-    const float wet = noise(x, y, 2, 4, 41);
-    const float ruts = std::sin(2 * kPi * 4 * y / kSize + 3 * noise(x, y, 2, 2, 42)) * 0.5f + 0.5f;
-    Colour c = mix(rgb(0x6a5236), rgb(0x4a3826), wet);
-    c = scaled(c, 0.9f + 0.15f * ruts);
-    if (wet > 0.62f)  // puddles mirror the sky
-        c = mix(c, rgb(0x5d6c74), std::min(1.0f, (wet - 0.62f) * 10.0f) * 0.8f);
-    return grain(c, x, y, 43, 0.14f);
+    const Cell pebble = cellNoise(x, y, kSize, 12, 41);
+    const float round = std::max(0.0f, 1.0f - pebble.distance * 1.6f);
+    Colour stone = mix(rgb(0x8a7d68), rgb(0xb8ab92), pebble.id);
+    stone = scaled(stone, 0.75f + 0.35f * round);
+    const Colour gap = rgb(0x5a4e3e);
+    Colour c = mix(gap, stone, std::min(1.0f, round * 3.0f));
+    const float film = noise(x, y, 2, 3, 42);
+    const float ripple = std::sin(2 * kPi * (2 * x + 5 * y) / kSize + 4 * noise(x, y, 4, 2, 43)) * 0.5f + 0.5f;
+    c = mix(c, rgb(0x6f8f9c), std::max(0.0f, film - 0.45f) * 0.9f);  // the shallow water's sheen
+    c = mix(c, rgb(0xc4d6dc), std::pow(ripple, 8.0f) * 0.25f);
+    return grain(c, x, y, 44, 0.1f);
 }
 
 // Wet meadow by the river: dark rushes, tussocks and standing water.
@@ -111,7 +118,7 @@ Colour fields(float x, float y)
     return grain(crop, x, y, 72, 0.16f);
 }
 
-const Texture kSummer[7] = {water, marsh, grass, mud, fields, rock, woods};
+const Texture kSummer[7] = {water, marsh, grass, ford, fields, rock, woods};
 
 Colour snow(float x, float y)
 {
@@ -138,7 +145,10 @@ float snowCover(int kind, float x, float y)
     switch (kind) {
     case 1:  // frozen pools stay bare ice, the rushes poke through the snow
         return puddles(x, y) > 0.61f ? 0.0f : std::min(1.0f, 0.5f + std::max(0.0f, n - 0.3f) * 2.0f);
-    case 3: return std::min(1.0f, std::max(0.0f, n - 0.45f) * 3.0f);
+    case 3: {  // snow settles on the stones and drifts in the lee of the bigger ones
+        const Cell pebble = cellNoise(x, y, kSize, 12, 41);
+        return std::min(0.85f, std::max(0.0f, n - 0.35f) * 1.5f + std::max(0.0f, 0.5f - pebble.distance) * 0.8f);
+    }
     case 4: {  // snow fills the furrows, the ridges show
         const float row = std::sin(2 * kPi * 8 * (x + 1.5f * std::sin(2 * kPi * y / kSize)) / kSize) * 0.5f + 0.5f;
         return std::min(1.0f, 0.55f + 0.5f * row + 0.2f * n);
@@ -177,8 +187,8 @@ Colour winter(int kind, float x, float y)
 
 std::vector<Picture> makeGround(bool winterSet)
 {
-    static const char* const kSummerNames[7] = {"water", "marsh", "grass", "mud", "fields", "rock", "woods"};
-    static const char* const kWinterNames[7] = {"ice",         "snow_marsh", "snow",      "snow_mud",
+    static const char* const kSummerNames[7] = {"water", "marsh", "grass", "ford", "fields", "rock", "woods"};
+    static const char* const kWinterNames[7] = {"ice",         "snow_marsh", "snow",      "snow_ford",
                                                 "snow_fields", "snow_rock",  "snow_woods"};
     std::vector<Picture> out;
     for (int kind = 0; kind < 7; ++kind) {

@@ -41,6 +41,11 @@ int main(int argc, char** argv) {
     std::printf("layout: %zu bytes, %zu styles, height step %d, %d edges, spawn land %.2f / %.2f\n", bytes.size(),
                 field.colours.size(), field.step, map->m_rowStart[map->m_height], spawnShare(map, kSpawnWest),
                 spawnShare(map, kSpawnEast));
+    for (int32_t from : {kSpawnWest, kSpawnEast}) {
+        const Crossing c = checkCrossing(map, from);
+        std::printf("layout: from the start points at x = %d: %d sampled, %d cannot reach the far bank, %d the far edge\n",
+                    from / 65536, c.startPoints, c.strandedFromFarBank, c.strandedFromEdge);
+    }
     map = nullptr;
     setHost(nullptr);
     return problems.empty() ? 0 : 1;

@@ -64,6 +64,30 @@ double riverCentre(double z) {
 
 double riverHalfWidth(double z) { return 3.0 + 0.8 * std::sin(2 * kPi * 3 * z / kFieldSize + 0.5); }
 
+// Fords: bands of shallow gravel across the river, spread north to south, each a few tank widths wide.
+constexpr double kFordCentres[] = {44, 128, 212};
+constexpr double kFordHalfWidth = 6;
+constexpr double kFordLevel = 23;
+// Around a ford the valley sides ease over this much more ground, so a tank drives down and up them.
+constexpr double kFordApproach = 20;
+
+// 1 across a ford, falling to 0 over its approaches north and south.
+double fordShare(double z) {
+    double share = 0;
+    for (double centre : kFordCentres) {
+        const double d = std::fabs(z - centre);
+        share = std::max(share, 1 - smoothstep(kFordHalfWidth, kFordHalfWidth + kFordApproach, d));
+    }
+    return share;
+}
+
+bool onFord(double z) {
+    for (double centre : kFordCentres) {
+        if (std::fabs(z - centre) < kFordHalfWidth) return true;
+    }
+    return false;
+}
+
 struct Generator {
     explicit Generator(uint32_t seed)
         : rng(seed), hills(rng, 4), rolls(rng, 8), bumps(rng, 16), grain(rng, 32), woods(rng, 16),
@@ -116,7 +140,7 @@ struct Generator {
         const double d = std::fabs(x - riverCentre(z));
         const double w = riverHalfWidth(z);
         const double bank = kRiverLevel + kBankRise;
-        h = bank + (h - bank) * smoothstep(w + 1, w + 24, d);
+        h = bank + (h - bank) * smoothstep(w + 1, w + 24 + kFordApproach * fordShare(z), d);
         for (const Disc& lake : lakes) {
             const double level = lake.level;
             const double t = lakeRadius(lake, x, z);
@@ -128,13 +152,18 @@ struct Generator {
             }
             if (t < 1.2) kind = kMarsh;
         }
+        if (d < w + 1.8 && onFord(z)) {
+            kind = kFord;
+            h = kFordLevel + (bank - kFordLevel) * smoothstep(0, w + 1.8, d);
+            return;
+        }
         if (d < w) {
             kind = kWater;
             h = kRiverLevel;
             return;
         }
         if (d < w + 1.8) {
-            kind = patch.at(x, z) > 0.5 ? kMud : kMarsh;
+            kind = kMarsh;
             return;
         }
         if (kind != kOpen || meadow) return;
@@ -207,7 +236,7 @@ uint32_t kindColour(int32_t kind, int32_t height) {
         case kWater: return h;
         case kMarsh: return 0x5000u | h;
         case kOpen: return h << 8;
-        case kMud: return 0x500000u | h;
+        case kFord: return 0x500000u | h;
         case kFields: return h << 16;
         case kRock: return 0x808000u | h;
         default: return 0x400000u | h << 8;
@@ -215,7 +244,7 @@ uint32_t kindColour(int32_t kind, int32_t height) {
 }
 
 int32_t colourKind(uint32_t colour) {
-    static const int32_t byMask[8] = {kRock, kWater, kOpen, kMarsh, kFields, kMud, kWoods, kRock};
+    static const int32_t byMask[8] = {kRock, kWater, kOpen, kMarsh, kFields, kFord, kWoods, kRock};
     const int32_t mask = ((colour & 0xFF) ? 1 : 0) | ((colour & 0xFF00) ? 2 : 0) | ((colour & 0xFF0000) ? 4 : 0);
     return byMask[mask];
 }

@@ -1,6 +1,6 @@
 // Our seeded landscape: a 256 x 256 grid (one cell per world unit) of ground kind and height, with
-// rolling hills, a river running north to south across the middle, lakes, woods, fields, rock and
-// flat open land in both spawn regions; quantised into the (kind, height) styles the map stores.
+// rolling hills, a river running north to south across the middle with gravel fords to cross it, lakes,
+// woods, fields, rock and flat open land in both spawn regions; quantised into the (kind, height) styles the map stores.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -10,7 +10,7 @@ namespace korvane::tools {
 constexpr int32_t kFieldSize = 256;
 
 // Ground kinds as the game decodes them from a colour's non-zero components.
-enum GroundKind : int32_t { kWater = 0, kMarsh = 1, kOpen = 2, kMud = 3, kFields = 4, kRock = 5, kWoods = 6 };
+enum GroundKind : int32_t { kWater = 0, kMarsh = 1, kOpen = 2, kFord = 3, kFields = 4, kRock = 5, kWoods = 6 };
 
 struct MapField {
     std::vector<int32_t> kind;    // per cell, row-major (z rows, x columns)

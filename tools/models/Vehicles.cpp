@@ -9,7 +9,11 @@ namespace korvane::models {
 namespace {
 
 constexpr double kRawPerUnit = 128;  // raw world units per model unit
-constexpr int32_t kMuzzle = 148889;
+// How far a barrel reaches ahead of the turret axis: every part of a vehicle stays within its collision
+// radius (109220 raw, 853 model units) of its centre, so vehicles the physics keeps apart never overlap
+// on the screen. The shell and the muzzle flash still start at the tanks' muzzle point (148889 raw), just
+// ahead of it.
+constexpr double kGunReach = 830;
 constexpr double kCrease = 50;  // degrees: rounder than this is smooth, sharper is a hard edge
 
 enum MaterialIndex { TigerHull, TigerTurret, TigerTrack, ShermanHull, ShermanTurret, ShermanTrack, T34Hull, T34Turret,
@@ -87,7 +91,7 @@ void tiger(std::vector<ModelRecord>& out) {
     turret.loft(Axis::Y, {{0, plan}, {235, plan}}, TigerTurret);
     turret.box({-60, 235, 40}, {60, 285, 160}, TigerTurret);  // commander's cupola
     out.push_back(record("Turret", turret, scale, 0, static_cast<int32_t>(deck * kRawPerUnit), 0));
-    out.push_back(record("gun_ti", gun(mu(pivot), mu(kMuzzle), 95, 20, true, TigerTurret), scale, 0, gunHeight, -pivot));
+    out.push_back(record("gun_ti", gun(mu(pivot), kGunReach, 95, 20, true, TigerTurret), scale, 0, gunHeight, -pivot));
     Mesh hull;
     trackPair(hull, 300, 469, 250, 560, 683, TigerTrack);
     hull.box({-300, 60, -620}, {300, 250, 620}, TigerHull);
@@ -103,8 +107,7 @@ void sherman(std::vector<ModelRecord>& out) {
     Mesh turret;
     roundTurret(turret, {{0, 300, 300}, {170, 285, 285}, {280, 230, 230}, {320, 140, 150}}, 1.25, 12, ShermanTurret);
     out.push_back(record("turret_sh", turret, scale, 0, static_cast<int32_t>(deck * kRawPerUnit), 0));
-    // A short gun: its muzzle stops short of the table's muzzle point.
-    out.push_back(record("gun_sh", gun(mu(pivot), 980, 85, 19, false, ShermanTurret), scale, 0, gunHeight, -pivot));
+    out.push_back(record("gun_sh", gun(mu(pivot), kGunReach, 85, 19, false, ShermanTurret), scale, 0, gunHeight, -pivot));
     Mesh hull;
     std::vector<Station> stations;
     // Rounded cast hull: chamfered upper edges and a rounded nose.
@@ -133,7 +136,7 @@ void t34(std::vector<ModelRecord>& out) {
     Mesh turret;
     roundTurret(turret, {{0, 265, 300}, {150, 255, 290}, {235, 205, 240}}, 1.15, 12, T34Turret);
     out.push_back(record("Turret2", turret, scale, 0, static_cast<int32_t>(deck * kRawPerUnit), 0));
-    out.push_back(record("Gun2", gun(mu(pivot), mu(kMuzzle), 70, 19, false, T34Turret), scale, 0, gunHeight, -pivot));
+    out.push_back(record("Gun2", gun(mu(pivot), kGunReach, 70, 19, false, T34Turret), scale, 0, gunHeight, -pivot));
     Mesh hull;
     std::vector<Station> stations;
     // Sloped glacis, sloped upper sides over the tracks, sloped rear plate.
