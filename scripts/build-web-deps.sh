@@ -18,7 +18,9 @@ src=$out/src
 if [ ! -d "$src/libjpeg-turbo-$upstream" ]; then
     mkdir -p "$out/apt/lists/partial" "$src"
     suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-    echo "deb-src http://deb.debian.org/debian $suite main" > "$out/apt/sources.list"
+    # The installed release may come from the main suite, its updates or its security updates.
+    printf 'deb-src http://deb.debian.org/debian %s main\n' "$suite" "$suite-updates" > "$out/apt/sources.list"
+    echo "deb-src http://deb.debian.org/debian-security $suite-security main" >> "$out/apt/sources.list"
     apt_options=(-o "Dir::Etc::SourceList=$out/apt/sources.list" -o Dir::Etc::SourceParts=/nonexistent
                  -o "Dir::State::Lists=$out/apt/lists" -o Debug::NoLocking=1 -o APT::Sandbox::User=root -q)
     echo "build-web-deps: fetching the libjpeg-turbo $version source"
