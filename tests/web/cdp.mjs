@@ -135,12 +135,19 @@ export class Page {
     return result.result.value;
   }
 
+  // Navigates and returns once the new document is there, so nothing is read from the old one.
   async goto(url) {
-    await this.send('Page.navigate', { url });
+    await this.leaving(() => this.send('Page.navigate', { url }));
   }
 
   async reload() {
-    await this.send('Page.reload', { ignoreCache: false });
+    await this.leaving(() => this.send('Page.reload', { ignoreCache: false }));
+  }
+
+  async leaving(navigate) {
+    await this.evaluate('window.oldDocument = true');
+    await navigate();
+    await this.waitFor('!window.oldDocument', 'the new document', 30000);
   }
 
   // Polls the expression until it is truthy; fails after `timeoutMs` naming `what`.
