@@ -45,25 +45,30 @@ inline int32_t heightCellIndex(int32_t x, int32_t z) { return ((z >> 8) & 0xFF00
 // A 2 x 2 cell of height bytes: the cell's corner and its neighbours to the right, below and diagonally
 // (the grid wraps, so right of column 255 is column 0 of the next row).
 struct HeightCell {
-    int32_t h00 = 0, h10 = 0, h01 = 0, h11 = 0;
+    // The cell's top edge starts at `top` and changes by `topRise` per x fraction; the bottom edge likewise.
+    int32_t top = 0, topRise = 0, bottom = 0, bottomRise = 0;
     bool flat = true;
 
     void load(const uint8_t* grid, int32_t index) {
-        h00 = grid[index];
-        h10 = grid[(index + 1) & 0xFFFF];
-        h01 = grid[(index + 256) & 0xFFFF];
-        h11 = grid[(index + 257) & 0xFFFF];
+        const int32_t h00 = grid[index];
+        const int32_t h10 = grid[(index + 1) & 0xFFFF];
+        const int32_t h01 = grid[(index + 256) & 0xFFFF];
+        const int32_t h11 = grid[(index + 257) & 0xFFFF];
         flat = h00 == h10 && h00 == h01 && h00 == h11;
+        top = h00 << 12;
+        topRise = h10 - h00;
+        bottom = h01 << 12;
+        bottomRise = h11 - h01;
     }
     // The height at (x, z) inside this cell, bilinear in the fractions (x >> 4) & 4095 and (z >> 4) & 4095.
     int32_t at(int32_t x, int32_t z) const {
-        if (flat) return h00 << 12;
+        if (flat) return top;
         const int32_t fx = (x >> 4) & 0xFFF;
+        const int32_t upper = top + topRise * fx;
+        const int32_t lower = bottom + bottomRise * fx;
+        if (upper == lower) return upper;
         const int32_t fz = (z >> 4) & 0xFFF;
-        const int32_t top = (h00 << 12) + (h10 - h00) * fx;
-        const int32_t bottom = (h01 << 12) + (h11 - h01) * fx;
-        if (top == bottom) return top;
-        return top + static_cast<int32_t>((int64_t{fz} * (bottom - top)) >> 12);
+        return upper + static_cast<int32_t>((int64_t{fz} * (lower - upper)) >> 12);
     }
 };
 

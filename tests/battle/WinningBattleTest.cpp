@@ -14,7 +14,8 @@ constexpr int32_t kUnit = 65536;
 using WinningBattleTest = BattleFixture;
 
 TEST_F(WinningBattleTest, TheFirstAlliedBattleIsWonOverTheRiver) {
-    start(176, 220, 0, kSideAllied, kNewCampaignFront);
+    // A small screen: the battle is the same, its thousand frames are drawn faster.
+    start(128, 160, 0, kSideAllied, kNewCampaignFront);
     BattleBot bot(m_battle);
     Tank* tank = m_battle->m_playerTank;
     bool crossed = false;

@@ -43,6 +43,7 @@ TEST_F(BattleGround, EveryVehicleFitsWithinItsCollisionRadius) {
     addPlayer();
     Ref<Truck> truck = createTruck(m_game, m_player);
     EXPECT_LE(reach(truck), kTankRadius) << "the truck";
+    truck->removeAllDeep();  // its nodes hold each other and it never joined the view
 }
 
 TEST_F(BattleGround, RammedTanksStayAHullApart) {
