@@ -98,7 +98,7 @@ export class Browser {
     await Promise.race([exited, wait(5000)]);
     try { this.child.kill('SIGKILL'); } catch (e) { /* already gone */ }
     await Promise.race([exited, wait(2000)]);
-    for (let attempt = 0; attempt < 20; attempt++) {
+    for (let attempt = 0; attempt < 40; attempt++) {
       try {
         rmSync(this.profile, { recursive: true, force: true });
         return;
