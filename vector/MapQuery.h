@@ -1,6 +1,7 @@
 // Point queries on the terrain map shared by the map, the terrain view and the game: the style at a
 // point (through the row cursors and the one-span cache) and the interpolated, wrapping height.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "image/Vilib.h"
@@ -47,6 +48,7 @@ inline int32_t heightCellIndex(int32_t x, int32_t z) { return ((z >> 8) & 0xFF00
 struct HeightCell {
     // The cell's top edge starts at `top` and changes by `topRise` per x fraction; the bottom edge likewise.
     int32_t top = 0, topRise = 0, bottom = 0, bottomRise = 0;
+    int32_t peak = 0;  // the highest corner: no height inside the cell is above it
     bool flat = true;
 
     void load(const uint8_t* grid, int32_t index) {
@@ -59,6 +61,7 @@ struct HeightCell {
         topRise = h10 - h00;
         bottom = h01 << 12;
         bottomRise = h11 - h01;
+        peak = std::max(std::max(h00, h10), std::max(h01, h11)) << 12;
     }
     // The height at (x, z) inside this cell, bilinear in the fractions (x >> 4) & 4095 and (z >> 4) & 4095.
     int32_t at(int32_t x, int32_t z) const {
@@ -76,13 +79,15 @@ struct HeightCell {
 class HeightCursor {
 public:
     explicit HeightCursor(const uint8_t* grid) : m_grid(grid) {}
-    int32_t at(int32_t x, int32_t z) {
+    int32_t at(int32_t x, int32_t z) { return cellAt(x, z).at(x, z); }
+    // The cell holding (x, z), read from the grid only when it is not the last one.
+    const HeightCell& cellAt(int32_t x, int32_t z) {
         const int32_t index = heightCellIndex(x, z);
         if (index != m_index) {
             m_index = index;
             m_cell.load(m_grid, index);
         }
-        return m_cell.at(x, z);
+        return m_cell;
     }
 
 private:
