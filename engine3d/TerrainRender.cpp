@@ -125,7 +125,9 @@ int32_t Vterrain::castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_
                 if (spanUsable) spanRow = map->m_spanRow, spanX0 = map->m_spanX0, spanX1 = map->m_spanX1;
             }
             int32_t texel = ground->at(x >> 13, z >> 13);
-            const int32_t next = slopeHeights.at(wrapAdd(x, 0x8000), wrapAdd(z, 0x8000));
+            // The shade's sample half a unit on lies in the same cell when both fractions are below a half.
+            const int32_t nextX = wrapAdd(x, 0x8000), nextZ = wrapAdd(z, 0x8000);
+            const int32_t next = ((x | z) & 0x8000) == 0 ? cell.at(nextX, nextZ) : slopeHeights.at(nextX, nextZ);
             if (next != h) texel = shadeBySlope(texel, h - next);  // the map's shade
             const uint32_t colour = (static_cast<uint32_t>(texel) & 0xFFFFFFu) |
                                     (static_cast<uint32_t>((distance & ~7) + 16) << 21);
