@@ -67,7 +67,7 @@ int32_t Vterrain::castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_
     // The style span the map cached on its last style query, copied here as the map only changes it then.
     const bool spanUsable = map->m_mapWidth > 0 && map->m_mapHeight > 0;
     const int32_t widthMask = map->m_mapWidth - 1, heightMask = map->m_mapHeight - 1;
-    int32_t spanRow = 0, spanX0 = 0, spanX1 = 0;
+    int32_t spanRow = -1, spanX0 = 0, spanX1 = 0;  // no span yet: the first hit asks the map
     // The texels of the ground style being drawn, looked up again only when the style changes.
     const GroundTexture* ground = nullptr;
     int32_t groundStyle = -1;
@@ -86,7 +86,7 @@ int32_t Vterrain::castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_
     int64_t rowRise = int64_t{rowSlope} * distance;  // ray height between neighbouring rows at this distance
     int64_t rowRiseGrowth = rowSlope;                // of rowRise per step
     int32_t step = 1;                                // sixteenths of a unit
-    bool doubling = true;
+    int32_t doubleBelow = kMaxStep;                  // the step doubles while below this; 0 just after a hit
     while (distance < kFarDistance) {
         x = wrapAdd(x, stepX);
         z = wrapAdd(z, stepZ);
@@ -102,11 +102,11 @@ int32_t Vterrain::castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_
         }
         int64_t nextGrowth = rowRiseGrowth;
         if (groundAboveRay < 1) {
-            if (doubling && step < kMaxStep) {
+            if (step < doubleBelow) {
                 step *= 2, stepX *= 2, stepZ *= 2, rayChange *= 2;
                 nextGrowth = 2 * rowRiseGrowth;
             } else {
-                doubling = true;
+                doubleBelow = kMaxStep;
             }
             rowRise += rowRiseGrowth;
         } else if (step >= 2 && groundAboveRay > rowRise) {
@@ -114,15 +114,19 @@ int32_t Vterrain::castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_
             x = wrapSub(x, stepX), z = wrapSub(z, stepZ), distance -= step, ray -= rayChange;
             step /= 2, stepX /= 2, stepZ /= 2, rayChange /= 2;
             nextGrowth = rowRiseGrowth / 2;
-            doubling = false;
+            doubleBelow = 0;
         } else {
-            doubling = false;
+            doubleBelow = 0;
             const int32_t px = (x & widthMask) >> 11;
-            if (groundStyle < 0 || spanRow != (z & heightMask) >> kFixedShift || px < spanX0 || px >= spanX1) {
+            if (spanRow != (z & heightMask) >> kFixedShift || px < spanX0 || px >= spanX1) {
                 const int32_t style = styleAt(map, x, z);
                 if (style != groundStyle) ground = &textures.of(map, m_textures, style);
                 groundStyle = style;
-                if (spanUsable) spanRow = map->m_spanRow, spanX0 = map->m_spanX0, spanX1 = map->m_spanX1;
+                if (spanUsable) {
+                    spanRow = map->m_spanRow, spanX0 = map->m_spanX0, spanX1 = map->m_spanX1;
+                } else {
+                    spanRow = -1;
+                }
             }
             int32_t texel = ground->at(x >> 13, z >> 13);
             // The shade's sample half a unit on lies in the same cell when both fractions are below a half.
