@@ -87,85 +87,68 @@ int32_t Vterrain::castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_
     int64_t rowRiseGrowth = rowSlope;                // of rowRise per step
     int32_t step = 1;                                // sixteenths of a unit
     int32_t doubleBelow = kMaxStep;                  // the step doubles while below this; 0 just after a hit
-    // A hit's height, its cell, and what it draws: the ground's texel, shaded by the slope towards the sample
-    // half a unit on, written upwards from the last row while the ray stays below the ground.
-    int32_t h = 0;
-    int64_t ground8 = 0;
-    const HeightCell* cell = nullptr;
-    const auto drawHit = [&] {
-        int32_t texel = ground->at(x >> 13, z >> 13);
-        // The shade's sample lies in the same cell when both fractions are below a half.
-        const int32_t nextX = wrapAdd(x, 0x8000), nextZ = wrapAdd(z, 0x8000);
-        const int32_t next = ((x | z) & 0x8000) == 0 ? cell->at(nextX, nextZ) : slopeHeights.at(nextX, nextZ);
-        if (next != h) texel = shadeBySlope(texel, h - next);  // the map's shade
-        const uint32_t colour = (static_cast<uint32_t>(texel) & 0xFFFFFFu) |
-                                (static_cast<uint32_t>((distance & ~7) + 16) << 21);
-        do {
-            index -= stride;
-            if (index < topIndex) {
-                distance = kFarDistance;
-                break;
-            }
-            rayChange += rowRiseGrowth;
-            pixels[index] = colour;
-            ray += rowRise;
-        } while (ray < ground8);
-        rowRise += rowRiseGrowth;
-    };
-    // The march runs in an inner loop with no call in it, so that its values can stay in registers; it
-    // stops at a hit outside the style span the map last gave, which is asked for out here.
     while (distance < kFarDistance) {
-        bool styleNeeded = false;
-        while (distance < kFarDistance) {
-            x = wrapAdd(x, stepX);
-            z = wrapAdd(z, stepZ);
-            ray += rayChange;
-            // A ray above the cell's highest corner misses it without the height being worked out.
-            cell = &heights.cellAt(x, z);
-            int64_t groundAboveRay = 0;
-            if (ray < 8 * int64_t{cell->peak}) {
-                h = cell->at(x, z);
-                ground8 = 8 * int64_t{h};
-                groundAboveRay = ground8 - ray;
-            }
-            int64_t nextGrowth = rowRiseGrowth;
-            if (groundAboveRay < 1) {
-                if (step < doubleBelow) {
-                    step *= 2, stepX *= 2, stepZ *= 2, rayChange *= 2;
-                    nextGrowth = 2 * rowRiseGrowth;
-                } else {
-                    doubleBelow = kMaxStep;
-                }
-                rowRise += rowRiseGrowth;
-            } else if (step >= 2 && groundAboveRay > rowRise) {
-                // Overshot by more than a row: back, and on at half the step.
-                x = wrapSub(x, stepX), z = wrapSub(z, stepZ), distance -= step, ray -= rayChange;
-                step /= 2, stepX /= 2, stepZ /= 2, rayChange /= 2;
-                nextGrowth = rowRiseGrowth / 2;
-                doubleBelow = 0;
+        x = wrapAdd(x, stepX);
+        z = wrapAdd(z, stepZ);
+        ray += rayChange;
+        // A ray above the cell's highest corner misses it without the height being worked out.
+        const HeightCell& cell = heights.cellAt(x, z);
+        int32_t h = 0;
+        int64_t ground8 = 0, groundAboveRay = 0;
+        if (ray < 8 * int64_t{cell.peak}) {
+            h = cell.at(x, z);
+            ground8 = 8 * int64_t{h};
+            groundAboveRay = ground8 - ray;
+        }
+        int64_t nextGrowth = rowRiseGrowth;
+        if (groundAboveRay < 1) {
+            if (step < doubleBelow) {
+                step *= 2, stepX *= 2, stepZ *= 2, rayChange *= 2;
+                nextGrowth = 2 * rowRiseGrowth;
             } else {
-                doubleBelow = 0;
-                const int32_t px = (x & widthMask) >> 11;
-                if (spanRow != (z & heightMask) >> kFixedShift || px < spanX0 || px >= spanX1) {
-                    styleNeeded = true;
+                doubleBelow = kMaxStep;
+            }
+            rowRise += rowRiseGrowth;
+        } else if (step >= 2 && groundAboveRay > rowRise) {
+            // Overshot by more than a row: back, and on at half the step.
+            x = wrapSub(x, stepX), z = wrapSub(z, stepZ), distance -= step, ray -= rayChange;
+            step /= 2, stepX /= 2, stepZ /= 2, rayChange /= 2;
+            nextGrowth = rowRiseGrowth / 2;
+            doubleBelow = 0;
+        } else {
+            doubleBelow = 0;
+            const int32_t px = (x & widthMask) >> 11;
+            if (spanRow != (z & heightMask) >> kFixedShift || px < spanX0 || px >= spanX1) {
+                const int32_t style = styleAt(map, x, z);
+                if (style != groundStyle) ground = &textures.of(map, m_textures, style);
+                groundStyle = style;
+                if (spanUsable) {
+                    spanRow = map->m_spanRow, spanX0 = map->m_spanX0, spanX1 = map->m_spanX1;
+                } else {
+                    spanRow = -1;
+                }
+            }
+            int32_t texel = ground->at(x >> 13, z >> 13);
+            // The shade's sample half a unit on lies in the same cell when both fractions are below a half.
+            const int32_t nextX = wrapAdd(x, 0x8000), nextZ = wrapAdd(z, 0x8000);
+            const int32_t next = ((x | z) & 0x8000) == 0 ? cell.at(nextX, nextZ) : slopeHeights.at(nextX, nextZ);
+            if (next != h) texel = shadeBySlope(texel, h - next);  // the map's shade
+            const uint32_t colour = (static_cast<uint32_t>(texel) & 0xFFFFFFu) |
+                                    (static_cast<uint32_t>((distance & ~7) + 16) << 21);
+            while (ray < ground8) {
+                index -= stride;
+                if (index < topIndex) {
+                    distance = kFarDistance;
                     break;
                 }
-                drawHit();
+                rayChange += rowRiseGrowth;
+                pixels[index] = colour;
+                ray += rowRise;
             }
-            distance += step;
-            rowRiseGrowth = nextGrowth;
+            rowRise += rowRiseGrowth;
         }
-        if (!styleNeeded) break;
-        const int32_t style = styleAt(map, x, z);
-        if (style != groundStyle) ground = &textures.of(map, m_textures, style);
-        groundStyle = style;
-        if (spanUsable) {
-            spanRow = map->m_spanRow, spanX0 = map->m_spanX0, spanX1 = map->m_spanX1;
-        } else {
-            spanRow = -1;
-        }
-        drawHit();
         distance += step;
+        rowRiseGrowth = nextGrowth;
     }
     if (index < topIndex) index += stride;
     return static_cast<int32_t>(index / stride);
