@@ -91,15 +91,10 @@ int32_t Vterrain::castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_
         x = wrapAdd(x, stepX);
         z = wrapAdd(z, stepZ);
         ray += rayChange;
-        // A ray above the cell's highest corner misses it without the height being worked out.
         const HeightCell& cell = heights.cellAt(x, z);
-        int32_t h = 0;
-        int64_t ground8 = 0, groundAboveRay = 0;
-        if (ray < 8 * int64_t{cell.peak}) {
-            h = cell.at(x, z);
-            ground8 = 8 * int64_t{h};
-            groundAboveRay = ground8 - ray;
-        }
+        const int32_t h = cell.at(x, z);
+        const int64_t ground8 = 8 * int64_t{h};
+        const int64_t groundAboveRay = ground8 - ray;
         int64_t nextGrowth = rowRiseGrowth;
         if (groundAboveRay < 1) {
             if (step < doubleBelow) {

@@ -1,7 +1,6 @@
 // Point queries on the terrain map shared by the map, the terrain view and the game: the style at a
 // point (through the row cursors and the one-span cache) and the interpolated, wrapping height.
 #pragma once
-#include <algorithm>
 #include <cstdint>
 
 #include "image/Vilib.h"
@@ -48,7 +47,6 @@ inline int32_t heightCellIndex(int32_t x, int32_t z) { return ((z >> 8) & 0xFF00
 struct HeightCell {
     // The cell's top edge starts at `top` and changes by `topRise` per x fraction; the bottom edge likewise.
     int32_t top = 0, topRise = 0, bottom = 0, bottomRise = 0;
-    int32_t peak = 0;  // the highest corner: no height inside the cell is above it
     bool flat = true;
 
     void load(const uint8_t* grid, int32_t index) {
@@ -61,7 +59,6 @@ struct HeightCell {
         topRise = h10 - h00;
         bottom = h01 << 12;
         bottomRise = h11 - h01;
-        peak = std::max(std::max(h00, h10), std::max(h01, h11)) << 12;
     }
     // The height at (x, z) inside this cell, bilinear in the fractions (x >> 4) & 4095 and (z >> 4) & 4095.
     int32_t at(int32_t x, int32_t z) const {
