@@ -7,7 +7,7 @@ SOAK_MINUTES ?= 10
 SOAK_SEED ?= 1
 SOAK_JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build play test install asan asan-build tsan fuzz fuzz-build fuzz-smoke soak bench callgrind sheets demo clean
+.PHONY: deps configure build web serve-web play test install asan asan-build tsan fuzz fuzz-build fuzz-smoke soak bench callgrind sheets demo clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -18,11 +18,31 @@ configure: deps
 build: configure
 	@cmake --build build -j $(JOBS)
 
+# The web page in build-web/page/: the game compiled with emscripten around the Linux build's data files.
+WEB_DEPS = build-web/deps/jpeg
+web: configure
+	@cmake --build build --target korvane_data -j $(JOBS)
+	@JOBS=$(JOBS) bash scripts/build-web-deps.sh build-web/deps
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DKORVANE_WERROR=$(WERROR) \
+		-DJPEG_INCLUDE_DIR=$(CURDIR)/$(WEB_DEPS)/include -DJPEG_LIBRARY=$(CURDIR)/$(WEB_DEPS)/lib/libjpeg.a \
+		-DJPEG_LIBRARY_RELEASE=$(CURDIR)/$(WEB_DEPS)/lib/libjpeg.a -DKORVANE_WEB_DATA_DIR=$(CURDIR)/build/data \
+		> build-web.log 2>&1 || (cat build-web.log; exit 1)
+	@NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS)
+	@echo "web: build-web/page/ ($$(du -ch build-web/page/korvane.wasm build-web/page/korvane.data | tail -n 1 | cut -f1) of wasm and data); serve it with: make serve-web"
+
+# Serves the page on http://127.0.0.1:8000/ (PORT changes the port).
+PORT ?= 8000
+serve-web: web
+	@echo "Korvane: open http://127.0.0.1:$(PORT)/ (Ctrl+C stops the server)"
+	@cd build-web/page && python3 -m http.server $(PORT) --bind 127.0.0.1
+
 # ARGS passes options to the game, e.g. make play ARGS="--device smartphone --scale 3".
 play: build
 	@build/korvane $(ARGS)
 
-test: build
+# The browser test needs the web page, so it is built too.
+test: build web
 	@cd build && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # The game, its data, the desktop entry and the icons under PREFIX (default /usr/local).
@@ -83,4 +103,4 @@ demo: build
 	@echo "demo: $$(ls build/demo/*.png | wc -l) frames and demo.wav in build/demo/"
 
 clean:
-	rm -rf build build-asan build-tsan build-fuzz build*.log
+	rm -rf build build-asan build-tsan build-fuzz build-web build*.log

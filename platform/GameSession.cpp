@@ -1,4 +1,4 @@
-// Start and end of the application object, the same for both backends.
+// Start and end of the application object, the same for every backend.
 #include "platform/GameSession.h"
 
 #include <cstdio>
@@ -32,6 +32,24 @@ bool endRun(PlatformHost& host, WindowProcedure& procedure, int64_t elapsedMs) {
     setHost(nullptr);
     releaseRuntime();
     return recorded && audioWritten;
+}
+
+int runOnCallingThread(PlatformHost& host, WindowProcedure& procedure, std::vector<ScriptEvent> script,
+                       ApplicationFactory makeApplication) {
+    std::string error;
+    if (!procedure.recorder().open(host.options(), error) || !host.openStateLog(error)) {
+        std::printf("korvane: %s\n", error.c_str());
+        std::fflush(stdout);
+        return 1;
+    }
+    procedure.setScript(std::move(script));
+    setHost(&host);
+    {
+        GameSession session(procedure, makeApplication);
+        procedure.deliverDue(0);
+        session.application()->run();
+    }
+    return endRun(host, procedure, host.elapsed()) ? 0 : 1;
 }
 
 }  // namespace korvane

@@ -1,7 +1,10 @@
 // The application's life under a backend: created, given its display and size, and taken apart after
 // its run returns.
 #pragma once
+#include <vector>
+
 #include "platform/PlatformHost.h"
+#include "platform/Script.h"
 #include "platform/WindowProcedure.h"
 #include "runtime/Host.h"
 #include "scene/Viewport.h"
@@ -29,5 +32,10 @@ private:
 // After the game: the sound stops; the run's last frame, shots and sound file are written, the host is uninstalled and
 // the runtime's tables released. False when an output could not be written.
 bool endRun(PlatformHost& host, WindowProcedure& procedure, int64_t elapsedMs);
+
+// The whole run on the calling thread, for backends whose paints complete at once (headless, the browser):
+// the outputs are opened, the script is set, the game runs and the run is ended. The exit status.
+int runOnCallingThread(PlatformHost& host, WindowProcedure& procedure, std::vector<ScriptEvent> script,
+                       ApplicationFactory makeApplication);
 
 }  // namespace korvane

@@ -24,7 +24,7 @@ public:
 
     WindowProcedure& procedure() { return m_procedure; }
     // Milliseconds since the start of the run.
-    int64_t elapsed() const { return m_elapsed; }
+    int64_t elapsed() const override { return m_elapsed; }
 
 private:
     WindowProcedure m_procedure;

@@ -1,14 +1,13 @@
 // Program start: the command line, the device profile, the directories and the script are checked before
-// the game starts; then the headless or the SDL backend runs it.
+// the game starts; then the headless or the windowed backend runs it.
 #include "platform/Launcher.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/Backends.h"
 #include "platform/Files.h"
-#include "platform/HeadlessHost.h"
-#include "platform/SdlHost.h"
 
 namespace korvane {
 
@@ -31,22 +30,6 @@ bool readScript(const std::string& path, std::vector<ScriptEvent>& script, std::
         return false;
     }
     return loadScript(path, script, error);
-}
-
-int runHeadless(const LaunchSettings& settings, std::vector<ScriptEvent> script, ApplicationFactory makeApplication) {
-    HeadlessHost host(settings);
-    std::string error;
-    if (!host.procedure().recorder().open(settings.options, error) || !host.openStateLog(error)) {
-        return refuse(error, 1);
-    }
-    host.procedure().setScript(std::move(script));
-    setHost(&host);
-    {
-        GameSession session(host.procedure(), makeApplication);
-        host.procedure().deliverDue(0);
-        session.application()->run();
-    }
-    return endRun(host, host.procedure(), host.elapsed()) ? 0 : 1;
 }
 
 }  // namespace

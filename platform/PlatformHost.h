@@ -1,5 +1,5 @@
-// What both backends' hosts share: the launch settings the game asks about, the state log and the sound
-// system over the backend's audio device.
+// What every backend's host shares: the launch settings the game asks about, the state log, the saved
+// record and the sound system over the backend's audio device.
 #pragma once
 #include <cstdio>
 #include <memory>
@@ -39,6 +39,8 @@ public:
     bool writeRecord(const uint8_t* bytes, int32_t length) override;
 
     const Options& options() const { return m_settings.options; }
+    // Milliseconds since the start of the run, on the backend's clock.
+    virtual int64_t elapsed() const = 0;
     AudioTrack& soundTrack() { return m_track; }
     SoundSystem& soundSystem() { return m_sound; }
 

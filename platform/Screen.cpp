@@ -1,12 +1,10 @@
 // The emulated screen: the raw copy with its placement on plain and turned screens, the bitmap path, and
-// the picture a person sees, with its hash and PNG.
+// the picture a person sees, with its hash.
 #include "platform/Screen.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-
-#include "png/Png.h"
 
 namespace korvane {
 
@@ -255,11 +253,6 @@ uint64_t Screen::hash() const {
         mix(p);
     }
     return h;
-}
-
-bool Screen::writePng(const std::string& path) const {
-    refresh();
-    return korvane::writePng(path, m_width, m_height, m_image.data());
 }
 
 }  // namespace korvane

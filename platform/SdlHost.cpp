@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/Backends.h"
 #include "platform/Files.h"
 #include "platform/SdlKeys.h"
 #include "platform/SdlWaveOut.h"

@@ -3,7 +3,6 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include <vector>
 
 #include "platform/GameSession.h"
 #include "platform/PlatformHost.h"
@@ -30,7 +29,7 @@ public:
     void runEventLoop(SdlWindow& window);
     // Game thread: the application's run has returned.
     void gameEnded();
-    int64_t elapsed() const;
+    int64_t elapsed() const override;
 
 private:
     void handle(const SDL_Event& event, SdlWindow& window);
@@ -45,8 +44,5 @@ private:
     uint32_t m_paintEvent;
     std::atomic<bool> m_gameEnded{false};
 };
-
-// Runs the game in a window; the exit status of the program.
-int runWindowed(const LaunchSettings& settings, std::vector<ScriptEvent> script, ApplicationFactory makeApplication);
 
 }  // namespace korvane

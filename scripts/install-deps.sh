@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the tools need; does nothing when all are there.
+# Installs the Debian packages the build, the web build, the tests and the tools need; does nothing when all
+# are there.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   clang
   xvfb xauth valgrind
+  emscripten nodejs chromium
 )
 
 # The sanitizer runtime must match the clang that is installed (or that the clang package brings).

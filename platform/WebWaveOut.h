@@ -1,0 +1,27 @@
+// The browser's audio as the waveform output: the page pulls the 8000 Hz mono samples a little ahead of
+// its Web Audio clock (and, until the player's first gesture lets sound start, at the same pace into
+// nothing), so buffers are reported done as they are played, as on a device.
+#pragma once
+#include <functional>
+
+#include "platform/WaveQueue.h"
+
+namespace korvane {
+
+class WebWaveOut : public WaveQueue {
+public:
+    // `elapsedMs` tells where in the run the device opens, for the recorded track.
+    explicit WebWaveOut(std::function<int64_t()> elapsedMs) : m_elapsedMs(std::move(elapsedMs)) {}
+    ~WebWaveOut() override;
+
+    bool open(BufferDone onDone) override;
+    void close() override;
+
+    // The page's pull: the next `count` samples of the open device (silence when none is open).
+    static const int16_t* pullOpen(int32_t count);
+
+private:
+    std::function<int64_t()> m_elapsedMs;
+};
+
+}  // namespace korvane
