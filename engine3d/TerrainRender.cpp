@@ -150,15 +150,15 @@ int32_t Vterrain::castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_
 }
 
 const GroundTexture& Vterrain::GroundTextures::of(const VpolyTerrain* map, Vilib* library, int32_t style) {
-    if (style < 0 || style >= kStyles) {
-        m_other = groundTexture(map, library, style);
-        return m_other;
+    GroundTexture& texture = style >= 0 && style < kStyles ? m_textures[style] : m_other;
+    // Kept texels serve while the library still holds them (decoding another picture may have freed
+    // them), and count as used, as a fresh lookup would; a flat colour is looked up again.
+    if (&texture != &m_other && texture.texels != nullptr && texture.picture->m_pixels.data() == texture.texels) {
+        texture.picture->m_used = 1;
+        return texture;
     }
-    if (!m_fetched[style]) {
-        m_textures[style] = groundTexture(map, library, style);
-        m_fetched[style] = true;
-    }
-    return m_textures[style];
+    texture = groundTexture(map, library, style);
+    return texture;
 }
 
 void Vterrain::skyOnly(uint32_t* pixels, int32_t stride, int32_t l, int32_t t, int32_t r, int32_t b) {

@@ -51,7 +51,7 @@ public:
     uint32_t* ownImage() const { return reinterpret_cast<uint32_t*>(m_pixels.data()); }
 
 private:
-    // The ground textures of one rendering by style, each looked up in the library once.
+    // The ground textures of one rendering by style, each looked up in the library once while it holds them.
     class GroundTextures {
     public:
         const GroundTexture& of(const VpolyTerrain* map, Vilib* library, int32_t style);
@@ -59,7 +59,6 @@ private:
     private:
         static constexpr int32_t kStyles = 64;
         GroundTexture m_textures[kStyles];
-        bool m_fetched[kStyles] = {};
         GroundTexture m_other;
     };
     void skyOnly(uint32_t* pixels, int32_t stride, int32_t l, int32_t t, int32_t r, int32_t b);
