@@ -35,32 +35,31 @@ void V3dView::drawModel(Vsprite* node, int32_t l, int32_t t, int32_t r, int32_t 
     const ProjectedVertices& p = projectedVertices();
     const ShortArray* faces[3] = {&model->m_faceV0, &model->m_faceV1, &model->m_faceV2};
     const V3dMaterial* current = nullptr;
+    int32_t currentIndex = -1;
+    V3dMaterial* material = nullptr;
     RasterTexture texture;
     for (int32_t i = model->faceCount() - 1; i >= 0; --i) {
         // A model kept from an earlier file may index past the present material table.
-        V3dMaterial* material = materialAt(model->m_faceMaterial[i]);
+        const int32_t materialIndex = model->m_faceMaterial[i];
+        if (materialIndex != currentIndex) material = materialAt(materialIndex), currentIndex = materialIndex;
         if (material == nullptr) continue;
         if (material != current) {
             current = material;
             texture = textureOf(material);
             m_material = material;
         }
-        RasterCorner corner[3];
-        for (int k = 0; k < 3; ++k) {
-            const int32_t raw = (*faces[k])[i];
-            const int32_t v = model->resolve(raw);
-            RasterCorner& c = corner[k];
-            c.x = p.x[v];
-            c.y = p.y[v];
-            c.z = p.z[v];
-            c.u = model->m_tu[v] << kFixedShift;
-            c.v = model->m_tv[v] << kFixedShift;
-            c.sx = p.sx[v];
-            c.sy = p.sy[v];
-            c.w = p.w[v];
-            c.s = model->m_shade[raw] << 8;
-        }
-        renderTriangle(target, texture, corner[0], corner[1], corner[2]);
+        const int32_t raw[3] = {(*faces[0])[i], (*faces[1])[i], (*faces[2])[i]};
+        const int32_t v[3] = {model->resolve(raw[0]), model->resolve(raw[1]), model->resolve(raw[2])};
+        // A projected face turned away is dropped here, before its corners are gathered.
+        if (p.w[v[0]] != kNotProjected && p.w[v[1]] != kNotProjected && p.w[v[2]] != kNotProjected &&
+            screenCross(p.sx[v[0]], p.sy[v[0]], p.sx[v[1]], p.sy[v[1]], p.sx[v[2]], p.sy[v[2]]) >= 0)
+            continue;
+        const auto corner = [&](int k) {
+            return RasterCorner{p.x[v[k]],  p.y[v[k]],  p.z[v[k]], model->m_tu[v[k]] << kFixedShift,
+                                model->m_tv[v[k]] << kFixedShift,  p.sx[v[k]], p.sy[v[k]], p.w[v[k]],
+                                model->m_shade[raw[k]] << 8};
+        };
+        renderTriangle(target, texture, corner(0), corner(1), corner(2));
     }
 }
 

@@ -1,5 +1,6 @@
 // Scan conversion of one small triangle: affine texture, per-pixel depth test, two-level shading.
 #include <algorithm>
+#include <utility>
 
 #include "engine3d/Raster.h"
 
@@ -46,8 +47,11 @@ struct Edge {
         }
         return true;
     }
+    // Written out for every value: as a loop it was stepped one value at a time through memory.
     void stepRow() {
-        for (int i = 0; i < count; ++i) value[i] = wrapAdd(value[i], slope[i]);
+        [this]<int... i>(std::integer_sequence<int, i...>) {
+            ((value[i] = wrapAdd(value[i], slope[i])), ...);
+        }(std::make_integer_sequence<int, kCount>{});
     }
 };
 
@@ -215,6 +219,11 @@ void fillSpan(const RasterTarget& target, const Texel& texel, const Gradients& g
         return;
     }
     // At most two runs: the shade is linear along the span and crosses the shadow limit at most once.
+    // Most spans are one run, which needs no values carried over to a next one.
+    if (sameShadeRun(s, g.d[S], count) == count) {
+        fillRun<kKind>(pixels, low, count, texel, at, inShadow(s));
+        return;
+    }
     while (count > 0) {
         const int32_t run = sameShadeRun(s, g.d[S], count);
         fillRun<kKind>(pixels, low, run, texel, at, inShadow(s));

@@ -31,12 +31,13 @@ void Vterrain::renderTerrain(uint32_t* pixels, int32_t stride, int32_t rows, int
     m_map->m_spanRow = static_cast<int32_t>(0x80000001u);
     const bool low = m_y3 < mapHeightAt(m_map, m_x3, m_z3) + kLowCamera;
     const bool intoOwnImage = pixels == ownImage();
+    GroundTextures textures;
     for (int32_t c = l; c < r; ++c) {
         const bool known = c < m_columnTop.length();
         const int32_t top = std::max(known ? static_cast<int32_t>(m_columnTop[c]) : t, t);
         int32_t groundTop = b;  // the highest ground row of the column
         if (top - 3 < b) {
-            groundTop = castColumn(pixels, stride, c, t, b, rowSlope, bottomSlope, low);
+            groundTop = castColumn(pixels, stride, c, t, b, rowSlope, bottomSlope, low, textures);
             if (t == 0 && known) m_columnTop[c] = static_cast<int16_t>(groundTop);
         }
         // Above the last terrain line the kept image still shows the sky.
@@ -52,15 +53,20 @@ void Vterrain::renderTerrain(uint32_t* pixels, int32_t stride, int32_t rows, int
 // (65536 a unit); ray and ground heights compared in eighths of world units, "ray units"; the slopes
 // rowSlope and bottomSlope in ray units of drop per sixteenth of a unit, i.e. 15 fraction bits.
 // Positions wrap like the map; ray heights are 64-bit so very wide, very short views cannot overflow.
+// Everything the loop reads is held in locals: the pixel stores could otherwise alias the map's fields
+// and force them to be read again on every step.
 int32_t Vterrain::castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_t t, int32_t b, int32_t rowSlope,
-                             int32_t bottomSlope, bool low) {
+                             int32_t bottomSlope, bool low, GroundTextures& textures) {
     VpolyTerrain* map = m_map;
     HeightCursor heights(map->m_heights.data());
     HeightCursor slopeHeights(map->m_heights.data());  // the sample half a cell on, for the shade
-    // The texels of the ground style being drawn, fetched again only when the style changes.
-    GroundTexture ground;
+    // The style span the map cached on its last style query, copied here as the map only changes it then.
+    const bool spanUsable = map->m_mapWidth > 0 && map->m_mapHeight > 0;
+    const int32_t widthMask = map->m_mapWidth - 1, heightMask = map->m_mapHeight - 1;
+    int32_t spanRow = -1, spanX0 = 0, spanX1 = 0;  // no span yet: the first hit asks the map
+    // The texels of the ground style being drawn, looked up again only when the style changes.
+    const GroundTexture* ground = nullptr;
     int32_t groundStyle = -1;
-    int32_t topRow = b;
     int64_t index = static_cast<int64_t>(stride) * b + c;  // of the pixel last written
     const int64_t topIndex = static_cast<int64_t>(stride) * t;
     // Sideways offset of this column's ray per sixteenth of a unit ahead, world units.
@@ -76,20 +82,22 @@ int32_t Vterrain::castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_
     int64_t rowRise = int64_t{rowSlope} * distance;  // ray height between neighbouring rows at this distance
     int64_t rowRiseGrowth = rowSlope;                // of rowRise per step
     int32_t step = 1;                                // sixteenths of a unit
-    bool doubling = true;
+    int32_t doubleBelow = kMaxStep;                  // the step doubles while below this; 0 just after a hit
     while (distance < kFarDistance) {
         x = wrapAdd(x, stepX);
         z = wrapAdd(z, stepZ);
         ray += rayChange;
-        const int32_t h = heights.at(x, z);
-        const int64_t groundAboveRay = 8 * int64_t{h} - ray;
+        const HeightCell& cell = heights.cellAt(x, z);
+        const int32_t h = cell.at(x, z);
+        const int64_t ground8 = 8 * int64_t{h};
+        const int64_t groundAboveRay = ground8 - ray;
         int64_t nextGrowth = rowRiseGrowth;
         if (groundAboveRay < 1) {
-            if (doubling && step < kMaxStep) {
+            if (step < doubleBelow) {
                 step *= 2, stepX *= 2, stepZ *= 2, rayChange *= 2;
                 nextGrowth = 2 * rowRiseGrowth;
             } else {
-                doubling = true;
+                doubleBelow = kMaxStep;
             }
             rowRise += rowRiseGrowth;
         } else if (step >= 2 && groundAboveRay > rowRise) {
@@ -97,28 +105,35 @@ int32_t Vterrain::castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_
             x = wrapSub(x, stepX), z = wrapSub(z, stepZ), distance -= step, ray -= rayChange;
             step /= 2, stepX /= 2, stepZ /= 2, rayChange /= 2;
             nextGrowth = rowRiseGrowth / 2;
-            doubling = false;
+            doubleBelow = 0;
         } else {
-            doubling = false;
-            if (groundStyle < 0 || !inCachedSpan(map, x, z)) {
+            doubleBelow = 0;
+            const int32_t px = (x & widthMask) >> 11;
+            if (spanRow != (z & heightMask) >> kFixedShift || px < spanX0 || px >= spanX1) {
                 const int32_t style = styleAt(map, x, z);
-                if (style != groundStyle) ground = groundTexture(map, m_textures, style);
+                if (style != groundStyle) ground = &textures.of(map, m_textures, style);
                 groundStyle = style;
+                if (spanUsable) {
+                    spanRow = map->m_spanRow, spanX0 = map->m_spanX0, spanX1 = map->m_spanX1;
+                } else {
+                    spanRow = -1;
+                }
             }
-            int32_t texel = ground.at(x >> 13, z >> 13);
-            const int32_t next = slopeHeights.at(wrapAdd(x, kWorldUnit / 2), wrapAdd(z, kWorldUnit / 2));
+            int32_t texel = ground->at(x >> 13, z >> 13);
+            // The shade's sample half a unit on lies in the same cell when both fractions are below a half.
+            const int32_t nextX = wrapAdd(x, kWorldUnit / 2), nextZ = wrapAdd(z, kWorldUnit / 2);
+            const int32_t next = ((x | z) & (kWorldUnit / 2)) == 0 ? cell.at(nextX, nextZ) : slopeHeights.at(nextX, nextZ);
             if (next != h) texel = shadeBySlope(texel, h - next);  // the map's shade
-            const uint32_t pixel = (static_cast<uint32_t>(texel) & 0xFFFFFFu) |
-                                   (static_cast<uint32_t>((distance & ~7) + 16) << 21);
-            while (ray < 8 * int64_t{h}) {
+            const uint32_t colour = (static_cast<uint32_t>(texel) & 0xFFFFFFu) |
+                                    (static_cast<uint32_t>((distance & ~7) + 16) << 21);
+            while (ray < ground8) {
                 index -= stride;
                 if (index < topIndex) {
                     distance = kFarDistance;
                     break;
                 }
                 rayChange += rowRiseGrowth;
-                pixels[index] = pixel;
-                topRow -= 1;
+                pixels[index] = colour;
                 ray += rowRise;
             }
             rowRise += rowRiseGrowth;
@@ -126,7 +141,20 @@ int32_t Vterrain::castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_
         distance += step;
         rowRiseGrowth = nextGrowth;
     }
-    return topRow;
+    if (index < topIndex) index += stride;
+    return static_cast<int32_t>(index / stride);
+}
+
+const GroundTexture& Vterrain::GroundTextures::of(const VpolyTerrain* map, Vilib* library, int32_t style) {
+    GroundTexture& texture = style >= 0 && style < kStyles ? m_textures[style] : m_other;
+    // Kept texels serve while the library still holds them (decoding another picture may have freed
+    // them), and count as used, as a fresh lookup would; a flat colour is looked up again.
+    if (&texture != &m_other && texture.texels != nullptr && texture.picture->m_pixels.data() == texture.texels) {
+        texture.picture->m_used = 1;
+        return texture;
+    }
+    texture = groundTexture(map, library, style);
+    return texture;
 }
 
 void Vterrain::skyOnly(uint32_t* pixels, int32_t stride, int32_t l, int32_t t, int32_t r, int32_t b) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "scene/Viewport.h"
+#include "vector/MapQuery.h"
 #include "vector/VpolyTerrain.h"
 
 namespace korvane {
@@ -50,9 +51,19 @@ public:
     uint32_t* ownImage() const { return reinterpret_cast<uint32_t*>(m_pixels.data()); }
 
 private:
+    // The ground textures of one rendering by style, each looked up in the library once while it holds them.
+    class GroundTextures {
+    public:
+        const GroundTexture& of(const VpolyTerrain* map, Vilib* library, int32_t style);
+
+    private:
+        static constexpr int32_t kStyles = 64;
+        GroundTexture m_textures[kStyles];
+        GroundTexture m_other;
+    };
     void skyOnly(uint32_t* pixels, int32_t stride, int32_t l, int32_t t, int32_t r, int32_t b);
     int32_t castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_t t, int32_t b, int32_t rowSlope,
-                       int32_t bottomSlope, bool low);
+                       int32_t bottomSlope, bool low, GroundTextures& textures);
     int32_t childSignature(const Vsprite* child) const;
 };
 

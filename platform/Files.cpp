@@ -1,6 +1,8 @@
 // File-system rules of the game: resource and save directories, the instance lock, the silent WAV.
 #include "platform/Files.h"
 
+#include "platform/WaveFile.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -28,14 +30,6 @@ bool isDirectory(const std::string& path) {
 }
 
 bool isWritableDirectory(const std::string& path) { return isDirectory(path) && access(path.c_str(), W_OK) == 0; }
-
-void putLittleEndian(std::vector<uint8_t>& bytes, uint32_t value, int32_t size) {
-    for (int32_t i = 0; i < size; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-void putText(std::vector<uint8_t>& bytes, const char* text) {
-    for (; *text != 0; ++text) bytes.push_back(static_cast<uint8_t>(*text));
-}
 
 }  // namespace
 
@@ -97,19 +91,7 @@ bool writeWav(const std::string& path, const std::vector<int16_t>& samples, int6
     const int64_t limitMs = 268000000;
     const uint32_t count = static_cast<uint32_t>(ms < 0 ? 0 : (ms < limitMs ? ms : limitMs) * 8);
     const uint32_t dataBytes = count * 2;
-    std::vector<uint8_t> header;
-    putText(header, "RIFF");
-    putLittleEndian(header, 36 + dataBytes, 4);
-    putText(header, "WAVEfmt ");
-    putLittleEndian(header, 16, 4);
-    putLittleEndian(header, 1, 2);
-    putLittleEndian(header, 1, 2);
-    putLittleEndian(header, 8000, 4);
-    putLittleEndian(header, 16000, 4);
-    putLittleEndian(header, 2, 2);
-    putLittleEndian(header, 16, 2);
-    putText(header, "data");
-    putLittleEndian(header, dataBytes, 4);
+    const std::vector<uint8_t> header = waveHeader(dataBytes);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
     bool ok = std::fwrite(header.data(), 1, header.size(), file) == header.size();
@@ -117,7 +99,7 @@ bool writeWav(const std::string& path, const std::vector<int16_t>& samples, int6
     for (uint32_t at = 0; ok && at < count;) {
         const uint32_t n = std::min<uint32_t>(count - at, 8000);
         chunk.clear();
-        for (uint32_t i = at; i < at + n; ++i) putLittleEndian(chunk, i < samples.size() ? samples[i] & 0xFFFF : 0, 2);
+        for (uint32_t i = at; i < at + n; ++i) putSample(chunk, i < samples.size() ? samples[i] : 0);
         ok = std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
         at += n;
     }

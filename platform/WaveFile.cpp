@@ -65,4 +65,35 @@ std::vector<uint8_t> loadWave(const std::string& path) {
     return data;
 }
 
+namespace {
+
+void putLittleEndian(std::vector<uint8_t>& bytes, uint32_t value, int32_t size) {
+    for (int32_t i = 0; i < size; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void putText(std::vector<uint8_t>& bytes, const char* text) {
+    for (; *text != 0; ++text) bytes.push_back(static_cast<uint8_t>(*text));
+}
+
+}  // namespace
+
+std::vector<uint8_t> waveHeader(uint32_t dataBytes) {
+    std::vector<uint8_t> header;
+    putText(header, "RIFF");
+    putLittleEndian(header, 36 + dataBytes, 4);
+    putText(header, "WAVEfmt ");
+    putLittleEndian(header, 16, 4);     // format chunk size
+    putLittleEndian(header, 1, 2);      // PCM
+    putLittleEndian(header, 1, 2);      // mono
+    putLittleEndian(header, 8000, 4);   // samples a second
+    putLittleEndian(header, 16000, 4);  // bytes a second
+    putLittleEndian(header, 2, 2);      // block alignment
+    putLittleEndian(header, 16, 2);     // bits per sample
+    putText(header, "data");
+    putLittleEndian(header, dataBytes, 4);
+    return header;
+}
+
+void putSample(std::vector<uint8_t>& bytes, int16_t sample) { putLittleEndian(bytes, static_cast<uint16_t>(sample), 2); }
+
 }  // namespace korvane

@@ -11,4 +11,9 @@ namespace korvane {
 // to what the file holds.
 std::vector<uint8_t> loadWave(const std::string& path);
 
+// The canonical 44-byte header of an 8000 Hz mono 16-bit file holding `dataBytes` bytes of samples.
+std::vector<uint8_t> waveHeader(uint32_t dataBytes);
+// Appends one sample as a file holds it, low byte first.
+void putSample(std::vector<uint8_t>& bytes, int16_t sample);
+
 }  // namespace korvane

@@ -76,13 +76,15 @@ struct HeightCell {
 class HeightCursor {
 public:
     explicit HeightCursor(const uint8_t* grid) : m_grid(grid) {}
-    int32_t at(int32_t x, int32_t z) {
+    int32_t at(int32_t x, int32_t z) { return cellAt(x, z).at(x, z); }
+    // The cell holding (x, z), read from the grid only when it is not the last one.
+    const HeightCell& cellAt(int32_t x, int32_t z) {
         const int32_t index = heightCellIndex(x, z);
         if (index != m_index) {
             m_index = index;
             m_cell.load(m_grid, index);
         }
-        return m_cell.at(x, z);
+        return m_cell;
     }
 
 private:

@@ -13,27 +13,10 @@ namespace {
 
 using namespace korvane;
 
-void put(std::vector<uint8_t>& bytes, uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
 // The canonical 44-byte header, then the samples.
 std::vector<uint8_t> waveFile(const std::vector<int16_t>& samples) {
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    std::vector<uint8_t> bytes;
-    for (char c : std::string("RIFF")) bytes.push_back(static_cast<uint8_t>(c));
-    put(bytes, 36 + dataBytes, 4);
-    for (char c : std::string("WAVEfmt ")) bytes.push_back(static_cast<uint8_t>(c));
-    put(bytes, 16, 4);
-    put(bytes, 1, 2);
-    put(bytes, 1, 2);
-    put(bytes, 8000, 4);
-    put(bytes, 16000, 4);
-    put(bytes, 2, 2);
-    put(bytes, 16, 2);
-    for (char c : std::string("data")) bytes.push_back(static_cast<uint8_t>(c));
-    put(bytes, dataBytes, 4);
-    for (int16_t s : samples) put(bytes, static_cast<uint16_t>(s), 2);
+    std::vector<uint8_t> bytes = waveHeader(static_cast<uint32_t>(samples.size() * 2));
+    for (int16_t s : samples) putSample(bytes, s);
     return bytes;
 }
 
