@@ -15,5 +15,5 @@ file(GLOB data_files CONFIGURE_DEPENDS ${KORVANE_WEB_DATA_DIR}/*)
 set_property(TARGET korvane APPEND PROPERTY LINK_DEPENDS ${data_files})
 
 foreach(file index.html page.js)
-  configure_file(${PROJECT_SOURCE_DIR}/web/${file} ${page_dir}/${file} COPYONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/platform/web/${file} ${page_dir}/${file} COPYONLY)
 endforeach()
