@@ -33,10 +33,6 @@ constexpr int32_t kRepeatMs = 500;
 constexpr int32_t kAimRepeatMs = 1000;
 constexpr int32_t kRunOnMs = 2000;
 constexpr int32_t kFadeMs = 2000;
-// A fresh battle's tank: damage at most 40, at least 20 rounds and 20.0 fuel.
-constexpr int32_t kFreshDamage = 40;
-constexpr int32_t kFreshRounds = 20;
-constexpr int32_t kFreshFuel = 655360;
 // The last enemy spawned is put 30 units ahead of the player, within 15 degrees either side.
 constexpr int32_t kAheadSpread = 5461;
 constexpr int32_t kAheadHalf = 2730;
@@ -88,10 +84,7 @@ void Battle::createPlayerTank() {
     if (m_side < kSideAllied || m_side > kSideSoviet) m_side = kSideAllied;
     // A tank given up for another side is taken apart; if a battle was on, it is being left, and the next
     // level start drops the tank from the world with the rest.
-    if (m_playerTank) {
-        m_playerTank->removeFromParent();
-        m_playerTank->removeAllDeep();
-    }
+    discardTree(m_playerTank);
     m_playerTank = createTank(playerTankType(m_side), kPlayerArmor);
 }
 
@@ -114,9 +107,7 @@ void Battle::dispose() {
         for (Vsprite* node : {static_cast<Vsprite*>(m_hud->m_statusPanel.get()), m_hud->m_radar.get(),
                               static_cast<Vsprite*>(m_hud->m_driveLegend.get()),
                               static_cast<Vsprite*>(m_hud->m_aimLegend.get())}) {
-            if (node == nullptr) continue;
-            node->removeFromParent();
-            node->removeAllDeep();
+            discardTree(node);
         }
     }
     if (m_game) {

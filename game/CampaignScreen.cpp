@@ -75,8 +75,7 @@ bool App::showCampaign(int32_t first) {
     buildCampaignMap(view);
     const CampaignExit exit = runCampaign(view, first != 0);
     // A screen's nodes and their children hold each other: the tree is taken apart as it goes.
-    view.screen->removeFromParent();
-    view.screen->removeAllDeep();
+    discardTree(view.screen);
     if (view.briefing) view.briefing->removeFromParent();
     m_page = nullptr;
     setFill(0);
@@ -229,8 +228,7 @@ void App::showCampaignEnd() {
     do {
         fitPicture(picture);
     } while (waitKey(kNoLimitMs, 0) == kWaitOver && isRunning());
-    picture->removeFromParent();
-    picture->removeAllDeep();
+    discardTree(picture);
     m_pictures->dropPicture(kEndPicture);
     m_pictures->dropPicture(kVictoryPicture);
     setFill(0);

@@ -87,9 +87,7 @@ bool App::showMainMenu() {
         m_screenName = "menu";
         showMenuNode(menu);
     }
-    menu->removeFromParent();
-    // The items and the menu hold each other.
-    menu->removeAllDeep();
+    discardTree(menu);
     m_screenName = shown;
     return newGame;
 }
@@ -141,8 +139,7 @@ void App::showAbout() {
         if (waitKey(left, 0) != kWaitOver || (width == m_width && height == m_height)) break;
         left -= ticksBetween(start, host().tickCount());
     }
-    box->removeFromParent();
-    box->removeAllDeep();
+    discardTree(box);
 }
 
 bool App::showNewGame() {
@@ -170,9 +167,7 @@ bool App::showNewGame() {
             break;
         }
     }
-    menu->removeFromParent();
-    // The items and the menu hold each other.
-    menu->removeAllDeep();
+    discardTree(menu);
     m_screenName = shown;
     return chosen;
 }

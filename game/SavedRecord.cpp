@@ -5,6 +5,7 @@
 
 #include "game/App.h"
 #include "game/GameState.h"
+#include "game/Tank.h"
 #include "runtime/Host.h"
 
 namespace korvane {
@@ -14,16 +15,12 @@ namespace {
 constexpr int32_t kFields = kRecordBytes / 2;
 constexpr int32_t kLastFront = 11;
 constexpr int32_t kMaxKeptDamage = 49;
-// A new record's tank.
-constexpr int32_t kNewDamage = 40;
-constexpr int32_t kNewFuel = 20;
-constexpr int32_t kNewRounds = 20;
 
 // A new campaign's tank, with no battle to resume.
 void putNewTank(ByteArray& record) {
-    putRecordField(record, kFieldFuel, kNewFuel);
-    putRecordField(record, kFieldRounds, kNewRounds);
-    putRecordField(record, kFieldDamage, kNewDamage);
+    putRecordField(record, kFieldFuel, kFreshFuelUnits);
+    putRecordField(record, kFieldRounds, kFreshRounds);
+    putRecordField(record, kFieldDamage, kFreshDamage);
     putRecordField(record, kFieldX, 0);
 }
 

@@ -17,6 +17,12 @@ constexpr int32_t kMaxDrive = tunedUnits(5);
 constexpr int32_t kFallenHeight = -tunedUnits(5, 3);
 // Gravity while a footprint corner is in water.
 constexpr int32_t kWaterGravity = -89958;
+// The player's tank of a new campaign and of a fresh battle: damage at most 40, at least 20 rounds and
+// 20 whole units of fuel (the saved record keeps fuel in whole units).
+constexpr int32_t kFreshDamage = 40;
+constexpr int32_t kFreshRounds = 20;
+constexpr int32_t kFreshFuelUnits = 20;
+constexpr int32_t kFreshFuel = kFreshFuelUnits << kFixedShift;
 // The damage of a vehicle waiting hidden to appear.
 constexpr int32_t kWaitingDamage = -1;
 // Gun elevation limits: 16 degrees up (negative) to 10 degrees down.

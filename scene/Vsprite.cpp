@@ -396,4 +396,11 @@ void Vsprite::playSoundSpaced(const String* name, int32_t interval) {
     if (m_parent) m_parent->playSoundSpaced(name, interval);
 }
 
+void discardTree(Vsprite* node) {
+    if (node == nullptr) return;
+    Ref<Vsprite> held = node;
+    node->removeFromParent();
+    node->removeAllDeep();
+}
+
 }  // namespace korvane

@@ -137,4 +137,8 @@ public:
     Ref<Object> m_keepAlive;
 };
 
+// Takes a node that is done with off the screen and apart: parents and children hold each other, so a
+// closed screen, menu or vehicle would otherwise never be freed. A null node is left alone.
+void discardTree(Vsprite* node);
+
 }  // namespace korvane
