@@ -21,7 +21,8 @@ void Vterrain::renderTerrain(uint32_t* pixels, int32_t stride, int32_t rows, int
     r = std::min(r, stride);
     b = std::min(b, rows);
     if (l >= r || t >= b) return;
-    if (!m_map || m_map->m_heights.empty() || m_map->m_rowStart.empty() || !m_textures || m_focal <= 0) {
+    const PackedCell* cells = m_map ? m_map->heightCells() : nullptr;
+    if (cells == nullptr || m_map->m_rowStart.empty() || !m_textures || m_focal <= 0) {
         skyOnly(pixels, stride, l, t, r, b);
         return;
     }
@@ -37,7 +38,7 @@ void Vterrain::renderTerrain(uint32_t* pixels, int32_t stride, int32_t rows, int
         const int32_t top = std::max(known ? static_cast<int32_t>(m_columnTop[c]) : t, t);
         int32_t groundTop = b;  // the highest ground row of the column
         if (top - 3 < b) {
-            groundTop = castColumn(pixels, stride, c, t, b, rowSlope, bottomSlope, low, textures);
+            groundTop = castColumn(pixels, stride, c, t, b, rowSlope, bottomSlope, low, cells, textures);
             if (t == 0 && known) m_columnTop[c] = static_cast<int16_t>(groundTop);
         }
         // Above the last terrain line the kept image still shows the sky.
@@ -56,10 +57,8 @@ void Vterrain::renderTerrain(uint32_t* pixels, int32_t stride, int32_t rows, int
 // Everything the loop reads is held in locals: the pixel stores could otherwise alias the map's fields
 // and force them to be read again on every step.
 int32_t Vterrain::castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_t t, int32_t b, int32_t rowSlope,
-                             int32_t bottomSlope, bool low, GroundTextures& textures) {
+                             int32_t bottomSlope, bool low, const PackedCell* cells, GroundTextures& textures) {
     VpolyTerrain* map = m_map;
-    HeightCursor heights(map->m_heights.data());
-    HeightCursor slopeHeights(map->m_heights.data());  // the sample half a cell on, for the shade
     // The style span the map cached on its last style query, copied here as the map only changes it then.
     const bool spanUsable = map->m_mapWidth > 0 && map->m_mapHeight > 0;
     const int32_t widthMask = map->m_mapWidth - 1, heightMask = map->m_mapHeight - 1;
@@ -87,8 +86,7 @@ int32_t Vterrain::castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_
         x = wrapAdd(x, stepX);
         z = wrapAdd(z, stepZ);
         ray += rayChange;
-        const HeightCell& cell = heights.cellAt(x, z);
-        const int32_t h = cell.at(x, z);
+        const int32_t h = packedHeightAt(cells, x, z);
         const int64_t ground8 = 8 * int64_t{h};
         const int64_t groundAboveRay = ground8 - ray;
         int64_t nextGrowth = rowRiseGrowth;
@@ -120,9 +118,8 @@ int32_t Vterrain::castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_
                 }
             }
             int32_t texel = ground->at(x >> 13, z >> 13);
-            // The shade's sample half a unit on lies in the same cell when both fractions are below a half.
-            const int32_t nextX = wrapAdd(x, kWorldUnit / 2), nextZ = wrapAdd(z, kWorldUnit / 2);
-            const int32_t next = ((x | z) & (kWorldUnit / 2)) == 0 ? cell.at(nextX, nextZ) : slopeHeights.at(nextX, nextZ);
+            // The shade's sample half a unit on.
+            const int32_t next = packedHeightAt(cells, wrapAdd(x, kWorldUnit / 2), wrapAdd(z, kWorldUnit / 2));
             if (next != h) texel = shadeBySlope(texel, h - next);  // the map's shade
             const uint32_t colour = (static_cast<uint32_t>(texel) & 0xFFFFFFu) |
                                     (static_cast<uint32_t>((distance & ~7) + 16) << 21);

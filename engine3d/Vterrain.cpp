@@ -53,6 +53,7 @@ void Vterrain::dent(int32_t x, int32_t z, int32_t amount) {
     uint8_t& cell = m_map->m_heights[j * kHeightGrid + i];
     const int32_t a = amount >> 12;
     cell = static_cast<uint8_t>(std::min(static_cast<int8_t>(cell) + a, a));
+    m_map->heightsChanged(j, j + 1, i, i + 1);
     m_render = 1;
 }
 

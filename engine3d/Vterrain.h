@@ -63,7 +63,7 @@ private:
     };
     void skyOnly(uint32_t* pixels, int32_t stride, int32_t l, int32_t t, int32_t r, int32_t b);
     int32_t castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_t t, int32_t b, int32_t rowSlope,
-                       int32_t bottomSlope, bool low, GroundTextures& textures);
+                       int32_t bottomSlope, bool low, const PackedCell* cells, GroundTextures& textures);
     int32_t childSignature(const Vsprite* child) const;
 };
 

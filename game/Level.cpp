@@ -44,6 +44,7 @@ void prepareMap(VpolyTerrain* map, Vilib* pictures, int32_t base) {
         map->setStyleTexture(s, pictures, base + terrainKind(static_cast<uint32_t>(map->m_styleColour[s])));
     }
     map->buildHeights();
+    map->heightCells();  // packed now rather than in the first frame
     map->setDepth(kFarthest);
 }
 

@@ -42,24 +42,39 @@ int32_t mapHeightAt(const VpolyTerrain* map, int32_t x, int32_t z);
 // The grid index of the cell holding (x, z): column (x >> 16) & 255, row (z >> 16) & 255.
 inline int32_t heightCellIndex(int32_t x, int32_t z) { return ((z >> 8) & 0xFF00) | ((x >> 16) & 0xFF); }
 
-// A 2 x 2 cell of height bytes: the cell's corner and its neighbours to the right, below and diagonally
-// (the grid wraps, so right of column 255 is column 0 of the next row).
+// A cell of the height grid as the ray caster reads it: the cell's corner and the differences towards
+// its neighbours to the right, below and diagonally (the grid wraps, so right of column 255 is column 0
+// of the next row); every difference is zero on flat ground.
+struct PackedCell {
+    int16_t corner, topRise, bottomStep, bottomRise;
+
+    static PackedCell of(const uint8_t* grid, int32_t index) {
+        const int32_t h00 = grid[index];
+        const int32_t h10 = grid[(index + 1) & 0xFFFF];
+        const int32_t h01 = grid[(index + 256) & 0xFFFF];
+        const int32_t h11 = grid[(index + 257) & 0xFFFF];
+        return {static_cast<int16_t>(h00), static_cast<int16_t>(h10 - h00), static_cast<int16_t>(h01 - h00),
+                static_cast<int16_t>(h11 - h01)};
+    }
+    bool flat() const { return topRise == 0 && bottomStep == 0 && bottomRise == 0; }
+};
+
+// A 2 x 2 cell of height bytes, interpolated.
 struct HeightCell {
     // The cell's top edge starts at `top` and changes by `topRise` per x fraction; the bottom edge likewise.
     int32_t top = 0, topRise = 0, bottom = 0, bottomRise = 0;
     bool flat = true;
 
-    void load(const uint8_t* grid, int32_t index) {
-        const int32_t h00 = grid[index];
-        const int32_t h10 = grid[(index + 1) & 0xFFFF];
-        const int32_t h01 = grid[(index + 256) & 0xFFFF];
-        const int32_t h11 = grid[(index + 257) & 0xFFFF];
-        flat = h00 == h10 && h00 == h01 && h00 == h11;
-        top = h00 << 12;
-        topRise = h10 - h00;
-        bottom = h01 << 12;
-        bottomRise = h11 - h01;
+    HeightCell() = default;
+    explicit HeightCell(const PackedCell& cell) { load(cell); }
+    void load(const PackedCell& cell) {
+        flat = cell.flat();
+        top = cell.corner << 12;
+        topRise = cell.topRise;
+        bottom = top + (cell.bottomStep << 12);
+        bottomRise = cell.bottomRise;
     }
+    void load(const uint8_t* grid, int32_t index) { load(PackedCell::of(grid, index)); }
     // The height at (x, z) inside this cell, bilinear in the fractions (x >> 4) & 4095 and (z >> 4) & 4095.
     int32_t at(int32_t x, int32_t z) const {
         if (flat) return top;
@@ -72,26 +87,12 @@ struct HeightCell {
     }
 };
 
-// Heights along a ray: consecutive samples mostly fall in the same cell, which is read once.
-class HeightCursor {
-public:
-    explicit HeightCursor(const uint8_t* grid) : m_grid(grid) {}
-    int32_t at(int32_t x, int32_t z) { return cellAt(x, z).at(x, z); }
-    // The cell holding (x, z), read from the grid only when it is not the last one.
-    const HeightCell& cellAt(int32_t x, int32_t z) {
-        const int32_t index = heightCellIndex(x, z);
-        if (index != m_index) {
-            m_index = index;
-            m_cell.load(m_grid, index);
-        }
-        return m_cell;
-    }
+// The height at (x, z) from packed cells, which on flat ground needs no interpolation.
+inline int32_t packedHeightAt(const PackedCell* cells, int32_t x, int32_t z) {
+    const PackedCell& cell = cells[heightCellIndex(x, z)];
+    return cell.flat() ? cell.corner << 12 : HeightCell(cell).at(x, z);
+}
 
-private:
-    const uint8_t* m_grid;
-    int32_t m_index = -1;
-    HeightCell m_cell;
-};
 // The colour shaded by the height difference towards (x + 0.5, z + 0.5) units.
 int32_t slopeShade(VpolyTerrain* map, int32_t x, int32_t z, int32_t colour);
 

@@ -27,6 +27,7 @@ int32_t VpolyTerrain::styleHeight(int32_t style) const {
 void VpolyTerrain::smoothHeights(ByteArray heights, ByteArray scratch, int32_t) {
     smoothPass(scratch, heights, kHeightGrid, kHeightGrid, 0);
     smoothPass(heights, scratch, kHeightGrid, kHeightGrid, 0);
+    heightsChanged();
 }
 
 // Each source row is smoothed with 1-2-1 and written as a destination column, so two passes smooth
@@ -76,6 +77,7 @@ void VpolyTerrain::buildHeights() {
     if (m_rowStart.empty() || m_height <= 0) return;
     for (int32_t k = 0; k < kHeightGrid; ++k) rasterHeightRow(k);
     m_baseHeight = m_heights[0] * 4096;
+    heightsChanged();
     ByteArray scratch = allocByte(kHeightGrid * kHeightGrid);
     smoothHeights(m_heights, scratch, 0);
     smoothHeights(m_heights, scratch, 0);
@@ -105,7 +107,31 @@ bool VpolyTerrain::carveCrater(int32_t x, int32_t depth, int32_t y, int32_t radi
             }
         }
     }
+    if (changed) heightsChanged(i0, i1, j0, j1);
     return changed;
+}
+
+const PackedCell* VpolyTerrain::heightCells() {
+    if (m_heights.length() < kHeightGrid * kHeightGrid) return nullptr;
+    if (m_cells.empty()) m_cells = Array<PackedCell>::create(kHeightGrid * kHeightGrid);
+    if (m_cellsStale) {
+        for (int32_t index = 0; index < kHeightGrid * kHeightGrid; ++index)
+            m_cells[index] = PackedCell::of(m_heights.data(), index);
+        m_cellsStale = false;
+    }
+    return m_cells.data();
+}
+
+void VpolyTerrain::heightsChanged(int32_t row0, int32_t row1, int32_t col0, int32_t col1) {
+    if (m_cellsStale || m_cells.empty() || m_heights.length() < kHeightGrid * kHeightGrid) return;
+    // A cell reads its own grid point and those right of and below it, so the cells above and left of
+    // the changed points change too.
+    for (int32_t row = row0 - 1; row < row1; ++row) {
+        for (int32_t col = col0 - 1; col < col1; ++col) {
+            const int32_t index = ((row & 0xFF) << 8) | (col & 0xFF);
+            m_cells[index] = PackedCell::of(m_heights.data(), index);
+        }
+    }
 }
 
 void VpolyTerrain::setStyleExtras(int32_t style, int32_t a, int32_t b) {

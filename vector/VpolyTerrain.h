@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "vector/MapQuery.h"
 #include "vector/Vpolyn.h"
 
 namespace korvane {
@@ -39,6 +40,13 @@ public:
     // Height byte of a style: its colour's lowest non-zero byte of blue, green, red.
     int32_t styleHeight(int32_t style) const;
 
+    // The height grid packed cell by cell for the ray caster, built when first asked for after a change.
+    // Code that writes m_heights itself calls heightsChanged() afterwards.
+    const PackedCell* heightCells();
+    void heightsChanged() { m_cellsStale = true; }
+    // Repacks the cells touching the grid points of rows row0 .. row1 - 1, columns col0 .. col1 - 1.
+    void heightsChanged(int32_t row0, int32_t row1, int32_t col0, int32_t col1);
+
     IntArray m_styleExtraA;
     IntArray m_styleExtraB;
     int32_t m_baseHeight = 0;
@@ -46,6 +54,9 @@ public:
 
 private:
     void rasterHeightRow(int32_t k);
+
+    Array<PackedCell> m_cells;
+    bool m_cellsStale = true;
 };
 
 }  // namespace korvane

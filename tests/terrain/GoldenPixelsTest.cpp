@@ -99,6 +99,36 @@ INSTANTIATE_TEST_SUITE_P(Cameras, GoldenTerrain,
                                            Shot{"high", 48, 64, 200, 30, 20000, 764540, 0x975f6a9213a51bde}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Craters and dents lower ground the view has already drawn: the next picture shows them, exactly as a
+// view drawing that ground for the first time does.
+TEST(EditedTerrain, NextPictureShowsTheNewGround) {
+    resetRuntime();
+    FakeHost host;
+    constexpr int32_t kWidth = 60, kHeight = 80;
+    const auto render = [](Vterrain& view) {
+        view.setPosition3(100 * kUnit, 0, 100 * kUnit);
+        view.setHeading(0);
+        view.setHeightAboveGround(382270);
+        view.setSky(0x005995, 0x3399FF);
+        view.renderTerrain(view.ownImage(), kWidth, kHeight, 0, 0, kWidth, kHeight);
+        return hashOf(view.ownImage(), kWidth * kHeight);
+    };
+    const auto edit = [](Vterrain& view) {
+        view.editMap(100 * kUnit, 0x50000, 96 * kUnit, 0x40000);
+        view.dent(99 * kUnit, 97 * kUnit, 0x30000);
+    };
+    Ref<Vterrain> seen = hillView(kWidth, kHeight);
+    const uint64_t before = render(*seen);
+    edit(*seen);
+    const uint64_t after = render(*seen);
+    Ref<Vterrain> fresh = hillView(kWidth, kHeight);
+    edit(*fresh);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, render(*fresh));
+    seen->dispose();
+    fresh->dispose();
+}
+
 // Very wide, very short views (and a very tall, narrow one) have a tiny focal length and rays far to
 // the side: the ray arithmetic must not overflow. Every pixel is sky or ground, and the nearest row of
 // every column shows ground.
