@@ -1,7 +1,9 @@
 // Point queries on the terrain map shared by the map, the terrain view and the game: the style at a
 // point (through the row cursors and the one-span cache) and the interpolated, wrapping height.
 #pragma once
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "image/Vilib.h"
 #include "vector/Vpolyn.h"
@@ -56,8 +58,17 @@ struct PackedCell {
         return {static_cast<int16_t>(h00), static_cast<int16_t>(h10 - h00), static_cast<int16_t>(h01 - h00),
                 static_cast<int16_t>(h11 - h01)};
     }
-    bool flat() const { return topRise == 0 && bottomStep == 0 && bottomRise == 0; }
+    bool flat() const {
+        if constexpr (std::endian::native == std::endian::little) {
+            // The three differences are the word's upper 48 bits: one test instead of three.
+            uint64_t word;
+            std::memcpy(&word, this, sizeof word);
+            return (word >> 16) == 0;
+        }
+        return topRise == 0 && bottomStep == 0 && bottomRise == 0;
+    }
 };
+static_assert(sizeof(PackedCell) == 8);
 
 // A 2 x 2 cell of height bytes, interpolated.
 struct HeightCell {
