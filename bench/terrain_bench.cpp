@@ -81,8 +81,9 @@ struct Camera {
 const Camera kCameras[] = {{104, 128, 8192, 382270}, {150, 60, -8192, 382270}, {127, 250, 0, 764540},
                            {60, 150, 0, 382270},     {190, 180, 20000, 382270}, {92, 128, 8192, 8000}};
 
-// A full render (the sky reset makes every column start from row 0) per iteration, cycling the cameras;
-// also as a ratio to a plain 64 x 64-texture span loop over as many pixels.
+// Full renders (the sky reset makes every column start from row 0) from every camera in each iteration,
+// so that the cost per render does not depend on how many iterations ran; also as a ratio to a plain
+// 64 x 64-texture span loop over as many pixels.
 void BM_renderTerrain(benchmark::State& state) {
     if (!level().ready()) return state.SkipWithError("no layout in the data directory");
     const int32_t width = static_cast<int32_t>(state.range(0)), height = width * 4 / 3;
@@ -93,21 +94,22 @@ void BM_renderTerrain(benchmark::State& state) {
     level().map->heightCells();  // packed before timing, as the game does when the level loads
     view->m_textures = level().library;
     view->setHorizonRow(height >> 3);
-    size_t next = 0;
+    constexpr int64_t kRenders = std::size(kCameras);
     const bench::Clock::time_point start = bench::Clock::now();
     for (auto _ : state) {
-        const Camera& c = kCameras[next++ % std::size(kCameras)];
-        view->setPosition3(c.x * kUnit, 0, c.z * kUnit);
-        view->setHeading(c.heading);
-        view->setHeightAboveGround(c.above);
-        view->setSky(0x005995, 0x3399FF);
-        view->renderTerrain(view->ownImage(), width, height, 0, 0, width, height);
+        for (const Camera& c : kCameras) {
+            view->setPosition3(c.x * kUnit, 0, c.z * kUnit);
+            view->setHeading(c.heading);
+            view->setHeightAboveGround(c.above);
+            view->setSky(0x005995, 0x3399FF);
+            view->renderTerrain(view->ownImage(), width, height, 0, 0, width, height);
+        }
     }
-    bench::reportAgainstReference(state, start, int64_t{width} * height, bench::SpanReference(width, height),
-                                  int64_t{width} * height);
-    state.counters["columns"] = benchmark::Counter(static_cast<double>(state.iterations()) * width,
+    const int64_t pixels = kRenders * width * height;
+    bench::reportAgainstReference(state, start, pixels, bench::SpanReference(width, height), int64_t{width} * height);
+    state.counters["columns"] = benchmark::Counter(static_cast<double>(state.iterations() * kRenders * width),
                                                    benchmark::Counter::kIsRate);
-    state.counters["pixels"] = benchmark::Counter(static_cast<double>(state.iterations()) * width * height,
+    state.counters["pixels"] = benchmark::Counter(static_cast<double>(state.iterations() * pixels),
                                                   benchmark::Counter::kIsRate);
     view->dispose();
 }
