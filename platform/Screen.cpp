@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "runtime/Lanes.h"
+
 namespace korvane {
 
 namespace {
@@ -67,8 +69,20 @@ bool isTurned(const RawFrameBufferInfo& info, int32_t orientation, int32_t frame
     return info.width != frameWidth || orientation != kOrientation0;
 }
 
-// One row of pixels to 5-6-5, `stride` 16-bit places apart in the memory; four at a time, as the loop
-// costs about as much as the conversion.
+// One row of pixels to 5-6-5 in consecutive 16-bit places, eight or four at a time in vector lanes.
+inline void convertRow(const uint32_t* source, uint16_t* target, int32_t count) {
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        storeLowHalves8(target + i, rgb565Bits(loadPixels4(source + i)), rgb565Bits(loadPixels4(source + i + 4)));
+    if (i + 4 <= count) {
+        storeLowHalves4(target + i, rgb565Bits(loadPixels4(source + i)));
+        i += 4;
+    }
+    for (; i < count; ++i) target[i] = toRgb565(source[i]);
+}
+
+// One row of pixels to 5-6-5, `stride` 16-bit places apart in the memory (a turned screen); four at a time,
+// as the loop costs about as much as the conversion.
 inline void convertRow(const uint32_t* source, uint16_t* target, int32_t count, int64_t stride) {
     int32_t i = 0;
     int64_t at = 0;
@@ -137,7 +151,7 @@ void copyToRawFrameBuffer(const RawFrameBufferInfo& info, int32_t orientation, c
             return;
         }
         uint16_t* target = reinterpret_cast<uint16_t*>(info.frame + offset);
-        if (step == 2) convertRow(source, target, count, 1);
+        if (step == 2) convertRow(source, target, count);
         else convertRow(source, target, count, step / 2);
     });
 }
