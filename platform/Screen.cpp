@@ -95,17 +95,37 @@ inline void convertRow(const uint32_t* source, uint16_t* target, int32_t count, 
     for (; i < count; ++i, at += stride) target[at] = toRgb565(source[i]);
 }
 
-// Calls row(wy, wx0, wx1, offset of (wx0, wy), step between neighbours in bytes) for each window row of
-// `area` (window pixels) clipped to the memory.
-template <class Row>
-void forEachRowOnMemory(const DeviceMap& map, Rect area, Row&& row) {
+// The part of `area` (window pixels) that lands on the memory.
+Rect onMemory(const DeviceMap& map, Rect area) {
     area.left = std::max(area.left, map.onMemory.left);
     area.right = std::min(area.right, map.onMemory.right);
     area.top = std::max(area.top, map.onMemory.top);
     area.bottom = std::min(area.bottom, map.onMemory.bottom);
+    return area;
+}
+
+// Calls row(wy, wx0, wx1, offset of (wx0, wy), step between neighbours in bytes) for each window row of
+// `area` (window pixels) clipped to the memory.
+template <class Row>
+void forEachRowOnMemory(const DeviceMap& map, Rect area, Row&& row) {
+    area = onMemory(map, area);
     if (area.left >= area.right) return;
     for (int32_t wy = area.top; wy < area.bottom; ++wy)
         row(wy, area.left, area.right, map.origin + area.left * map.perX + wy * map.perY, map.perX);
+}
+
+// The common case of a screen in the frame's orientation with aligned memory: rows of consecutive 16-bit
+// places, walked with pointers.
+void copyUnturned(const DeviceMap& map, uint8_t* memory, const uint32_t* frame, int32_t frameWidth,
+                  const Rect& window, Rect area) {
+    area = onMemory(map, area);
+    if (area.left >= area.right || area.top >= area.bottom) return;
+    const uint32_t* source = frame + static_cast<int64_t>(area.top - window.top) * frameWidth + (area.left - window.left);
+    auto* target = reinterpret_cast<uint16_t*>(memory + map.origin + area.left * map.perX + area.top * map.perY);
+    const int64_t targetStride = map.perY / 2;
+    const int32_t count = area.right - area.left;
+    for (int32_t wy = area.top; wy < area.bottom; ++wy, source += frameWidth, target += targetStride)
+        convertRow(source, target, count);
 }
 
 int32_t orientationOf(int32_t degrees) {
@@ -140,6 +160,10 @@ void copyToRawFrameBuffer(const RawFrameBufferInfo& info, int32_t orientation, c
     const DeviceMap map = deviceMap(info, orientation, isTurned(info, orientation, frameWidth));
     const bool aligned = alignedMemory(info);
     const Rect area{window.left + columnStart, window.top + rowStart, window.left + columnEnd, window.top + rowEnd};
+    if (aligned && map.perX == 2) {
+        copyUnturned(map, info.frame, frame, frameWidth, window, area);
+        return;
+    }
     forEachRowOnMemory(map, area, [&](int32_t wy, int32_t wx0, int32_t wx1, int64_t offset, int64_t step) {
         const uint32_t* source = frame + static_cast<int64_t>(wy - window.top) * frameWidth + (wx0 - window.left);
         const int32_t count = wx1 - wx0;
@@ -150,9 +174,7 @@ void copyToRawFrameBuffer(const RawFrameBufferInfo& info, int32_t orientation, c
             }
             return;
         }
-        uint16_t* target = reinterpret_cast<uint16_t*>(info.frame + offset);
-        if (step == 2) convertRow(source, target, count);
-        else convertRow(source, target, count, step / 2);
+        convertRow(source, reinterpret_cast<uint16_t*>(info.frame + offset), count, step / 2);
     });
 }
 

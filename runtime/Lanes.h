@@ -8,8 +8,6 @@
 namespace korvane {
 
 using Pixels4 = uint32_t __attribute__((vector_size(16)));
-using Halves4 = uint16_t __attribute__((vector_size(8)));
-using Halves8 = uint16_t __attribute__((vector_size(16)));
 
 inline Pixels4 loadPixels4(const uint32_t* from) {
     Pixels4 lanes;
@@ -19,17 +17,24 @@ inline Pixels4 loadPixels4(const uint32_t* from) {
 
 inline void storePixels4(uint32_t* to, Pixels4 lanes) { std::memcpy(to, &lanes, sizeof(lanes)); }
 
-// The low halves of eight pixels, in order: a's four, then b's.
+// Lanes below 2^16 folded pairwise: lane 0 of each pair then holds both as 16-bit halves, low lane first.
+inline Pixels4 foldPairs(Pixels4 lanes) {
+    using Pairs2 = uint64_t __attribute__((vector_size(16)));
+    const Pairs2 pairs = std::bit_cast<Pairs2>(lanes);
+    return std::bit_cast<Pixels4>(pairs | (pairs >> 16));
+}
+
+// The low halves of eight lanes below 2^16, in order: a's four, then b's.
 inline void storeLowHalves8(uint16_t* to, Pixels4 a, Pixels4 b) {
-    const Halves8 halves =
-        __builtin_shufflevector(std::bit_cast<Halves8>(a), std::bit_cast<Halves8>(b), 0, 2, 4, 6, 8, 10, 12, 14);
+    const Pixels4 halves = __builtin_shufflevector(foldPairs(a), foldPairs(b), 0, 2, 4, 6);
     std::memcpy(to, &halves, sizeof(halves));
 }
 
-// The low halves of four pixels, in order.
+// The low halves of four lanes below 2^16, in order.
 inline void storeLowHalves4(uint16_t* to, Pixels4 a) {
-    const Halves8 both = std::bit_cast<Halves8>(a);
-    const Halves4 halves = __builtin_shufflevector(both, both, 0, 2, 4, 6);
+    using Words2 = uint32_t __attribute__((vector_size(8)));
+    const Pixels4 folded = foldPairs(a);
+    const Words2 halves = __builtin_shufflevector(folded, folded, 0, 2);
     std::memcpy(to, &halves, sizeof(halves));
 }
 
