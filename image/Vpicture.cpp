@@ -11,15 +11,18 @@ uint32_t channel(uint32_t colour, int shift) { return (colour >> shift) & 0xFF; 
 
 uint32_t saturate(uint32_t v) { return v > 255 ? 255 : v; }
 
-// A picture pixel at level < 15 over d: its premultiplied colour plus d's share (16 - level) / 16.
+// Each 9-bit sum held in a lane of its own, cut to 255 where it passed: bit 8 of a lane says it did.
+uint32_t saturateRedBlue(uint32_t sums) { return (sums | (((sums >> 8) & 0x10001) * 0xFF)) & 0xFF00FF; }
+uint32_t saturateGreen(uint32_t sum) { return (sum | (((sum >> 16) & 1) * 0xFF00)) & 0xFF00; }
+
+// A picture pixel at level < 15 over d: its premultiplied colour plus d's share (16 - level) / 16, each
+// channel cut to 255. A share stays below 4096, so red and blue take one multiply in lanes 16 bits apart.
 uint32_t over(uint32_t s, uint32_t d, uint32_t level) {
     if (level == 15) return s & 0xFFFFFF;
     const uint32_t keep = 16 - level;
-    uint32_t result = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        result |= saturate(channel(s, shift) + (channel(d, shift) * keep >> 4)) << shift;
-    }
-    return result;
+    const uint32_t redBlue = (s & 0xFF00FF) + ((((d & 0xFF00FF) * keep) >> 4) & 0xFF00FF);
+    const uint32_t green = (s & 0xFF00) + ((((d & 0xFF00) * keep) >> 4) & 0xFF00);
+    return saturateRedBlue(redBlue) | saturateGreen(green);
 }
 
 // The whole drawing faded by alpha (< 1.0): the background keeps what the pixel's level and alpha leave.
