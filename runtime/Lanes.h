@@ -17,6 +17,21 @@ inline Pixels4 loadPixels4(const uint32_t* from) {
 
 inline void storePixels4(uint32_t* to, Pixels4 lanes) { std::memcpy(to, &lanes, sizeof(lanes)); }
 
+// A short row of pixels copied eight or four at a time: for the rows of a strip a library call costs more than the copy.
+inline void copyPixels(const uint32_t* from, uint32_t* to, int32_t count) {
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const Pixels4 first = loadPixels4(from + i), second = loadPixels4(from + i + 4);
+        storePixels4(to + i, first);
+        storePixels4(to + i + 4, second);
+    }
+    if (i + 4 <= count) {
+        storePixels4(to + i, loadPixels4(from + i));
+        i += 4;
+    }
+    for (; i < count; ++i) to[i] = from[i];
+}
+
 // Lanes below 2^16 folded pairwise: lane 0 of each pair then holds both as 16-bit halves, low lane first.
 inline Pixels4 foldPairs(Pixels4 lanes) {
     using Pairs2 = uint64_t __attribute__((vector_size(16)));
