@@ -1,7 +1,6 @@
 // Four 32-bit pixels handled at once with the compiler's vector types, for the plain pixel loops the
 // optimiser leaves scalar; every lane computes exactly what the scalar code would.
 #pragma once
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -32,11 +31,20 @@ inline void copyPixels(const uint32_t* from, uint32_t* to, int32_t count) {
     for (; i < count; ++i) to[i] = from[i];
 }
 
+// The same bits seen as lanes of another width (the web build's library has no std::bit_cast).
+template <class To, class From>
+inline To relane(From from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof(to));
+    return to;
+}
+
 // Lanes below 2^16 folded pairwise: lane 0 of each pair then holds both as 16-bit halves, low lane first.
 inline Pixels4 foldPairs(Pixels4 lanes) {
     using Pairs2 = uint64_t __attribute__((vector_size(16)));
-    const Pairs2 pairs = std::bit_cast<Pairs2>(lanes);
-    return std::bit_cast<Pixels4>(pairs | (pairs >> 16));
+    const Pairs2 pairs = relane<Pairs2>(lanes);
+    return relane<Pixels4>(pairs | (pairs >> 16));
 }
 
 // The low halves of eight lanes below 2^16, in order: a's four, then b's.
