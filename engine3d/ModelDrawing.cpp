@@ -1,6 +1,6 @@
-// Drawing one model node: its vertices are transformed and its faces handed to the rasterizer, last first.
-#include "engine3d/ModelRegistry.h"
-#include "engine3d/V3dView.h"
+// Drawing one model node: the faces of its projection that turn towards the camera go to the rasterizer,
+// last first.
+#include "engine3d/ProjectedModels.h"
 
 namespace korvane {
 
@@ -20,6 +20,67 @@ RasterTexture textureOf(const V3dMaterial* material) {
     return texture;
 }
 
+// The splitter's first test drops a face whose pixel bounds miss the clip rectangle; done here, before
+// the corners are gathered, it spares the faces of a node that lie in other strips or rectangles.
+bool missesClip(const VisibleFace& face, const RasterTarget& target) {
+    return face.right < target.clipLeft || face.left >= target.clipRight || face.bottom < target.clipTop ||
+           face.top >= target.clipBottom;
+}
+
+// Hands faces to the rasterizer, looking their material's texture up when it changes.
+class FaceDrawer {
+public:
+    FaceDrawer(const RasterTarget& target, const V3dModel* model, const ProjectedVertices& p)
+        : m_target(target), m_model(model), m_p(p) {}
+
+    void draw(const VisibleFace& face) {
+        if (face.material != m_materialIndex) {
+            const V3dMaterial* material = materialAt(face.material);
+            if (material == nullptr) return;
+            m_materialIndex = face.material;
+            m_texture = textureOf(material);
+        }
+        renderTriangle(m_target, m_texture, corner(face, 0), corner(face, 1), corner(face, 2));
+    }
+
+private:
+    RasterCorner corner(const VisibleFace& face, int32_t c) const {
+        const int32_t v = face.vertex[c];
+        return RasterCorner{m_p.x[v],  m_p.y[v],  m_p.z[v],  m_model->m_tu[v] << kFixedShift,
+                            m_model->m_tv[v] << kFixedShift, m_p.sx[v], m_p.sy[v], m_p.w[v],
+                            m_model->m_shade[face.corner[c]] << 8};
+    }
+
+    const RasterTarget& m_target;
+    const V3dModel* m_model;
+    const ProjectedVertices& m_p;
+    int32_t m_materialIndex = -1;
+    RasterTexture m_texture;
+};
+
+// Whether the clip rectangle holds the node's whole screen rectangle: then the node is most likely drawn
+// only once in the pass.
+bool holdsNode(const RasterTarget& target, const Vsprite* node) {
+    return target.clipLeft <= node->m_left && node->m_right <= target.clipRight && target.clipTop <= node->m_top &&
+           node->m_bottom <= target.clipBottom;
+}
+
+// A node drawn whole at its first drawing in a pass has its faces walked directly; a node drawn in parts
+// (across strips or rectangles) gets its face list, which spares each part the faces outside it.
+int32_t drawProjected(const RasterTarget& target, const Vsprite* node, const V3dModel* model,
+                      ProjectedModel& projected) {
+    FaceDrawer drawer(target, model, projected.vertices);
+    if (projected.draws++ == 0 && holdsNode(target, node)) {
+        return forEachFacingFace(model, projected.vertices, [&](const VisibleFace& face) { drawer.draw(face); });
+    }
+    if (!projected.listed) listVisibleFaces(model, projected);
+    for (int32_t k = 0; k < projected.faceCount; ++k) {
+        const VisibleFace& face = projected.faces[k];
+        if (!missesClip(face, target)) drawer.draw(face);
+    }
+    return projected.lastMaterial;
+}
+
 }  // namespace
 
 void V3dView::drawModel(Vsprite* node, int32_t l, int32_t t, int32_t r, int32_t b) {
@@ -29,38 +90,11 @@ void V3dView::drawModel(Vsprite* node, int32_t l, int32_t t, int32_t r, int32_t 
     m_clipTop = t;
     m_clipRight = r;
     m_clipBottom = b;
-    transformVertices(model, node->m_world, 0, model->m_vertexCount);
+    ProjectedModel& projected = projectModel(*this, node, model);
     const RasterTarget target = rasterTargetOf(*this);
     if (target.clipLeft >= target.clipRight || target.clipTop >= target.clipBottom) return;
-    const ProjectedVertices& p = projectedVertices();
-    const ShortArray* faces[3] = {&model->m_faceV0, &model->m_faceV1, &model->m_faceV2};
-    const V3dMaterial* current = nullptr;
-    int32_t currentIndex = -1;
-    V3dMaterial* material = nullptr;
-    RasterTexture texture;
-    for (int32_t i = model->faceCount() - 1; i >= 0; --i) {
-        // A model kept from an earlier file may index past the present material table.
-        const int32_t materialIndex = model->m_faceMaterial[i];
-        if (materialIndex != currentIndex) material = materialAt(materialIndex), currentIndex = materialIndex;
-        if (material == nullptr) continue;
-        if (material != current) {
-            current = material;
-            texture = textureOf(material);
-            m_material = material;
-        }
-        const int32_t raw[3] = {(*faces[0])[i], (*faces[1])[i], (*faces[2])[i]};
-        const int32_t v[3] = {model->resolve(raw[0]), model->resolve(raw[1]), model->resolve(raw[2])};
-        // A projected face turned away is dropped here, before its corners are gathered.
-        if (p.w[v[0]] != kNotProjected && p.w[v[1]] != kNotProjected && p.w[v[2]] != kNotProjected &&
-            screenCross(p.sx[v[0]], p.sy[v[0]], p.sx[v[1]], p.sy[v[1]], p.sx[v[2]], p.sy[v[2]]) >= 0)
-            continue;
-        const auto corner = [&](int k) {
-            return RasterCorner{p.x[v[k]],  p.y[v[k]],  p.z[v[k]], model->m_tu[v[k]] << kFixedShift,
-                                model->m_tv[v[k]] << kFixedShift,  p.sx[v[k]], p.sy[v[k]], p.w[v[k]],
-                                model->m_shade[raw[k]] << 8};
-        };
-        renderTriangle(target, texture, corner(0), corner(1), corner(2));
-    }
+    const int32_t lastMaterial = drawProjected(target, node, model, projected);
+    if (lastMaterial >= 0) m_material = materialAt(lastMaterial);
 }
 
 }  // namespace korvane

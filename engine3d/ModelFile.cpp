@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine3d/ModelRegistry.h"
+#include "engine3d/ProjectedModels.h"
 #include "engine3d/V3dView.h"
 #include "runtime/InputStream.h"
 
@@ -180,12 +181,14 @@ void loadModels(const char* name) {
     setReaderStream(nullptr);
     // Normals and the vertex arrays are made now, so that a model first seen in a battle (an enemy
     // appearing) costs no allocation in that frame.
-    int32_t largest = 0;
+    int32_t largest = 0, mostFaces = 0;
     for (V3dModel* model = firstModel(); model != nullptr; model = model->m_next) {
         computeNormals(model);
         largest = std::max(largest, model->m_vertexCount);
+        mostFaces = std::max(mostFaces, model->faceCount());
     }
     reserveProjectedVertices(largest);
+    reserveProjectedModels(largest, mostFaces);
 }
 
 }  // namespace korvane

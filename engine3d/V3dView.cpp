@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine3d/ModelRegistry.h"
+#include "engine3d/ProjectedModels.h"
 
 namespace korvane {
 
@@ -35,6 +36,7 @@ void V3dView::setHorizon(int32_t fraction) {
 void V3dView::dispose() {
     Viewport::dispose();
     releaseProjectedVertices();
+    releaseProjectedModels();
     m_depthLow.reset();
 }
 
@@ -70,6 +72,7 @@ void sortChildren(V3dView& view) {
 }  // namespace
 
 void V3dView::place(int32_t, int32_t, int32_t) {
+    startProjectionPass();
     buildCamera(*this);
     traverse(m_firstChild, m_world);
     if (m_dirtyCount != 0) sortChildren(*this);

@@ -220,6 +220,8 @@ void Battle::setUp() {
     registerBlip(m_convoyTruck, kTagTruck);
     m_game->m_physics->add(m_convoyTruck);
     m_hud->previewStatus(tank, m_game->m_enemiesLeft);
+    // Decoded now, so that no frame of the battle waits for them at the first shot.
+    m_game->m_pictures->preload(kFirstFirePicture, kLastFirePicture);
     layoutHud();
     m_idleTime = 0;
     m_leave = false;

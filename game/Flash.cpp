@@ -13,7 +13,6 @@ FreePool<Flash>& pool() {
     return *flashes;
 }
 
-constexpr int32_t kLastPicture = 29;
 constexpr int32_t kPictureTime = 2048;
 
 }  // namespace
@@ -29,7 +28,7 @@ bool Flash::tick(int32_t dt) {
     while (m_animTime >= 1) {
         const int32_t picture = m_picture;
         m_animTime -= kPictureTime;
-        if (picture == kLastPicture) {
+        if (picture == kLastFirePicture) {
             removeFromParent();
             freeFlash(this);
             return false;

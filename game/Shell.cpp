@@ -14,7 +14,6 @@ FreePool<Shell>& pool() {
     return *shells;
 }
 
-constexpr int32_t kLastPicture = 29;
 // The explosion picture after which a ground hit carves its crater.
 constexpr int32_t kCraterPicture = 20;
 // One explosion picture per 128 ms.
@@ -46,7 +45,7 @@ bool Shell::animate(int32_t dt) {
     while (m_animTime > 0) {
         const int32_t picture = m_picture;
         m_animTime -= kPictureTime;
-        if (picture == kLastPicture) {
+        if (picture == kLastFirePicture) {
             removeFromParent();
             freeShell(this);
             return false;

@@ -16,6 +16,10 @@ constexpr int32_t kShellRadius = 2730;
 // a blast close to the camera stays smooth; shells, tracers and flashes are drawn at the scale divided
 // by it, the same size on the screen.
 constexpr int32_t kFireDetail = 4;
+// The fire pictures: a shell, its flash and its tracers start at the first; explosions and flashes run to
+// the last.
+constexpr int32_t kFirstFirePicture = 17;
+constexpr int32_t kLastFirePicture = 29;
 
 class Shell : public Vphob {
 public:

@@ -206,8 +206,8 @@ void Tank::fire() {
     shell->setScale(512 / kFireDetail);
     shell->setVel(20 * mx, 20 * my, 20 * mz);
     shell->setPosition3(x, y, z);
-    shell->setPicture(m_pictures, 17);
-    flash->setPicture(m_pictures, 17);
+    shell->setPicture(m_pictures, kFirstFirePicture);
+    flash->setPicture(m_pictures, kFirstFirePicture);
     Vphysics* world = m_game->m_physics;
     if (world != nullptr) world->add(shell);
     // A recycled shell keeps the matrix it was given the first time.

@@ -2,6 +2,7 @@
 #include "game/Tracer.h"
 
 #include "game/FreePool.h"
+#include "game/Shell.h"
 
 namespace korvane {
 
@@ -13,7 +14,6 @@ FreePool<Tracer>& pool() {
     return *tracers;
 }
 
-constexpr int32_t kFirstPicture = 17;
 constexpr int32_t kStartAlpha = 28672;
 constexpr int32_t kLastAlpha = 4095;
 
@@ -25,7 +25,7 @@ void Tracer::start(int32_t x, int32_t y, int32_t z, Vilib* pictures, int32_t sca
     setAlpha(kStartAlpha);
     m_gravity = 0;
     setPosition3(x, y, z);
-    setPicture(pictures, kFirstPicture);
+    setPicture(pictures, kFirstFirePicture);
     setScale(scale);
 }
 

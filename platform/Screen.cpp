@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "runtime/Lanes.h"
+
 namespace korvane {
 
 namespace {
@@ -67,8 +69,20 @@ bool isTurned(const RawFrameBufferInfo& info, int32_t orientation, int32_t frame
     return info.width != frameWidth || orientation != kOrientation0;
 }
 
-// One row of pixels to 5-6-5, `stride` 16-bit places apart in the memory; four at a time, as the loop
-// costs about as much as the conversion.
+// One row of pixels to 5-6-5 in consecutive 16-bit places, eight or four at a time in vector lanes.
+inline void convertRow(const uint32_t* source, uint16_t* target, int32_t count) {
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        storeLowHalves8(target + i, rgb565Bits(loadPixels4(source + i)), rgb565Bits(loadPixels4(source + i + 4)));
+    if (i + 4 <= count) {
+        storeLowHalves4(target + i, rgb565Bits(loadPixels4(source + i)));
+        i += 4;
+    }
+    for (; i < count; ++i) target[i] = toRgb565(source[i]);
+}
+
+// One row of pixels to 5-6-5, `stride` 16-bit places apart in the memory (a turned screen); four at a time,
+// as the loop costs about as much as the conversion.
 inline void convertRow(const uint32_t* source, uint16_t* target, int32_t count, int64_t stride) {
     int32_t i = 0;
     int64_t at = 0;
@@ -81,17 +95,37 @@ inline void convertRow(const uint32_t* source, uint16_t* target, int32_t count, 
     for (; i < count; ++i, at += stride) target[at] = toRgb565(source[i]);
 }
 
-// Calls row(wy, wx0, wx1, offset of (wx0, wy), step between neighbours in bytes) for each window row of
-// `area` (window pixels) clipped to the memory.
-template <class Row>
-void forEachRowOnMemory(const DeviceMap& map, Rect area, Row&& row) {
+// The part of `area` (window pixels) that lands on the memory.
+Rect onMemory(const DeviceMap& map, Rect area) {
     area.left = std::max(area.left, map.onMemory.left);
     area.right = std::min(area.right, map.onMemory.right);
     area.top = std::max(area.top, map.onMemory.top);
     area.bottom = std::min(area.bottom, map.onMemory.bottom);
+    return area;
+}
+
+// Calls row(wy, wx0, wx1, offset of (wx0, wy), step between neighbours in bytes) for each window row of
+// `area` (window pixels) clipped to the memory.
+template <class Row>
+void forEachRowOnMemory(const DeviceMap& map, Rect area, Row&& row) {
+    area = onMemory(map, area);
     if (area.left >= area.right) return;
     for (int32_t wy = area.top; wy < area.bottom; ++wy)
         row(wy, area.left, area.right, map.origin + area.left * map.perX + wy * map.perY, map.perX);
+}
+
+// The common case of a screen in the frame's orientation with aligned memory: rows of consecutive 16-bit
+// places, walked with pointers.
+void copyUnturned(const DeviceMap& map, uint8_t* memory, const uint32_t* frame, int32_t frameWidth,
+                  const Rect& window, Rect area) {
+    area = onMemory(map, area);
+    if (area.left >= area.right || area.top >= area.bottom) return;
+    const uint32_t* source = frame + static_cast<int64_t>(area.top - window.top) * frameWidth + (area.left - window.left);
+    auto* target = reinterpret_cast<uint16_t*>(memory + map.origin + area.left * map.perX + area.top * map.perY);
+    const int64_t targetStride = map.perY / 2;
+    const int32_t count = area.right - area.left;
+    for (int32_t wy = area.top; wy < area.bottom; ++wy, source += frameWidth, target += targetStride)
+        convertRow(source, target, count);
 }
 
 int32_t orientationOf(int32_t degrees) {
@@ -126,6 +160,10 @@ void copyToRawFrameBuffer(const RawFrameBufferInfo& info, int32_t orientation, c
     const DeviceMap map = deviceMap(info, orientation, isTurned(info, orientation, frameWidth));
     const bool aligned = alignedMemory(info);
     const Rect area{window.left + columnStart, window.top + rowStart, window.left + columnEnd, window.top + rowEnd};
+    if (aligned && map.perX == 2) {
+        copyUnturned(map, info.frame, frame, frameWidth, window, area);
+        return;
+    }
     forEachRowOnMemory(map, area, [&](int32_t wy, int32_t wx0, int32_t wx1, int64_t offset, int64_t step) {
         const uint32_t* source = frame + static_cast<int64_t>(wy - window.top) * frameWidth + (wx0 - window.left);
         const int32_t count = wx1 - wx0;
@@ -136,9 +174,7 @@ void copyToRawFrameBuffer(const RawFrameBufferInfo& info, int32_t orientation, c
             }
             return;
         }
-        uint16_t* target = reinterpret_cast<uint16_t*>(info.frame + offset);
-        if (step == 2) convertRow(source, target, count, 1);
-        else convertRow(source, target, count, step / 2);
+        convertRow(source, reinterpret_cast<uint16_t*>(info.frame + offset), count, step / 2);
     });
 }
 

@@ -32,9 +32,11 @@ constexpr int32_t kOrientation270 = 4;
 
 // The top 5, 6 and 5 bits of red, green and blue; the depth byte never reaches the screen.
 // Each channel's top bits are shifted straight into place: ((p >> 19) & 0x1F) << 11 is (p >> 8) & 0xF800.
-inline uint16_t toRgb565(uint32_t p) {
-    return static_cast<uint16_t>(((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) | ((p >> 3) & 0x001F));
+template <class Pixel>
+inline Pixel rgb565Bits(Pixel p) {
+    return ((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) | ((p >> 3) & 0x001F);
 }
+inline uint16_t toRgb565(uint32_t p) { return static_cast<uint16_t>(rgb565Bits(p)); }
 uint32_t fromRgb565(uint16_t p);
 
 // Whether a reply (format, bits per pixel) describes a 5-6-5 buffer; format 33 counts as format 1.

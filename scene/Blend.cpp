@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "runtime/Lanes.h"
+
 namespace korvane {
 
 namespace {
@@ -14,11 +16,14 @@ void fillOpaque(uint32_t* pixels, int32_t stride, int32_t l, int32_t t, int32_t 
     for (int32_t y = t + 1; y < b; ++y) std::memcpy(pixels + static_cast<int64_t>(y) * stride + l, first, rowBytes);
 }
 
+// Four pixels at a time in vector lanes, the rest one by one.
 void fillHalf(uint32_t* pixels, int32_t stride, int32_t l, int32_t t, int32_t r, int32_t b, uint32_t colour) {
     const uint32_t half = (colour >> 1) & 0x7F7F7F;
     for (int32_t y = t; y < b; ++y) {
         uint32_t* row = pixels + static_cast<int64_t>(y) * stride;
-        for (int32_t x = l; x < r; ++x) row[x] = half + ((row[x] >> 1) & 0x7F7F7F);
+        int32_t x = l;
+        for (; x + 4 <= r; x += 4) storePixels4(row + x, half + ((loadPixels4(row + x) >> 1) & 0x7F7F7F));
+        for (; x < r; ++x) row[x] = half + ((row[x] >> 1) & 0x7F7F7F);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "runtime/Lanes.h"
 #include "scene/DirtyRects.h"
 
 namespace korvane {
@@ -75,11 +76,9 @@ void Viewport::draw(uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, i
     r = std::min({r, stride, m_left + m_width});
     b = std::min({b, rows, m_top + bufferRows(*this)});
     if (pixels == nullptr || l >= r || t >= b) return;
-    const uint32_t* source = frameOf(*this);
-    for (int32_t y = t; y < b; ++y) {
-        const uint32_t* from = source + static_cast<int64_t>(y - m_top) * m_width + (l - m_left);
-        std::copy(from, from + (r - l), pixels + static_cast<int64_t>(y) * stride + l);
-    }
+    const uint32_t* from = frameOf(*this) + static_cast<int64_t>(t - m_top) * m_width + (l - m_left);
+    uint32_t* to = pixels + static_cast<int64_t>(t) * stride + l;
+    for (int32_t y = t; y < b; ++y, from += m_width, to += stride) copyPixels(from, to, r - l);
 }
 
 void Viewport::invalidateRect(int32_t l, int32_t t, int32_t r, int32_t b) {

@@ -1,4 +1,5 @@
-// The 4x4 fixed-point transform: products, rotations from the sine table, point operations.
+// The 4x4 fixed-point transform: products, rotations from the sine table, point operations. Rotations and
+// translations touch only the columns they change, with the same wrapped sums as the full product.
 #include "scene/Vmat.h"
 
 #include <cstring>
@@ -16,6 +17,23 @@ constexpr int32_t kIdentity[16] = {kFixedOne, 0, 0, 0, 0, kFixedOne, 0, 0, 0, 0,
 int32_t pointSum(int32_t x, int32_t y, int32_t z, int32_t a, int32_t b, int32_t c, int32_t offset) {
     return static_cast<int32_t>(static_cast<uint32_t>(mulFixed(x, a)) + static_cast<uint32_t>(mulFixed(y, b)) +
                                 static_cast<uint32_t>(mulFixed(z, c)) + static_cast<uint32_t>(offset));
+}
+
+// An element of a product whose right-hand column holds at most the two entries a (in row i) and b (in row
+// j): the full product's wrapped 64-bit sum, as every other term is zero.
+int32_t twoTerms(int32_t x, int32_t a, int32_t y, int32_t b) {
+    const uint64_t sum = static_cast<uint64_t>(int64_t{x} * a) + static_cast<uint64_t>(int64_t{y} * b);
+    return static_cast<int32_t>(static_cast<int64_t>(sum) >> kFixedShift);
+}
+
+// The product with a rotation in the plane of axes i and j, given by its entries at (i, i), (j, i), (i, j)
+// and (j, j): only columns i and j change, the others are multiplied by one.
+void rotateColumns(int32_t e[16], int i, int j, int32_t ii, int32_t ji, int32_t ij, int32_t jj) {
+    for (int r = 0; r < 4; ++r) {
+        const int32_t a = e[4 * r + i], b = e[4 * r + j];
+        e[4 * r + i] = twoTerms(a, ii, b, ji);
+        e[4 * r + j] = twoTerms(a, ij, b, jj);
+    }
 }
 
 }  // namespace
@@ -76,22 +94,19 @@ void Vmat::unrotateVec(Vector* out, const Vector* in) {
 void Vmat::rotateX(int32_t angle) {
     if (angle == 0) return;
     const int32_t s = sinFixed(angle), c = cosFixed(angle);
-    const int32_t m[16] = {kFixedOne, 0, 0, 0, 0, c, -s, 0, 0, s, c, 0, 0, 0, 0, kFixedOne};
-    multiply(m);
+    rotateColumns(m_e, 1, 2, c, s, -s, c);
 }
 
 void Vmat::rotateY(int32_t angle) {
     if (angle == 0) return;
     const int32_t s = sinFixed(angle), c = cosFixed(angle);
-    const int32_t m[16] = {c, 0, s, 0, 0, kFixedOne, 0, 0, -s, 0, c, 0, 0, 0, 0, kFixedOne};
-    multiply(m);
+    rotateColumns(m_e, 0, 2, c, -s, s, c);
 }
 
 void Vmat::rotateZ(int32_t angle) {
     if (angle == 0) return;
     const int32_t s = sinFixed(angle), c = cosFixed(angle);
-    const int32_t m[16] = {c, -s, 0, 0, s, c, 0, 0, 0, 0, kFixedOne, 0, 0, 0, 0, kFixedOne};
-    multiply(m);
+    rotateColumns(m_e, 0, 1, c, s, -s, c);
 }
 
 void Vmat::scale(int32_t factor) {
@@ -110,8 +125,11 @@ void Vmat::setRotationFrom(const Vmat* other) {
 
 void Vmat::translate(int32_t x, int32_t y, int32_t z) {
     if (x == 0 && y == 0 && z == 0) return;
-    const int32_t m[16] = {kFixedOne, 0, 0, 0, 0, kFixedOne, 0, 0, 0, 0, kFixedOne, 0, x, y, z, kFixedOne};
-    multiply(m);
+    // Column c gains the last column times the offset; the last column is multiplied by one.
+    const int32_t offset[3] = {x, y, z};
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 3; ++c) m_e[4 * r + c] = twoTerms(m_e[4 * r + c], kFixedOne, m_e[4 * r + 3], offset[c]);
+    }
 }
 
 void Vmat::transformPoint(Vector* out, const Vector* in) {

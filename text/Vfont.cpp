@@ -14,6 +14,8 @@ constexpr int32_t kMaxCode = 255;
 constexpr int32_t kMaxMetric = 255;
 constexpr int32_t kMaxGlyphBytes = 65536;
 constexpr int32_t kMaxGlyphData = 1 << 20;
+// Glyphs taller than a line can be, or beyond this much coverage in all, are drawn from their runs.
+constexpr int32_t kMaxCoverage = 1 << 20;
 
 bool inRange(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
 
@@ -29,6 +31,9 @@ void clearFont(Vfont& font) {
     font.m_glyphData.reset();
     font.m_glyphStart.reset();
     font.m_glyphWidth.reset();
+    font.m_coverage.reset();
+    font.m_coverageStart.reset();
+    font.m_glyphRows.reset();
     font.m_spare = 0;
     font.m_lineHeight = 0;
     font.m_firstChar = 0;
@@ -79,16 +84,58 @@ bool readFontFile(Vfont& font) {
     return readFully(font.m_file, font.m_glyphData, 0, dataLength);
 }
 
+// The runs of a glyph: each data byte is n (1..16, 0 standing for 16) pixels of one coverage.
+template <class Run>
+void forEachRun(const Vfont& font, int32_t index, Run&& run) {
+    const int32_t end = std::min(font.m_glyphStart[index + 1], font.m_glyphData.length());
+    for (int32_t i = font.m_glyphStart[index]; i < end; ++i) {
+        const uint8_t byte = font.m_glyphData[i];
+        run((byte >> 4) != 0 ? byte >> 4 : 16, byte & 15);
+    }
+}
+
+// Rows of coverage the glyph's runs fill, the last one padded with empty pixels.
+int32_t glyphRows(const Vfont& font, int32_t index) {
+    const int32_t width = font.m_glyphWidth[index];
+    if (width <= 0) return 0;
+    int64_t pixels = 0;
+    forEachRun(font, index, [&pixels](int32_t n, int32_t) { pixels += n; });
+    return static_cast<int32_t>(std::min<int64_t>((pixels + width - 1) / width, kMaxMetric + 1));
+}
+
+// Unpacks every glyph that fits into rows of coverage bytes; the rest are drawn from their runs.
+void unpackGlyphs(Vfont& font) {
+    const int32_t count = font.m_glyphWidth.length();
+    font.m_coverageStart = allocInt(count);
+    font.m_glyphRows = allocShort(count);
+    int32_t total = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t rows = glyphRows(font, i);
+        const int32_t size = rows * font.m_glyphWidth[i];
+        const bool fits = rows <= kMaxMetric && size <= kMaxCoverage - total;
+        font.m_coverageStart[i] = fits ? total : -1;
+        font.m_glyphRows[i] = static_cast<int16_t>(fits ? rows : 0);
+        if (fits) total += size;
+    }
+    font.m_coverage = allocByte(total);
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t at = font.m_coverageStart[i];
+        if (at < 0) continue;
+        forEachRun(font, i, [&](int32_t n, int32_t c) {
+            for (int32_t k = 0; k < n; ++k) font.m_coverage[at++] = static_cast<uint8_t>(c);
+        });
+    }
+}
+
+// Each channel moves k sixteenths of the way to the colour, rounded down: dc + (k (cc - dc) >> 4), which is
+// ((16 - k) dc + k cc) >> 4. That sum stays below 4096, so red and blue share one word without spilling.
 uint32_t blendLevel(uint32_t d, uint32_t colour, int32_t k) {
     if (k >= 15) return colour;
     if (k == 7) return ((colour >> 1) & 0x7F7F7F) + ((d >> 1) & 0x7F7F7F);
-    uint32_t out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const int32_t dc = static_cast<int32_t>((d >> shift) & 0xFF);
-        const int32_t cc = static_cast<int32_t>((colour >> shift) & 0xFF);
-        out |= static_cast<uint32_t>(dc + ((k * (cc - dc)) >> 4)) << shift;
-    }
-    return out;
+    const uint32_t keep = static_cast<uint32_t>(16 - k), take = static_cast<uint32_t>(k);
+    const uint32_t redBlue = (((d & 0xFF00FF) * keep + (colour & 0xFF00FF) * take) >> 4) & 0xFF00FF;
+    const uint32_t green = (((d & 0xFF00) * keep + (colour & 0xFF00) * take) >> 4) & 0xFF00;
+    return redBlue | green;
 }
 
 // The soft drop shadow under a fully opaque glyph pixel of coverage c.
@@ -117,6 +164,27 @@ struct GlyphPen {
             if (col == width) {
                 col = 0;
                 ++py;
+            }
+        }
+    }
+
+    // The unpacked glyph's rows and columns inside the clip, pixel by pixel in the order its runs paint them;
+    // `levels` gives each coverage's level.
+    void paintCoverage(const uint8_t* coverage, int32_t rows, const int32_t levels[16]) {
+        const int32_t firstRow = std::max(0, t - py), endRow = std::min(rows, b - py);
+        const int32_t firstColumn = std::max(0, l - gx), endColumn = std::min(width, r - gx);
+        for (int32_t gy = firstRow; gy < endRow; ++gy) {
+            const int32_t y = py + gy;
+            uint32_t* row = pixels + static_cast<ptrdiff_t>(y) * stride;
+            const bool shadowRow = shadow && y < b - 1;
+            const uint8_t* line = coverage + gy * width;
+            for (int32_t column = firstColumn; column < endColumn; ++column) {
+                const int32_t c = line[column];
+                const int32_t k = levels[c];
+                if (k == 0) continue;
+                const int32_t px = gx + column;
+                row[px] = blendLevel(row[px], colour, k);
+                if (shadowRow && px < r - 1) row[stride + px + 1] = shade(row[stride + px + 1], c);
             }
         }
     }
@@ -150,12 +218,20 @@ void Vfont::drawChar(int32_t code, uint32_t* pixels, int32_t stride, int32_t row
     GlyphPen pen{pixels, stride, std::max(l, 0), std::max(t, 0), std::min(r, stride), std::min(b, rows),
                  x >> kFixedShift, m_glyphWidth[index], 0, y >> kFixedShift, colour, alpha == kFixedOne};
     if (pen.l >= pen.r || pen.t >= pen.b) return;
+    int32_t levels[16];
+    for (int32_t c = 0; c < 16; ++c) {
+        const int64_t u = static_cast<int64_t>(alpha) * c;
+        levels[c] = u < kFixedOne ? 0 : static_cast<int32_t>(std::min<int64_t>(u >> kFixedShift, 15));
+    }
+    if (index < m_coverageStart.length() && m_coverageStart[index] >= 0) {
+        pen.paintCoverage(m_coverage.data() + m_coverageStart[index], m_glyphRows[index], levels);
+        return;
+    }
     const uint8_t* data = m_glyphData.data();
     for (int32_t i = start; i < end && pen.py < pen.b; ++i) {
         const int32_t n = (data[i] >> 4) != 0 ? data[i] >> 4 : 16;
         const int32_t c = data[i] & 15;
-        const int64_t u = static_cast<int64_t>(alpha) * c;
-        pen.run(n, c, u < kFixedOne ? 0 : static_cast<int32_t>(std::min<int64_t>(u >> kFixedShift, 15)));
+        pen.run(n, c, levels[c]);
     }
 }
 
@@ -170,6 +246,7 @@ bool Vfont::loadFont(const String* name) {
     }
     m_oneByte = allocByte(1);
     const bool loaded = readFontFile(*this);
+    if (loaded) unpackGlyphs(*this);
     m_file->close();
     m_file = nullptr;
     m_oneByte.reset();

@@ -35,6 +35,11 @@ public:
     int32_t m_tabStop = 0;
     ShortArray m_glyphWidth;
     ByteArray m_oneByte;  // scratch of readByte, held only while a file is open
+    // The glyphs unpacked at loading, one coverage byte a pixel row by row, so that drawing touches only the
+    // pixels inside the clip: the start of each glyph's coverage (-1: drawn from its runs) and its rows.
+    ByteArray m_coverage;
+    IntArray m_coverageStart;
+    ShortArray m_glyphRows;
 };
 
 }  // namespace korvane

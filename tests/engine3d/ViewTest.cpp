@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "engine3d/ModelRegistry.h"
 #include "engine3d/V3dView.h"
@@ -45,6 +46,31 @@ protected:
             m->m_faceV0[f] = faces[f][0];
             m->m_faceV1[f] = faces[f][1];
             m->m_faceV2[f] = faces[f][2];
+        }
+        m->m_scale = 128 << 15;
+        return m;
+    }
+
+    // A square of side 2 units facing +z, cut into 8 x 8 cells of two triangles each.
+    static Ref<V3dModel> grid() {
+        constexpr int32_t kCells = 8, kSide = kCells + 1;
+        Ref<V3dModel> m = make<V3dModel>();
+        m->allocVertices(kSide * kSide + 8);
+        for (int32_t i = 0; i < kSide * kSide; ++i) {
+            m->m_vx[i] = static_cast<int16_t>((i % kSide) * 128 - 512);
+            m->m_vy[i] = static_cast<int16_t>((i / kSide) * 128 - 512);
+        }
+        m->computeBox();
+        m->allocFaces(2 * kCells * kCells);
+        for (int32_t cell = 0; cell < kCells * kCells; ++cell) {
+            const int32_t bottomLeft = cell / kCells * kSide + cell % kCells;
+            const int32_t bottomRight = bottomLeft + 1, topLeft = bottomLeft + kSide, topRight = topLeft + 1;
+            const int32_t faces[2][3] = {{topLeft, topRight, bottomLeft}, {topRight, bottomRight, bottomLeft}};
+            for (int32_t f = 0; f < 2; ++f) {
+                m->m_faceV0[2 * cell + f] = static_cast<int16_t>(faces[f][0]);
+                m->m_faceV1[2 * cell + f] = static_cast<int16_t>(faces[f][1]);
+                m->m_faceV2[2 * cell + f] = static_cast<int16_t>(faces[f][2]);
+            }
         }
         m->m_scale = 128 << 15;
         return m;
@@ -150,6 +176,38 @@ TEST_F(ViewTest, ModelIsDrawnLitWithItsDepth) {
     EXPECT_EQ(centre & 0xFFFFFF, 0x402010u);
     EXPECT_EQ(centre >> 24, static_cast<uint32_t>((9 * kUnit) >> 15));
     EXPECT_EQ(static_cast<uint32_t>(m_view->m_pixels[0]) & 0xFFFFFF, 0u);
+}
+
+// A pass drawn whole or in columns `strip` wide over a black background, from cleared depths.
+std::vector<int32_t> drawPass(V3dView& view, int32_t strip) {
+    view.place(0, 0, 0x8000);
+    for (int32_t i = 0; i < view.m_depthLow.length(); ++i) view.m_depthLow[i] = 0;
+    auto* pixels = reinterpret_cast<uint32_t*>(view.m_pixels.data());
+    for (int32_t l = 0; l < view.m_width; l += strip) view.Vsprite::draw(pixels, 240, 320, l, 0, l + strip, 320);
+    return {view.m_pixels.data(), view.m_pixels.data() + view.m_pixels.length()};
+}
+
+TEST_F(ViewTest, AModelDrawnInStripsMatchesItDrawnWhole) {
+    const std::vector<uint8_t> file = {1, 0, 4, 'p', 'a', 'i', 'n', 0, 0, 0x00, 0x80, 0x40, 0x20, 0, 0};
+    m_host.m_directory = test::makeTempDirectory();
+    test::writeFile(m_host.m_directory + "p3d.bin", file);
+    loadModels("p3d");
+    Ref<Vsprite> background = make<Vsprite>();
+    background->setFill(0xFF000000);
+    background->setSize(240, 320);
+    background->setDepth(0x7FFFFFFF);
+    m_view->add(background);
+    Ref<Vsprite> node = nodeAt(-10 * kUnit);
+    node->m_model = grid();
+    node->m_angleY = 0x1000;
+    const std::vector<int32_t> whole = drawPass(*m_view, 240);
+    EXPECT_EQ(drawPass(*m_view, 20), whole);
+    EXPECT_EQ(drawPass(*m_view, 7), whole);
+    // A node moved between passes is projected afresh, however it is cut.
+    node->setPosition3(2 * kUnit, kUnit, -8 * kUnit);
+    const std::vector<int32_t> strips = drawPass(*m_view, 20);
+    EXPECT_NE(strips, whole);
+    EXPECT_EQ(drawPass(*m_view, 240), strips);
 }
 
 TEST_F(ViewTest, ViewerShowsTheModelUntilKeySix) {

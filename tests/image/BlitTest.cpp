@@ -1,6 +1,7 @@
 // Drawing pictures into a frame: plain copy, blending by level and alpha, scaling, run skipping, depth test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "image/Vpicture.h"
@@ -71,6 +72,32 @@ TEST(BlitTest, BlendingSaturatesInsteadOfCarryingIntoTheNextChannel) {
     Frame frame(1, 1, 0xFFFFFFFFu);
     frame.draw(*p, 0, 0, kOne, 0, kOne);
     EXPECT_EQ(frame.at(0, 0), 0x00FFFFFFu);
+}
+
+// Every level over every kind of channel: each channel adds its own share and stops at 255, whatever its
+// neighbours do.
+TEST(BlitTest, EachChannelBlendsAndSaturatesOnItsOwn) {
+    const uint32_t values[] = {0x00, 0x01, 0x7F, 0x80, 0xEF, 0xF0, 0xFF};
+    const auto expected = [](uint32_t s, uint32_t d, uint32_t level) {
+        uint32_t out = 0;
+        for (int shift : {0, 8, 16}) {
+            const uint32_t sum = ((s >> shift) & 0xFF) + (((d >> shift) & 0xFF) * (16 - level) >> 4);
+            out |= std::min(sum, 255u) << shift;
+        }
+        return out;
+    };
+    for (uint32_t level = 1; level < 15; ++level) {
+        for (uint32_t a : values) {
+            for (uint32_t b : values) {
+                const uint32_t colour = a << 16 | b << 8 | (a ^ b);
+                const uint32_t background = b << 16 | (0xFF - a) << 8 | a;
+                Ref<Vpicture> p = picture(1, 1, {level << 28 | colour}, false);
+                Frame frame(1, 1, 0xFF000000u | background);
+                frame.draw(*p, 0, 0, kOne, 0, kOne);
+                EXPECT_EQ(frame.at(0, 0), expected(colour, background, level)) << level << " " << a << " " << b;
+            }
+        }
+    }
 }
 
 TEST(BlitTest, FadedDrawingMixesByAlphaAndWritesDepthZero) {

@@ -34,6 +34,19 @@ TEST(FillRectTest, EachAlphaModeGivesItsExactPixel) {
     }
 }
 
+// A wide fill gives each pixel what a fill of that pixel alone gives, whatever the alpha mode, and leaves the
+// pixels beside it alone.
+TEST(FillRectTest, WideFillsGiveEachPixelItsOwnBlend) {
+    Ref<Vsprite> node = make<Vsprite>();
+    for (int32_t alpha : {255, 128, 77}) {
+        std::vector<uint32_t> wide(13), alone(13);
+        for (uint32_t i = 0; i < wide.size(); ++i) wide[i] = alone[i] = 0x01000000u * i + 0x00131F0Bu * (i * i);
+        node->fillRect(wide.data(), 13, 1, 1, 0, 12, 1, 0xC0A05030, alpha);
+        for (int32_t x = 1; x < 12; ++x) node->fillRect(alone.data(), 13, 1, x, 0, x + 1, 1, 0xC0A05030, alpha);
+        EXPECT_EQ(wide, alone) << "alpha " << alpha;
+    }
+}
+
 TEST(FillRectTest, HLineFillsOneRowAndFillsStayInsideTheBuffer) {
     Ref<Vsprite> node = make<Vsprite>();
     std::vector<uint32_t> pixels(5 * 4, 0);

@@ -119,5 +119,37 @@ TEST(VmatTest, ExtremeSumsWrapInsteadOfOverflowing) {
     EXPECT_EQ(transformed(shifted, 1, 0, 0).m_x, INT32_MIN);
 }
 
+// Rotations and translations touch only the columns they change: they must give exactly what the full
+// product with their matrix gives, extreme elements and wrapped sums included.
+TEST(VmatTest, RotationsAndTranslationsMatchTheFullProduct) {
+    int32_t start[16];
+    for (int i = 0; i < 16; ++i) start[i] = static_cast<int32_t>(0x9E3779B9u * static_cast<uint32_t>(i + 1));
+    start[3] = INT32_MIN;
+    start[7] = INT32_MAX;
+    const int32_t angle = 0x1234, s = sinFixed(angle), c = cosFixed(angle);
+    const int32_t x = 0x7FFF1234, y = -5, z = INT32_MIN;
+    const int32_t one = kFixedOne;
+    struct Case {
+        const char* what;
+        void (*apply)(Vmat&);
+        int32_t matrix[16];
+    };
+    const Case cases[] = {
+        {"x", [](Vmat& m) { m.rotateX(0x1234); }, {one, 0, 0, 0, 0, c, -s, 0, 0, s, c, 0, 0, 0, 0, one}},
+        {"y", [](Vmat& m) { m.rotateY(0x1234); }, {c, 0, s, 0, 0, one, 0, 0, -s, 0, c, 0, 0, 0, 0, one}},
+        {"z", [](Vmat& m) { m.rotateZ(0x1234); }, {c, -s, 0, 0, s, c, 0, 0, 0, 0, one, 0, 0, 0, 0, one}},
+        {"translate", [](Vmat& m) { m.translate(0x7FFF1234, -5, INT32_MIN); },
+         {one, 0, 0, 0, 0, one, 0, 0, 0, 0, one, 0, x, y, z, one}},
+    };
+    for (const Case& k : cases) {
+        Vmat quick, full;
+        quick.setElements(start);
+        full.setElements(start);
+        k.apply(quick);
+        full.multiply(k.matrix);
+        EXPECT_TRUE(std::equal(quick.m_e, quick.m_e + 16, full.m_e)) << k.what;
+    }
+}
+
 }  // namespace
 }  // namespace korvane

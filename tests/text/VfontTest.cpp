@@ -121,6 +121,29 @@ TEST_F(VfontTest, ClippingKeepsWritesInsideTheRectangleAndTheBuffer) {
     EXPECT_EQ(at(7, 7), kInk);
 }
 
+// Glyphs are unpacked at loading; drawn from their runs instead (as a glyph too tall to unpack is), every
+// pixel, blend and shadow comes out the same, whatever the position, clip and opacity.
+TEST_F(VfontTest, UnpackedGlyphsDrawAsTheirRunsDo) {
+    const auto drawAll = [this] {
+        m_pixels.assign(kSize * kSize, kBackground);
+        int32_t n = 0;
+        for (int32_t code : {'A', 'B', 'C'}) {
+            for (int32_t alpha : {0x8000, 0x6000, 0x2800}) {
+                for (int32_t x = -3; x <= 6; x += 3) {
+                    ++n;
+                    draw(code, x, n % 7 - 2, alpha, n % 3, n % 4, kSize - n % 5, kSize - n % 2);
+                }
+            }
+        }
+        return m_pixels;
+    };
+    ASSERT_GE(m_font->m_coverageStart['C' - 'A'], 0);
+    const std::vector<uint32_t> unpacked = drawAll();
+    for (int32_t i = 0; i < m_font->m_coverageStart.length(); ++i) m_font->m_coverageStart[i] = -1;
+    EXPECT_EQ(drawAll(), unpacked);
+    EXPECT_NE(unpacked, std::vector<uint32_t>(kSize * kSize, kBackground));
+}
+
 struct MalformedCase {
     const char* what;
     std::vector<uint8_t> bytes;

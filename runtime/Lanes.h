@@ -1,0 +1,64 @@
+// Four 32-bit pixels handled at once with the compiler's vector types, for the plain pixel loops the
+// optimiser leaves scalar; every lane computes exactly what the scalar code would.
+#pragma once
+#include <cstdint>
+#include <cstring>
+
+namespace korvane {
+
+using Pixels4 = uint32_t __attribute__((vector_size(16)));
+
+inline Pixels4 loadPixels4(const uint32_t* from) {
+    Pixels4 lanes;
+    std::memcpy(&lanes, from, sizeof(lanes));
+    return lanes;
+}
+
+inline void storePixels4(uint32_t* to, Pixels4 lanes) { std::memcpy(to, &lanes, sizeof(lanes)); }
+
+// A short row of pixels copied eight or four at a time: for the rows of a strip a library call costs more than the copy.
+inline void copyPixels(const uint32_t* from, uint32_t* to, int32_t count) {
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const Pixels4 first = loadPixels4(from + i), second = loadPixels4(from + i + 4);
+        storePixels4(to + i, first);
+        storePixels4(to + i + 4, second);
+    }
+    if (i + 4 <= count) {
+        storePixels4(to + i, loadPixels4(from + i));
+        i += 4;
+    }
+    for (; i < count; ++i) to[i] = from[i];
+}
+
+// The same bits seen as lanes of another width (the web build's library has no std::bit_cast).
+template <class To, class From>
+inline To relane(From from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof(to));
+    return to;
+}
+
+// Lanes below 2^16 folded pairwise: lane 0 of each pair then holds both as 16-bit halves, low lane first.
+inline Pixels4 foldPairs(Pixels4 lanes) {
+    using Pairs2 = uint64_t __attribute__((vector_size(16)));
+    const Pairs2 pairs = relane<Pairs2>(lanes);
+    return relane<Pixels4>(pairs | (pairs >> 16));
+}
+
+// The low halves of eight lanes below 2^16, in order: a's four, then b's.
+inline void storeLowHalves8(uint16_t* to, Pixels4 a, Pixels4 b) {
+    const Pixels4 halves = __builtin_shufflevector(foldPairs(a), foldPairs(b), 0, 2, 4, 6);
+    std::memcpy(to, &halves, sizeof(halves));
+}
+
+// The low halves of four lanes below 2^16, in order.
+inline void storeLowHalves4(uint16_t* to, Pixels4 a) {
+    using Words2 = uint32_t __attribute__((vector_size(8)));
+    const Pixels4 folded = foldPairs(a);
+    const Words2 halves = __builtin_shufflevector(folded, folded, 0, 2);
+    std::memcpy(to, &halves, sizeof(halves));
+}
+
+}  // namespace korvane
