@@ -107,7 +107,9 @@ void BM_BattleFrameRecentred(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BattleFrameTurning)->Args({240, 320})->Args({480, 640})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BattleFrameRecentred)->Args({240, 320})->Args({480, 640})->Unit(benchmark::kMillisecond);
+// A fixed number of frames from a fresh battle: the battle changes from frame to frame, so the cost per
+// frame depends on which frames ran, and so measured the same frames run every time.
+BENCHMARK(BM_BattleFrameRecentred)->Args({240, 320})->Args({480, 640})->Iterations(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace korvane

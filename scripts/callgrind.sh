@@ -53,7 +53,7 @@ for size in 240x320 480x640; do
         "$build/korvane" --headless --size "$size" --script "$root/bench/drive/up_left.script" --run-ms 10000 \
         --save-dir "$work"
     report "battle frame, camera moving, $size (bench Recentred)" "$frame" 1 "$moving" \
-        "$bench/bench_battle_bench" --benchmark_filter="BM_BattleFrameRecentred/$w/$h\$" --benchmark_min_time=2
+        "$bench/bench_battle_bench" --benchmark_filter="BM_BattleFrameRecentred/$w/$h/"
 done
 for w in 240 480; do
     report "terrain ray caster, full image $w x $((w * 4 / 3))" 'korvane::Vterrain::renderTerrain(*' \
