@@ -1,5 +1,6 @@
 // Scan conversion of one small triangle: affine texture, per-pixel depth test, two-level shading.
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "engine3d/Raster.h"
@@ -110,67 +111,93 @@ struct Texel {
     }
 };
 
-constexpr uint32_t kColour = 0xFFFFFF;
-
-// Colour and depth byte of a pixel: the texel at half brightness on the shadow side.
-template <bool kShadow>
-uint32_t lit(uint32_t texel, int32_t z) {
-    const uint32_t colour = kShadow ? (texel >> 1) & 0x7F7F7F : texel & kColour;
-    return colour | static_cast<uint32_t>(z >> 15) << 24;
-}
-
-// The interpolated values of a span at its current pixel and their change per pixel.
-struct SpanValues {
-    int32_t z, u, v;
-    int32_t dz, du, dv;
+// A span's per-pixel steps, fixed per triangle, with u and v stepped in the form Kind keeps them.
+struct Steps {
+    uint32_t dz, du, dv;
+    int32_t ds;
 };
 
-// The depth test of one pixel; true when z is strictly nearer than what the pixel holds, whose low
-// depth bits are then replaced.
-inline bool nearer(const uint32_t& pixel, uint16_t& low, int32_t z) {
-    // The low bits are only ever written as z & 0x7FFF, so they need no mask.
-    const int32_t stored = static_cast<int32_t>(((pixel >> 9) & 0x7F8000) | low);
-    if (z >= stored) return false;
-    low = static_cast<uint16_t>(z & 0x7FFF);
-    return true;
+template <Texel::Kind kKind>
+Steps stepsOf(const Gradients& g, const Texel& texel) {
+    const uint32_t du = static_cast<uint32_t>(g.d[U]), dv = static_cast<uint32_t>(g.d[V]);
+    if constexpr (kKind == Texel::kShifted64 || kKind == Texel::kShifted) {
+        // ~v falls as v rises.
+        return {static_cast<uint32_t>(g.d[Z]), du << texel.lift, 0u - (dv << texel.lift), g.d[S]};
+    }
+    return {static_cast<uint32_t>(g.d[Z]), du, dv, g.d[S]};
 }
 
-// `count` pixels of one shade; Kind decides the addressing. Returns the values after the last pixel.
-template <Texel::Kind kKind, bool kShadow>
-[[gnu::always_inline]] inline void fillRun(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel, SpanValues& at) {
-    int32_t z = at.z;
-    uint32_t u = static_cast<uint32_t>(at.u), v = static_cast<uint32_t>(at.v);
-    const uint32_t du = static_cast<uint32_t>(at.du), dv = static_cast<uint32_t>(at.dv), dz = static_cast<uint32_t>(at.dz);
-    const int32_t* texels = texel.texels;
-    const int32_t top = 32 - texel.log2;
-    for (int32_t i = 0; i < count; ++i) {
-        if (nearer(pixels[i], low[i], z)) {
-            uint32_t t;
-            if constexpr (kKind == Texel::kFlat) {
-                t = texel.colour;
-            } else if constexpr (kKind == Texel::kShifted64) {
-                t = static_cast<uint32_t>(texels[(u >> 26) | ((v >> 20) & 0xFC0)]);
-            } else if constexpr (kKind == Texel::kShifted) {
-                t = static_cast<uint32_t>(texels[(u >> top) | ((v >> top) << texel.log2)]);
-            } else {
-                t = texel.general(static_cast<int32_t>(u), static_cast<int32_t>(v));
-            }
-            pixels[i] = lit<kShadow>(t, z);
-        }
-        z = static_cast<int32_t>(static_cast<uint32_t>(z) + dz);
-        u += du;
-        // The shifted kinds keep ~v, which falls as v rises.
-        v = (kKind == Texel::kShifted64 || kKind == Texel::kShifted) ? v - dv : v + dv;
+// A span's depth, u and v at its current pixel (u and v as Kind keeps them).
+struct SpanValues {
+    uint32_t z, u, v;
+};
+
+// Writes the colour (whose top byte is ignored) and the depth byte: on a little-endian machine as a
+// whole word and then its top byte, which spares masking the colour.
+inline void store(uint32_t& pixel, uint32_t colour, int32_t zTop) {
+    if constexpr (std::endian::native == std::endian::little) {
+        pixel = colour;
+        reinterpret_cast<uint8_t*>(&pixel)[3] = static_cast<uint8_t>(zTop);
+    } else {
+        pixel = (colour & 0xFFFFFF) | static_cast<uint32_t>(zTop) << 24;
     }
-    at.z = z;
-    at.u = static_cast<int32_t>(u);
-    at.v = static_cast<int32_t>(v);
+}
+
+// The texel at (u, v) as the span loop keeps them for Kind.
+template <Texel::Kind kKind>
+inline uint32_t texelAt(const int32_t* texels, const Texel& texel, uint32_t u, uint32_t v) {
+    if constexpr (kKind == Texel::kFlat) {
+        return texel.colour;
+    } else if constexpr (kKind == Texel::kShifted64) {
+        return static_cast<uint32_t>(texels[(u >> 26) | ((v >> 20) & 0xFC0)]);
+    } else if constexpr (kKind == Texel::kShifted) {
+        const int32_t top = 32 - texel.log2;
+        return static_cast<uint32_t>(texels[(u >> top) | ((v >> top) << texel.log2)]);
+    } else {
+        return texel.general(static_cast<int32_t>(u), static_cast<int32_t>(v));
+    }
+}
+
+// `count` pixels that share one shade side and one depth byte (z >> 15); Kind decides the addressing.
+// A pixel's stored depth is its top byte over the low 15 bits kept apart. With the byte fixed along the
+// run, z is strictly nearer when the stored byte is greater, or equal with greater low bits, and the low
+// bits are z less a constant: no depth is rebuilt or masked per pixel. Leaves the values after the run in `at`.
+template <Texel::Kind kKind, bool kShadow>
+[[gnu::always_inline]] inline void fillRun(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel,
+                                           const Steps& d, SpanValues& at) {
+    const int32_t zTop = static_cast<int32_t>(at.z) >> 15;
+    uint32_t zLow = at.z & 0x7FFF, u = at.u, v = at.v;
+    const uint32_t dz = d.dz, du = d.du, dv = d.dv;
+    // A local copy: the byte stores below may alias anything, the texel pointer among it.
+    const int32_t* const texels = texel.texels;
+    auto pixel = [&](intptr_t i) [[gnu::always_inline]] {
+        const int32_t top = static_cast<int32_t>(pixels[i] >> 24);
+        if (top > zTop || (top == zTop && zLow < low[i])) [[likely]] {
+            low[i] = static_cast<uint16_t>(zLow);
+            const uint32_t t = texelAt<kKind>(texels, texel, u, v);
+            store(pixels[i], kShadow ? (t >> 1) & 0x7F7F7F : t, zTop);
+        }
+        zLow += dz;
+        u += du;
+        v += dv;
+    };
+    // Indexed from the ends up to 0, two pixels a turn.
+    pixels += count;
+    low += count;
+    intptr_t i = -count;
+    if (count & 1) pixel(i++);
+    for (; i != 0; i += 2) {
+        pixel(i);
+        pixel(i + 1);
+    }
+    at = {at.z + static_cast<uint32_t>(count) * dz, u, v};
 }
 
 template <Texel::Kind kKind>
-inline void fillRun(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel, SpanValues& at, bool shadow) {
-    if (shadow) fillRun<kKind, true>(pixels, low, count, texel, at);
-    else fillRun<kKind, false>(pixels, low, count, texel, at);
+[[gnu::always_inline]] inline void fillRun(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel,
+                                           const Steps& d, SpanValues& at, bool shadow) {
+    if (shadow) fillRun<kKind, true>(pixels, low, count, texel, d, at);
+    else fillRun<kKind, false>(pixels, low, count, texel, d, at);
 }
 
 bool inShadow(int64_t s) { return s <= kShadowShade; }
@@ -188,47 +215,59 @@ inline int32_t sameShadeRun(int32_t s, int32_t ds, int32_t count) {
     return static_cast<int32_t>(k);
 }
 
+// How many pixels from the start of a span share the first pixel's depth byte z >> 15, the depth being
+// z + k * dz at pixel k (exact: the caller has checked that it does not wrap along the span).
+inline int32_t sameDepthByteRun(int32_t z, int32_t dz, int32_t count) {
+    const int64_t top = z >> 15;
+    int64_t k = count;
+    if (dz > 0) k = (((top + 1) << 15) - z + dz - 1) / dz;       // the first pixel at the next byte up
+    if (dz < 0) k = (z - (top << 15)) / -int64_t{dz} + 1;         // the first pixel below this byte
+    return static_cast<int32_t>(std::min<int64_t>(k, count));
+}
+
+// Pixel x0 of a row is the first whose centre is at or right of the left edge; `offset` is the distance
+// (17.15) from the edge to it, along which the span's values are carried.
 template <Texel::Kind kKind>
-void fillSpan(const RasterTarget& target, const Texel& texel, const Gradients& g, int32_t y, const Edge<kValues>& left,
-              int32_t xRight) {
+[[gnu::always_inline]] inline void fillSpan(const RasterTarget& target, const Texel& texel, const Gradients& g,
+                                            const Steps& d, uint32_t* pixelRow, uint16_t* lowRow,
+                                            const Edge<kValues>& left, int32_t xRight) {
     int32_t x0 = (wrapSub(left.value[X], 1) >> 15) + 1;
-    int32_t c = wrapSub(x0 << 15, left.value[X]);
+    int32_t offset = wrapSub(x0 << 15, left.value[X]);
     if (x0 < target.clipLeft) {
-        c = wrapAdd(c, (target.clipLeft - x0) << 15);
+        offset = wrapAdd(offset, (target.clipLeft - x0) << 15);
         x0 = target.clipLeft;
     }
-    const int32_t x1 = std::min(target.clipRight, ceilPixel(xRight));
-    if (x0 >= x1) return;
-    SpanValues at{wrapAdd(left.value[Z], mulShift(c, g.d[Z], 15)), wrapAdd(left.value[U], mulShift(c, g.d[U], 15)),
-                  wrapAdd(left.value[V], mulShift(c, g.d[V], 15)), g.d[Z], g.d[U], g.d[V]};
+    int32_t count = std::min(target.clipRight, ceilPixel(xRight)) - x0;
+    if (count <= 0) return;
+    auto at = [&](int i) { return wrapAdd(left.value[i], mulShift(offset, g.d[i], 15)); };
+    const int32_t z = at(Z);
+    SpanValues values{static_cast<uint32_t>(z), static_cast<uint32_t>(at(U)), static_cast<uint32_t>(at(V))};
     if constexpr (kKind == Texel::kShifted64 || kKind == Texel::kShifted) {
-        at.u = static_cast<int32_t>(static_cast<uint32_t>(at.u) << texel.lift);
-        at.v = static_cast<int32_t>(static_cast<uint32_t>(~at.v) << texel.lift);
-        at.du = static_cast<int32_t>(static_cast<uint32_t>(at.du) << texel.lift);
-        at.dv = static_cast<int32_t>(static_cast<uint32_t>(at.dv) << texel.lift);
+        values.u <<= texel.lift;
+        values.v = ~values.v << texel.lift;
     }
-    int32_t s = wrapAdd(left.value[S], mulShift(c, g.d[S], 15));
-    const int32_t row = y * target.width;
-    uint32_t* pixels = target.pixels + row + x0;
-    uint16_t* low = target.depthLow + row + x0;
-    int32_t count = x1 - x0;
-    const int64_t sEnd = s + int64_t{g.d[S]} * (count - 1);
-    if (sEnd != static_cast<int32_t>(sEnd)) {
-        // The shade wraps along this span (corrupt corners): decided pixel by pixel as it wraps.
-        for (int32_t i = 0; i < count; ++i, s = wrapAdd(s, g.d[S])) fillRun<kKind>(pixels + i, low + i, 1, texel, at, inShadow(s));
+    int32_t s = at(S);
+    uint32_t* pixels = pixelRow + x0;
+    uint16_t* low = lowRow + x0;
+    const int64_t sEnd = s + int64_t{d.ds} * (count - 1);
+    const int64_t zEnd = z + int64_t{g.d[Z]} * (count - 1);
+    if (sEnd != static_cast<int32_t>(sEnd) || zEnd != static_cast<int32_t>(zEnd)) {
+        // The shade or the depth wraps along this span (corrupt corners): decided pixel by pixel.
+        for (int32_t i = 0; i < count; ++i, s = wrapAdd(s, d.ds)) fillRun<kKind>(pixels + i, low + i, 1, texel, d, values, inShadow(s));
         return;
     }
-    // At most two runs: the shade is linear along the span and crosses the shadow limit at most once.
-    // Most spans are one run, which needs no values carried over to a next one.
-    if (sameShadeRun(s, g.d[S], count) == count) {
-        fillRun<kKind>(pixels, low, count, texel, at, inShadow(s));
+    // Most spans are one run: one shade side (the shade is linear and crosses the limit at most once) and one
+    // depth byte.
+    if (inShadow(sEnd) == inShadow(s) && (zEnd >> 15) == (z >> 15)) {
+        fillRun<kKind>(pixels, low, count, texel, d, values, inShadow(s));
         return;
     }
     while (count > 0) {
-        const int32_t run = sameShadeRun(s, g.d[S], count);
-        fillRun<kKind>(pixels, low, run, texel, at, inShadow(s));
+        const int32_t run = std::min(sameShadeRun(s, d.ds, count),
+                                     sameDepthByteRun(static_cast<int32_t>(values.z), g.d[Z], count));
+        fillRun<kKind>(pixels, low, run, texel, d, values, inShadow(s));
         pixels += run, low += run, count -= run;
-        s = static_cast<int32_t>(s + int64_t{g.d[S]} * run);
+        s = static_cast<int32_t>(s + int64_t{d.ds} * run);
     }
 }
 
@@ -253,6 +292,7 @@ void fillRows(const RasterTarget& target, const Texel& texel, const Gradients& g
         return;
     }
     if (y < endRight) right.start(a, c, step);
+    const Steps d = stepsOf<kKind>(g, texel);
     for (;; ++y) {
         if (y >= endLeft) {
             if (y >= endRight || !left.start(b, c, wrapSub(y << 15, b.sy))) return;
@@ -261,7 +301,8 @@ void fillRows(const RasterTarget& target, const Texel& texel, const Gradients& g
             if (!right.start(c, b, wrapSub(y << 15, c.sy))) return;
             endRight = endLeft;
         }
-        fillSpan<kKind>(target, texel, g, y, left, right.value[X]);
+        const int32_t row = y * target.width;
+        fillSpan<kKind>(target, texel, g, d, target.pixels + row, target.depthLow + row, left, right.value[X]);
         left.stepRow();
         right.stepRow();
     }
