@@ -1,5 +1,6 @@
 // Scan conversion of one small triangle: affine texture, per-pixel depth test, two-level shading.
 #include <algorithm>
+#include <cstdlib>
 #include <bit>
 #include <utility>
 
@@ -132,10 +133,17 @@ struct SpanValues {
     uint32_t z, u, v;
 };
 
-// Writes the colour (whose top byte is ignored) and the depth byte: on a little-endian machine as a
-// whole word and then its top byte, which spares masking the colour.
+// The depth byte of a pixel and the writing of one: on a little-endian machine the byte is read and
+// written on its own, after the colour as a whole word, which spares shifting it and masking the colour.
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+inline int32_t depthByte(const uint32_t& pixel) {
+    if constexpr (kLittleEndian) return reinterpret_cast<const uint8_t*>(&pixel)[3];
+    return static_cast<int32_t>(pixel >> 24);
+}
+
 inline void store(uint32_t& pixel, uint32_t colour, int32_t zTop) {
-    if constexpr (std::endian::native == std::endian::little) {
+    if constexpr (kLittleEndian) {
         pixel = colour;
         reinterpret_cast<uint8_t*>(&pixel)[3] = static_cast<uint8_t>(zTop);
     } else {
@@ -171,7 +179,7 @@ template <Texel::Kind kKind, bool kShadow>
     // A local copy: the byte stores below may alias anything, the texel pointer among it.
     const int32_t* const texels = texel.texels;
     auto pixel = [&](intptr_t i) [[gnu::always_inline]] {
-        const int32_t top = static_cast<int32_t>(pixels[i] >> 24);
+        const int32_t top = depthByte(pixels[i]);
         if (top > zTop || (top == zTop && zLow < low[i])) [[likely]] {
             low[i] = static_cast<uint16_t>(zLow);
             const uint32_t t = texelAt<kKind>(texels, texel, u, v);
@@ -181,14 +189,21 @@ template <Texel::Kind kKind, bool kShadow>
         u += du;
         v += dv;
     };
-    // Indexed from the ends up to 0, two pixels a turn.
+    // Indexed from the ends up to 0, four pixels a turn.
     pixels += count;
     low += count;
     intptr_t i = -count;
     if (count & 1) pixel(i++);
-    for (; i != 0; i += 2) {
+    if (count & 2) {
         pixel(i);
         pixel(i + 1);
+        i += 2;
+    }
+    for (; i != 0; i += 4) {
+        pixel(i);
+        pixel(i + 1);
+        pixel(i + 2);
+        pixel(i + 3);
     }
     at = {at.z + static_cast<uint32_t>(count) * dz, u, v};
 }
@@ -225,53 +240,135 @@ inline int32_t sameDepthByteRun(int32_t z, int32_t dz, int32_t count) {
     return static_cast<int32_t>(std::min<int64_t>(k, count));
 }
 
+// The span filler's inputs fixed for one triangle, held by value so that they can stay in registers.
+struct Triangle {
+    RasterTarget target;
+    Texel texel;
+    Gradients g;
+    Steps d;
+};
+
+// How the pixels of a run of rows find their shade side and depth byte: span by span, or all alike.
+enum class Rows { kPerSpan, kLit, kShadow };
+
 // Pixel x0 of a row is the first whose centre is at or right of the left edge; `offset` is the distance
 // (17.15) from the edge to it, along which the span's values are carried.
-template <Texel::Kind kKind>
-[[gnu::always_inline]] inline void fillSpan(const RasterTarget& target, const Texel& texel, const Gradients& g,
-                                            const Steps& d, uint32_t* pixelRow, uint16_t* lowRow,
+template <Texel::Kind kKind, Rows kRows>
+[[gnu::always_inline]] inline void fillSpan(const Triangle& t, uint32_t* pixelRow, uint16_t* lowRow,
                                             const Edge<kValues>& left, int32_t xRight) {
     int32_t x0 = (wrapSub(left.value[X], 1) >> 15) + 1;
     int32_t offset = wrapSub(x0 << 15, left.value[X]);
-    if (x0 < target.clipLeft) {
-        offset = wrapAdd(offset, (target.clipLeft - x0) << 15);
-        x0 = target.clipLeft;
+    if (x0 < t.target.clipLeft) {
+        offset = wrapAdd(offset, (t.target.clipLeft - x0) << 15);
+        x0 = t.target.clipLeft;
     }
-    int32_t count = std::min(target.clipRight, ceilPixel(xRight)) - x0;
+    int32_t count = std::min(t.target.clipRight, ceilPixel(xRight)) - x0;
     if (count <= 0) return;
-    auto at = [&](int i) { return wrapAdd(left.value[i], mulShift(offset, g.d[i], 15)); };
+    auto at = [&](int i) { return wrapAdd(left.value[i], mulShift(offset, t.g.d[i], 15)); };
     const int32_t z = at(Z);
     SpanValues values{static_cast<uint32_t>(z), static_cast<uint32_t>(at(U)), static_cast<uint32_t>(at(V))};
     if constexpr (kKind == Texel::kShifted64 || kKind == Texel::kShifted) {
-        values.u <<= texel.lift;
-        values.v = ~values.v << texel.lift;
+        values.u <<= t.texel.lift;
+        values.v = ~values.v << t.texel.lift;
     }
-    int32_t s = at(S);
     uint32_t* pixels = pixelRow + x0;
     uint16_t* low = lowRow + x0;
-    const int64_t sEnd = s + int64_t{d.ds} * (count - 1);
-    const int64_t zEnd = z + int64_t{g.d[Z]} * (count - 1);
+    if constexpr (kRows != Rows::kPerSpan) {
+        fillRun<kKind, kRows == Rows::kShadow>(pixels, low, count, t.texel, t.d, values);
+        return;
+    }
+    int32_t s = at(S);
+    const int64_t sEnd = s + int64_t{t.d.ds} * (count - 1);
+    const int64_t zEnd = z + int64_t{t.g.d[Z]} * (count - 1);
     if (sEnd != static_cast<int32_t>(sEnd) || zEnd != static_cast<int32_t>(zEnd)) {
         // The shade or the depth wraps along this span (corrupt corners): decided pixel by pixel.
-        for (int32_t i = 0; i < count; ++i, s = wrapAdd(s, d.ds)) fillRun<kKind>(pixels + i, low + i, 1, texel, d, values, inShadow(s));
+        for (int32_t i = 0; i < count; ++i, s = wrapAdd(s, t.d.ds)) {
+            fillRun<kKind>(pixels + i, low + i, 1, t.texel, t.d, values, inShadow(s));
+        }
         return;
     }
     // Most spans are one run: one shade side (the shade is linear and crosses the limit at most once) and one
     // depth byte.
     if (inShadow(sEnd) == inShadow(s) && (zEnd >> 15) == (z >> 15)) {
-        fillRun<kKind>(pixels, low, count, texel, d, values, inShadow(s));
+        fillRun<kKind>(pixels, low, count, t.texel, t.d, values, inShadow(s));
         return;
     }
     while (count > 0) {
-        const int32_t run = std::min(sameShadeRun(s, d.ds, count),
-                                     sameDepthByteRun(static_cast<int32_t>(values.z), g.d[Z], count));
-        fillRun<kKind>(pixels, low, run, texel, d, values, inShadow(s));
+        const int32_t run = std::min(sameShadeRun(s, t.d.ds, count),
+                                     sameDepthByteRun(static_cast<int32_t>(values.z), t.g.d[Z], count));
+        fillRun<kKind>(pixels, low, run, t.texel, t.d, values, inShadow(s));
         pixels += run, low += run, count -= run;
-        s = static_cast<int32_t>(s + int64_t{d.ds} * run);
+        s = static_cast<int32_t>(s + int64_t{t.d.ds} * run);
     }
 }
 
-// The rows of a triangle, top to bottom, with the texture addressing fixed at compile time.
+// An edge value at the first and the last of `rows` rows, in exact arithmetic; false when it wraps on the way.
+template <int kCount>
+bool endsOf(const Edge<kCount>& e, int i, int32_t rows, int64_t& first, int64_t& last) {
+    first = e.value[i];
+    last = first + int64_t{e.slope[i]} * (rows - 1);
+    return last == static_cast<int32_t>(last);
+}
+
+// Whether every pixel of the next `rows` rows between the two edges has one shade side and one depth byte.
+// The edges are linear along the rows, so their ends bound them; a pixel lies less than the widest span
+// right of the left edge, which bounds how far the gradients carry a value from the edge's. Answers
+// kPerSpan when it cannot be sure.
+Rows rowsKind(const Gradients& g, const Edge<kValues>& left, const Edge<1>& right, int32_t rows) {
+    int64_t xl0, xl1, xr0, xr1, z0, z1, s0, s1;
+    if (!endsOf(left, X, rows, xl0, xl1) || !endsOf(right, X, rows, xr0, xr1) || !endsOf(left, Z, rows, z0, z1) ||
+        !endsOf(left, S, rows, s0, s1)) {
+        return Rows::kPerSpan;
+    }
+    const int64_t widest = std::max(xr0 - xl0, xr1 - xl1);
+    if (widest > (int64_t{1} << 24)) return Rows::kPerSpan;
+    // A pixel's value is the edge's carried less than `widest` along the gradient, rounded down.
+    auto widen = [&](int i, int64_t& low, int64_t& high) {
+        const int64_t reach = (int64_t{g.d[i]} * std::max<int64_t>(widest, 0)) >> 15;
+        if (g.d[i] > 0) high += reach + 1;
+        if (g.d[i] < 0) low += reach - 1;
+    };
+    int64_t zLow = std::min(z0, z1), zHigh = std::max(z0, z1), sLow = std::min(s0, s1), sHigh = std::max(s0, s1);
+    widen(Z, zLow, zHigh);
+    widen(S, sLow, sHigh);
+    if (zLow < INT32_MIN || zHigh > INT32_MAX || (zLow >> 15) != (zHigh >> 15)) return Rows::kPerSpan;
+    if (sLow >= INT32_MIN && sHigh <= kShadowShade) return Rows::kShadow;
+    if (sLow > kShadowShade && sHigh <= INT32_MAX) return Rows::kLit;
+    return Rows::kPerSpan;
+}
+
+// Works on copies: the pixel loop's byte stores could alias anything in memory, which would have the
+// compiler load every edge value and input again for each span.
+template <Texel::Kind kKind, Rows kRows>
+void fillRowsAs(const Triangle& triangle, int32_t y, int32_t end, Edge<kValues>& leftEdge, Edge<1>& rightEdge) {
+    const Triangle t = triangle;
+    Edge<kValues> left = leftEdge;
+    Edge<1> right = rightEdge;
+    const int32_t width = t.target.width;
+    uint32_t* pixelRow = t.target.pixels + y * width;
+    uint16_t* lowRow = t.target.depthLow + y * width;
+    for (; y < end; ++y, pixelRow += width, lowRow += width) {
+        fillSpan<kKind, kRows>(t, pixelRow, lowRow, left, right.value[X]);
+        left.stepRow();
+        right.stepRow();
+    }
+    leftEdge = left;
+    rightEdge = right;
+}
+
+// Rows y .. end - 1 between the edges as they stand, which leaves them stepped to row `end`.
+template <Texel::Kind kKind>
+void fillRowRange(const Triangle& t, int32_t y, int32_t end, Edge<kValues>& left, Edge<1>& right) {
+    if (y >= end) return;
+    switch (rowsKind(t.g, left, right, end - y)) {
+        case Rows::kPerSpan: fillRowsAs<kKind, Rows::kPerSpan>(t, y, end, left, right); break;
+        case Rows::kLit: fillRowsAs<kKind, Rows::kLit>(t, y, end, left, right); break;
+        case Rows::kShadow: fillRowsAs<kKind, Rows::kShadow>(t, y, end, left, right); break;
+    }
+}
+
+// The rows of a triangle, top to bottom, in two parts: down to the higher of b and c, then on along the edge
+// that replaces the one ending there.
 template <Texel::Kind kKind>
 void fillRows(const RasterTarget& target, const Texel& texel, const Gradients& g, const FillCorner& a,
               const FillCorner& b, const FillCorner& c) {
@@ -281,30 +378,24 @@ void fillRows(const RasterTarget& target, const Texel& texel, const Gradients& g
         step = wrapAdd(step, (target.clipTop - y) << 15);
         y = target.clipTop;
     }
-    int32_t endLeft = std::min(ceilPixel(b.sy), target.clipBottom);
-    int32_t endRight = std::min(ceilPixel(c.sy), target.clipBottom);
+    const int32_t endLeft = std::min(ceilPixel(b.sy), target.clipBottom);
+    const int32_t endRight = std::min(ceilPixel(c.sy), target.clipBottom);
+    if (y >= endLeft && y >= endRight) return;
     Edge<kValues> left;
     Edge<1> right;
     right.value[X] = a.sx;
-    if (y < endLeft) {
-        left.start(a, b, step);
-    } else if (y >= endRight) {
-        return;
-    }
+    if (y < endLeft) left.start(a, b, step);
     if (y < endRight) right.start(a, c, step);
-    const Steps d = stepsOf<kKind>(g, texel);
-    for (;; ++y) {
-        if (y >= endLeft) {
-            if (y >= endRight || !left.start(b, c, wrapSub(y << 15, b.sy))) return;
-            endLeft = endRight;
-        } else if (y >= endRight) {
-            if (!right.start(c, b, wrapSub(y << 15, c.sy))) return;
-            endRight = endLeft;
-        }
-        const int32_t row = y * target.width;
-        fillSpan<kKind>(target, texel, g, d, target.pixels + row, target.depthLow + row, left, right.value[X]);
-        left.stepRow();
-        right.stepRow();
+    const Triangle t{target, texel, g, stepsOf<kKind>(g, texel)};
+    const int32_t middle = std::min(endLeft, endRight);
+    fillRowRange<kKind>(t, y, middle, left, right);
+    y = std::max(y, middle);
+    if (y >= endLeft) {
+        if (y >= endRight || !left.start(b, c, wrapSub(y << 15, b.sy))) return;
+        fillRowRange<kKind>(t, y, endRight, left, right);
+    } else {
+        if (!right.start(c, b, wrapSub(y << 15, c.sy))) return;
+        fillRowRange<kKind>(t, y, endLeft, left, right);
     }
 }
 
