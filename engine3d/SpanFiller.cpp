@@ -133,21 +133,21 @@ struct SpanValues {
     uint32_t z, u, v;
 };
 
-// The depth byte of a pixel and the writing of one: on a little-endian machine the byte is read and
-// written on its own, after the colour as a whole word, which spares shifting it and masking the colour.
+// A pixel's depth byte is the top byte of its word. On a little-endian machine it is read and written
+// on its own, after the colour as a whole word, which spares shifting it and masking the colour.
 constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
-inline int32_t depthByte(const uint32_t& pixel) {
+inline uint8_t depthByte(const uint32_t& pixel) {
     if constexpr (kLittleEndian) return reinterpret_cast<const uint8_t*>(&pixel)[3];
-    return static_cast<int32_t>(pixel >> 24);
+    return static_cast<uint8_t>(pixel >> 24);
 }
 
-inline void store(uint32_t& pixel, uint32_t colour, int32_t zTop) {
+inline void store(uint32_t& pixel, uint32_t colour, uint8_t zTop) {
     if constexpr (kLittleEndian) {
         pixel = colour;
-        reinterpret_cast<uint8_t*>(&pixel)[3] = static_cast<uint8_t>(zTop);
+        reinterpret_cast<uint8_t*>(&pixel)[3] = zTop;
     } else {
-        pixel = (colour & 0xFFFFFF) | static_cast<uint32_t>(zTop) << 24;
+        pixel = (colour & 0xFFFFFF) | uint32_t{zTop} << 24;
     }
 }
 
@@ -166,21 +166,24 @@ inline uint32_t texelAt(const int32_t* texels, const Texel& texel, uint32_t u, u
     }
 }
 
-// `count` pixels that share one shade side and one depth byte (z >> 15); Kind decides the addressing.
+// Which pixels of a run pass the depth test: those whose stored depth is farther, or all of them (a run
+// nearer than zero is nearer than any stored depth).
+enum class DepthTest { kStored, kAll };
+
+// `count` pixels that share one shade side and the depth byte zTop; Kind decides the addressing.
 // A pixel's stored depth is its top byte over the low 15 bits kept apart. With the byte fixed along the
 // run, z is strictly nearer when the stored byte is greater, or equal with greater low bits, and the low
-// bits are z less a constant: no depth is rebuilt or masked per pixel. Leaves the values after the run in `at`.
-template <Texel::Kind kKind, bool kShadow>
-[[gnu::always_inline]] inline void fillRun(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel,
-                                           const Steps& d, SpanValues& at) {
-    const int32_t zTop = static_cast<int32_t>(at.z) >> 15;
+// bits are z less a constant: no depth is rebuilt or masked per pixel.
+template <Texel::Kind kKind, bool kShadow, DepthTest kTest>
+[[gnu::always_inline]] inline void fillPixels(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel,
+                                              const Steps& d, const SpanValues& at, uint8_t zTop) {
     uint32_t zLow = at.z & 0x7FFF, u = at.u, v = at.v;
     const uint32_t dz = d.dz, du = d.du, dv = d.dv;
     // A local copy: the byte stores below may alias anything, the texel pointer among it.
     const int32_t* const texels = texel.texels;
-    auto pixel = [&](intptr_t i) [[gnu::always_inline]] {
-        const int32_t top = depthByte(pixels[i]);
-        if (top > zTop || (top == zTop && zLow < low[i])) [[likely]] {
+    auto pixel = [&](int32_t i) [[gnu::always_inline]] {
+        const uint8_t top = depthByte(pixels[i]);
+        if (kTest == DepthTest::kAll || top > zTop || (top == zTop && zLow < low[i])) [[likely]] {
             low[i] = static_cast<uint16_t>(zLow);
             const uint32_t t = texelAt<kKind>(texels, texel, u, v);
             store(pixels[i], kShadow ? (t >> 1) & 0x7F7F7F : t, zTop);
@@ -189,23 +192,28 @@ template <Texel::Kind kKind, bool kShadow>
         u += du;
         v += dv;
     };
-    // Indexed from the ends up to 0, four pixels a turn.
-    pixels += count;
-    low += count;
-    intptr_t i = -count;
-    if (count & 1) pixel(i++);
-    if (count & 2) {
-        pixel(i);
-        pixel(i + 1);
-        i += 2;
+    // Two pixels a turn.
+    const uint32_t* const end = pixels + count;
+    if (count & 1) pixel(0), ++pixels, ++low;
+    for (; pixels != end; pixels += 2, low += 2) {
+        pixel(0);
+        pixel(1);
     }
-    for (; i != 0; i += 4) {
-        pixel(i);
-        pixel(i + 1);
-        pixel(i + 2);
-        pixel(i + 3);
+}
+
+// A run of pixels with one shade side and one depth byte; leaves the values after it in `at`. Stored depths
+// are whole bytes over 15 bits, so a run beyond 2^23 is behind all of them and a negative one before.
+template <Texel::Kind kKind, bool kShadow>
+[[gnu::always_inline]] inline void fillRun(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel,
+                                           const Steps& d, SpanValues& at) {
+    const int32_t zTop = static_cast<int32_t>(at.z) >> 15;
+    if (zTop >= 0 && zTop <= 0xFF) [[likely]] {
+        fillPixels<kKind, kShadow, DepthTest::kStored>(pixels, low, count, texel, d, at, static_cast<uint8_t>(zTop));
+    } else if (zTop < 0) {
+        fillPixels<kKind, kShadow, DepthTest::kAll>(pixels, low, count, texel, d, at, static_cast<uint8_t>(zTop));
     }
-    at = {at.z + static_cast<uint32_t>(count) * dz, u, v};
+    const uint32_t n = static_cast<uint32_t>(count);
+    at = {at.z + n * d.dz, at.u + n * d.du, at.v + n * d.dv};
 }
 
 template <Texel::Kind kKind>
