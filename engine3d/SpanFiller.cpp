@@ -181,7 +181,7 @@ template <Texel::Kind kKind, bool kShadow, DepthTest kTest>
     const uint32_t dz = d.dz, du = d.du, dv = d.dv;
     // A local copy: the byte stores below may alias anything, the texel pointer among it.
     const int32_t* const texels = texel.texels;
-    auto pixel = [&](int32_t i) [[gnu::always_inline]] {
+    auto pixel = [&](int32_t i) {
         const uint8_t top = depthByte(pixels[i]);
         if (kTest == DepthTest::kAll || top > zTop || (top == zTop && zLow < low[i])) [[likely]] {
             low[i] = static_cast<uint16_t>(zLow);
@@ -243,8 +243,8 @@ inline int32_t sameShadeRun(int32_t s, int32_t ds, int32_t count) {
 inline int32_t sameDepthByteRun(int32_t z, int32_t dz, int32_t count) {
     const int64_t top = z >> 15;
     int64_t k = count;
-    if (dz > 0) k = (((top + 1) << 15) - z + dz - 1) / dz;       // the first pixel at the next byte up
-    if (dz < 0) k = (z - (top << 15)) / -int64_t{dz} + 1;         // the first pixel below this byte
+    if (dz > 0) k = (((top + 1) << 15) - z + dz - 1) / dz;  // the first pixel at the next byte up
+    if (dz < 0) k = (z - (top << 15)) / -int64_t{dz} + 1;    // the first pixel below this byte
     return static_cast<int32_t>(std::min<int64_t>(k, count));
 }
 
