@@ -166,61 +166,66 @@ inline uint32_t texelAt(const int32_t* texels, const Texel& texel, uint32_t u, u
     }
 }
 
-// Which pixels of a run pass the depth test: those whose stored depth is farther, or all of them (a run
-// nearer than zero is nearer than any stored depth).
-enum class DepthTest { kStored, kAll };
+// How a run of pixels finds their depth bytes: one byte along the whole run, whose low depth bits are then
+// z less a constant (no depth is rebuilt or masked per pixel), or pixel by pixel.
+enum class Depth { kOneByte, kAny };
 
-// `count` pixels that share one shade side and the depth byte zTop; Kind decides the addressing.
-// A pixel's stored depth is its top byte over the low 15 bits kept apart. With the byte fixed along the
-// run, z is strictly nearer when the stored byte is greater, or equal with greater low bits, and the low
-// bits are z less a constant: no depth is rebuilt or masked per pixel.
-template <Texel::Kind kKind, bool kShadow, DepthTest kTest>
+// One pixel at depth zTop (its byte, or out of the byte range) over zLow: a pixel's stored depth is its top
+// byte over the low 15 bits kept apart, so z is strictly nearer when the stored byte is greater, or equal
+// with greater low bits. Top is uint8_t where zTop is known to be a byte, so that bytes are compared.
+template <Texel::Kind kKind, bool kShadow, typename Top>
+[[gnu::always_inline]] inline void fillPixel(uint32_t& pixel, uint16_t& low, uint32_t zLow, Top zTop,
+                                             const int32_t* texels, const Texel& texel, uint32_t u, uint32_t v) {
+    const Top top = depthByte(pixel);
+    if (top > zTop || (top == zTop && zLow < low)) [[likely]] {
+        low = static_cast<uint16_t>(zLow);
+        const uint32_t t = texelAt<kKind>(texels, texel, u, v);
+        store(pixel, kShadow ? (t >> 1) & 0x7F7F7F : t, static_cast<uint8_t>(zTop));
+    }
+}
+
+// Along a run of one depth byte z holds the low depth bits alone; otherwise the whole depth.
+template <Texel::Kind kKind, bool kShadow, Depth kDepth>
+[[gnu::always_inline]] inline void fillPixel(uint32_t& pixel, uint16_t& low, uint32_t z, int32_t runTop,
+                                             const int32_t* texels, const Texel& texel, uint32_t u, uint32_t v) {
+    if constexpr (kDepth == Depth::kOneByte) {
+        fillPixel<kKind, kShadow>(pixel, low, z, static_cast<uint8_t>(runTop), texels, texel, u, v);
+    } else {
+        fillPixel<kKind, kShadow>(pixel, low, z & 0x7FFF, static_cast<int32_t>(z) >> 15, texels, texel, u, v);
+    }
+}
+
+// `count` pixels on one shade side; Kind decides the addressing. Runs of one depth byte, which long spans of
+// large triangles are, go two pixels a turn; the others, mostly the few pixels of a small triangle's span,
+// one at a time, for which unrolling costs more than it spares.
+template <Texel::Kind kKind, bool kShadow, Depth kDepth>
 [[gnu::always_inline]] inline void fillPixels(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel,
-                                              const Steps& d, const SpanValues& at, uint8_t zTop) {
-    uint32_t zLow = at.z & 0x7FFF, u = at.u, v = at.v;
+                                              const Steps& d, const SpanValues& at) {
+    const int32_t runTop = static_cast<int32_t>(at.z) >> 15;
+    uint32_t z = kDepth == Depth::kOneByte ? at.z & 0x7FFF : at.z, u = at.u, v = at.v;
     const uint32_t dz = d.dz, du = d.du, dv = d.dv;
     // A local copy: the byte stores below may alias anything, the texel pointer among it.
     const int32_t* const texels = texel.texels;
-    auto pixel = [&](int32_t i) {
-        const uint8_t top = depthByte(pixels[i]);
-        if (kTest == DepthTest::kAll || top > zTop || (top == zTop && zLow < low[i])) [[likely]] {
-            low[i] = static_cast<uint16_t>(zLow);
-            const uint32_t t = texelAt<kKind>(texels, texel, u, v);
-            store(pixels[i], kShadow ? (t >> 1) & 0x7F7F7F : t, zTop);
-        }
-        zLow += dz;
-        u += du;
-        v += dv;
-    };
-    // Two pixels a turn.
     const uint32_t* const end = pixels + count;
-    if (count & 1) pixel(0), ++pixels, ++low;
-    for (; pixels != end; pixels += 2, low += 2) {
-        pixel(0);
-        pixel(1);
+    if (kDepth == Depth::kOneByte && (count & 1) != 0) {
+        fillPixel<kKind, kShadow, kDepth>(*pixels++, *low++, z, runTop, texels, texel, u, v);
+        z += dz, u += du, v += dv;
+    }
+    while (pixels != end) {
+        fillPixel<kKind, kShadow, kDepth>(*pixels++, *low++, z, runTop, texels, texel, u, v);
+        z += dz, u += du, v += dv;
+        if constexpr (kDepth == Depth::kOneByte) {
+            fillPixel<kKind, kShadow, kDepth>(*pixels++, *low++, z, runTop, texels, texel, u, v);
+            z += dz, u += du, v += dv;
+        }
     }
 }
 
-// A run of pixels with one shade side and one depth byte; leaves the values after it in `at`. Stored depths
-// are whole bytes over 15 bits, so a run beyond 2^23 is behind all of them and a negative one before.
-template <Texel::Kind kKind, bool kShadow>
-[[gnu::always_inline]] inline void fillRun(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel,
-                                           const Steps& d, SpanValues& at) {
-    const int32_t zTop = static_cast<int32_t>(at.z) >> 15;
-    if (zTop >= 0 && zTop <= 0xFF) [[likely]] {
-        fillPixels<kKind, kShadow, DepthTest::kStored>(pixels, low, count, texel, d, at, static_cast<uint8_t>(zTop));
-    } else if (zTop < 0) {
-        fillPixels<kKind, kShadow, DepthTest::kAll>(pixels, low, count, texel, d, at, static_cast<uint8_t>(zTop));
-    }
-    const uint32_t n = static_cast<uint32_t>(count);
-    at = {at.z + n * d.dz, at.u + n * d.du, at.v + n * d.dv};
-}
-
-template <Texel::Kind kKind>
-[[gnu::always_inline]] inline void fillRun(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel,
-                                           const Steps& d, SpanValues& at, bool shadow) {
-    if (shadow) fillRun<kKind, true>(pixels, low, count, texel, d, at);
-    else fillRun<kKind, false>(pixels, low, count, texel, d, at);
+template <Texel::Kind kKind, Depth kDepth>
+[[gnu::always_inline]] inline void fillPixels(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel,
+                                              const Steps& d, const SpanValues& at, bool shadow) {
+    if (shadow) fillPixels<kKind, true, kDepth>(pixels, low, count, texel, d, at);
+    else fillPixels<kKind, false, kDepth>(pixels, low, count, texel, d, at);
 }
 
 bool inShadow(int64_t s) { return s <= kShadowShade; }
@@ -238,26 +243,31 @@ inline int32_t sameShadeRun(int32_t s, int32_t ds, int32_t count) {
     return static_cast<int32_t>(k);
 }
 
-// How many pixels from the start of a span share the first pixel's depth byte z >> 15, the depth being
-// z + k * dz at pixel k (exact: the caller has checked that it does not wrap along the span).
-inline int32_t sameDepthByteRun(int32_t z, int32_t dz, int32_t count) {
-    const int64_t top = z >> 15;
-    int64_t k = count;
-    if (dz > 0) k = (((top + 1) << 15) - z + dz - 1) / dz;  // the first pixel at the next byte up
-    if (dz < 0) k = (z - (top << 15)) / -int64_t{dz} + 1;    // the first pixel below this byte
-    return static_cast<int32_t>(std::min<int64_t>(k, count));
-}
-
-// The span filler's inputs fixed for one triangle, held by value so that they can stay in registers.
+// The span filler's inputs fixed for one triangle.
 struct Triangle {
-    RasterTarget target;
-    Texel texel;
-    Gradients g;
+    const RasterTarget& target;
+    const Texel& texel;
+    const Gradients& g;
     Steps d;
 };
 
 // How the pixels of a run of rows find their shade side and depth byte: span by span, or all alike.
 enum class Rows { kPerSpan, kLit, kShadow };
+
+// A span whose shade crosses the shadow limit, at shade s: runs of one shade side with the depth byte worked
+// out pixel by pixel. Where the shade wraps along the span (corrupt corners) each pixel is a run of its own.
+template <Texel::Kind kKind>
+[[gnu::noinline]] void fillMixedSpan(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel,
+                                     const Steps d, SpanValues at, int32_t s, bool shadeWraps) {
+    while (count > 0) {
+        const int32_t run = shadeWraps ? 1 : sameShadeRun(s, d.ds, count);
+        fillPixels<kKind, Depth::kAny>(pixels, low, run, texel, d, at, inShadow(s));
+        pixels += run, low += run, count -= run;
+        s = static_cast<int32_t>(s + int64_t{d.ds} * run);
+        const uint32_t n = static_cast<uint32_t>(run);
+        at = {at.z + n * d.dz, at.u + n * d.du, at.v + n * d.dv};
+    }
+}
 
 // Pixel x0 of a row is the first whose centre is at or right of the left edge; `offset` is the distance
 // (17.15) from the edge to it, along which the span's values are carried.
@@ -270,11 +280,10 @@ template <Texel::Kind kKind, Rows kRows>
         offset = wrapAdd(offset, (t.target.clipLeft - x0) << 15);
         x0 = t.target.clipLeft;
     }
-    int32_t count = std::min(t.target.clipRight, ceilPixel(xRight)) - x0;
+    const int32_t count = std::min(t.target.clipRight, ceilPixel(xRight)) - x0;
     if (count <= 0) return;
     auto at = [&](int i) { return wrapAdd(left.value[i], mulShift(offset, t.g.d[i], 15)); };
-    const int32_t z = at(Z);
-    SpanValues values{static_cast<uint32_t>(z), static_cast<uint32_t>(at(U)), static_cast<uint32_t>(at(V))};
+    SpanValues values{static_cast<uint32_t>(at(Z)), static_cast<uint32_t>(at(U)), static_cast<uint32_t>(at(V))};
     if constexpr (kKind == Texel::kShifted64 || kKind == Texel::kShifted) {
         values.u <<= t.texel.lift;
         values.v = ~values.v << t.texel.lift;
@@ -282,31 +291,17 @@ template <Texel::Kind kKind, Rows kRows>
     uint32_t* pixels = pixelRow + x0;
     uint16_t* low = lowRow + x0;
     if constexpr (kRows != Rows::kPerSpan) {
-        fillRun<kKind, kRows == Rows::kShadow>(pixels, low, count, t.texel, t.d, values);
-        return;
-    }
-    int32_t s = at(S);
-    const int64_t sEnd = s + int64_t{t.d.ds} * (count - 1);
-    const int64_t zEnd = z + int64_t{t.g.d[Z]} * (count - 1);
-    if (sEnd != static_cast<int32_t>(sEnd) || zEnd != static_cast<int32_t>(zEnd)) {
-        // The shade or the depth wraps along this span (corrupt corners): decided pixel by pixel.
-        for (int32_t i = 0; i < count; ++i, s = wrapAdd(s, t.d.ds)) {
-            fillRun<kKind>(pixels + i, low + i, 1, t.texel, t.d, values, inShadow(s));
+        fillPixels<kKind, kRows == Rows::kShadow, Depth::kOneByte>(pixels, low, count, t.texel, t.d, values);
+    } else {
+        const int32_t s = at(S);
+        const int64_t sEnd = s + int64_t{t.d.ds} * (count - 1);
+        const bool shadeWraps = sEnd != static_cast<int32_t>(sEnd);
+        // The shade is linear, so most spans lie on one side of the limit.
+        if (shadeWraps || inShadow(sEnd) != inShadow(s)) {
+            fillMixedSpan<kKind>(pixels, low, count, t.texel, t.d, values, s, shadeWraps);
+        } else {
+            fillPixels<kKind, Depth::kAny>(pixels, low, count, t.texel, t.d, values, inShadow(s));
         }
-        return;
-    }
-    // Most spans are one run: one shade side (the shade is linear and crosses the limit at most once) and one
-    // depth byte.
-    if (inShadow(sEnd) == inShadow(s) && (zEnd >> 15) == (z >> 15)) {
-        fillRun<kKind>(pixels, low, count, t.texel, t.d, values, inShadow(s));
-        return;
-    }
-    while (count > 0) {
-        const int32_t run = std::min(sameShadeRun(s, t.d.ds, count),
-                                     sameDepthByteRun(static_cast<int32_t>(values.z), t.g.d[Z], count));
-        fillRun<kKind>(pixels, low, run, t.texel, t.d, values, inShadow(s));
-        pixels += run, low += run, count -= run;
-        s = static_cast<int32_t>(s + int64_t{t.d.ds} * run);
     }
 }
 
@@ -318,10 +313,10 @@ bool endsOf(const Edge<kCount>& e, int i, int32_t rows, int64_t& first, int64_t&
     return last == static_cast<int32_t>(last);
 }
 
-// Whether every pixel of the next `rows` rows between the two edges has one shade side and one depth byte.
-// The edges are linear along the rows, so their ends bound them; a pixel lies less than the widest span
-// right of the left edge, which bounds how far the gradients carry a value from the edge's. Answers
-// kPerSpan when it cannot be sure.
+// Whether every pixel of the next `rows` rows between the two edges has one shade side and one depth byte
+// (within the stored range). The edges are linear along the rows, so their ends bound them; a pixel lies
+// less than the widest span right of the left edge, which bounds how far the gradients carry a value from
+// the edge's. Answers kPerSpan when it cannot be sure.
 Rows rowsKind(const Gradients& g, const Edge<kValues>& left, const Edge<1>& right, int32_t rows) {
     int64_t xl0, xl1, xr0, xr1, z0, z1, s0, s1;
     if (!endsOf(left, X, rows, xl0, xl1) || !endsOf(right, X, rows, xr0, xr1) || !endsOf(left, Z, rows, z0, z1) ||
@@ -339,17 +334,21 @@ Rows rowsKind(const Gradients& g, const Edge<kValues>& left, const Edge<1>& righ
     int64_t zLow = std::min(z0, z1), zHigh = std::max(z0, z1), sLow = std::min(s0, s1), sHigh = std::max(s0, s1);
     widen(Z, zLow, zHigh);
     widen(S, sLow, sHigh);
-    if (zLow < INT32_MIN || zHigh > INT32_MAX || (zLow >> 15) != (zHigh >> 15)) return Rows::kPerSpan;
+    if (zLow < 0 || zHigh > 0x7FFFFF || (zLow >> 15) != (zHigh >> 15)) return Rows::kPerSpan;
     if (sLow >= INT32_MIN && sHigh <= kShadowShade) return Rows::kShadow;
     if (sLow > kShadowShade && sHigh <= INT32_MAX) return Rows::kLit;
     return Rows::kPerSpan;
 }
 
-// Works on copies: the pixel loop's byte stores could alias anything in memory, which would have the
-// compiler load every edge value and input again for each span.
+// Rows y .. end - 1 whose pixels are all lit or all in shadow, each span one depth byte. Works on copies: the pixel loop's byte stores could alias
+// anything in memory, which would have the compiler load every edge value and input again for each span.
 template <Texel::Kind kKind, Rows kRows>
-void fillRowsAs(const Triangle& triangle, int32_t y, int32_t end, Edge<kValues>& leftEdge, Edge<1>& rightEdge) {
-    const Triangle t = triangle;
+[[gnu::always_inline]] inline void fillRowsAs(const Triangle& triangle, int32_t y, int32_t end,
+                                              Edge<kValues>& leftEdge, Edge<1>& rightEdge) {
+    const RasterTarget target = triangle.target;
+    const Texel texel = triangle.texel;
+    const Gradients g = triangle.g;
+    const Triangle t{target, texel, g, triangle.d};
     Edge<kValues> left = leftEdge;
     Edge<1> right = rightEdge;
     const int32_t width = t.target.width;
@@ -364,19 +363,30 @@ void fillRowsAs(const Triangle& triangle, int32_t y, int32_t end, Edge<kValues>&
     rightEdge = right;
 }
 
-// Rows y .. end - 1 between the edges as they stand, which leaves them stepped to row `end`.
+// Fills rows y .. end - 1 if their pixels are all alike, sparing the per-span checks; returns the first row
+// left to fill span by span.
 template <Texel::Kind kKind>
-void fillRowRange(const Triangle& t, int32_t y, int32_t end, Edge<kValues>& left, Edge<1>& right) {
-    if (y >= end) return;
+[[gnu::noinline]] int32_t fillAlikeRows(const Triangle t, int32_t y, int32_t end, Edge<kValues>& left,
+                                        Edge<1>& right) {
     switch (rowsKind(t.g, left, right, end - y)) {
-        case Rows::kPerSpan: fillRowsAs<kKind, Rows::kPerSpan>(t, y, end, left, right); break;
+        case Rows::kPerSpan: return y;
         case Rows::kLit: fillRowsAs<kKind, Rows::kLit>(t, y, end, left, right); break;
         case Rows::kShadow: fillRowsAs<kKind, Rows::kShadow>(t, y, end, left, right); break;
     }
+    return end;
 }
 
-// The rows of a triangle, top to bottom, in two parts: down to the higher of b and c, then on along the edge
-// that replaces the one ending there.
+// Fewer rows than this are filled span by span: telling whether they are all alike costs more than it spares.
+constexpr int32_t kFewestAlikeRows = 16;
+
+template <Texel::Kind kKind>
+[[gnu::always_inline]] inline int32_t skipAlikeRows(const Triangle& t, int32_t y, int32_t end, Edge<kValues>& left,
+                                                    Edge<1>& right) {
+    return end - y >= kFewestAlikeRows ? fillAlikeRows<kKind>(t, y, end, left, right) : y;
+}
+
+// The rows of a triangle, top to bottom: down to the higher of b and c, then on along the edge that replaces
+// the one ending there. Each of the two parts starts with the rows it can fill alike.
 template <Texel::Kind kKind>
 void fillRows(const RasterTarget& target, const Texel& texel, const Gradients& g, const FillCorner& a,
               const FillCorner& b, const FillCorner& c) {
@@ -386,24 +396,33 @@ void fillRows(const RasterTarget& target, const Texel& texel, const Gradients& g
         step = wrapAdd(step, (target.clipTop - y) << 15);
         y = target.clipTop;
     }
-    const int32_t endLeft = std::min(ceilPixel(b.sy), target.clipBottom);
-    const int32_t endRight = std::min(ceilPixel(c.sy), target.clipBottom);
-    if (y >= endLeft && y >= endRight) return;
+    int32_t endLeft = std::min(ceilPixel(b.sy), target.clipBottom);
+    int32_t endRight = std::min(ceilPixel(c.sy), target.clipBottom);
     Edge<kValues> left;
     Edge<1> right;
     right.value[X] = a.sx;
-    if (y < endLeft) left.start(a, b, step);
+    if (y < endLeft) {
+        left.start(a, b, step);
+    } else if (y >= endRight) {
+        return;
+    }
     if (y < endRight) right.start(a, c, step);
     const Triangle t{target, texel, g, stepsOf<kKind>(g, texel)};
-    const int32_t middle = std::min(endLeft, endRight);
-    fillRowRange<kKind>(t, y, middle, left, right);
-    y = std::max(y, middle);
-    if (y >= endLeft) {
-        if (y >= endRight || !left.start(b, c, wrapSub(y << 15, b.sy))) return;
-        fillRowRange<kKind>(t, y, endRight, left, right);
-    } else {
-        if (!right.start(c, b, wrapSub(y << 15, c.sy))) return;
-        fillRowRange<kKind>(t, y, endLeft, left, right);
+    y = skipAlikeRows<kKind>(t, y, std::min(endLeft, endRight), left, right);
+    for (;; ++y) {
+        if (y >= endLeft) {
+            if (y >= endRight || !left.start(b, c, wrapSub(y << 15, b.sy))) return;
+            endLeft = endRight;
+            if ((y = skipAlikeRows<kKind>(t, y, endLeft, left, right)) >= endLeft) return;
+        } else if (y >= endRight) {
+            if (!right.start(c, b, wrapSub(y << 15, c.sy))) return;
+            endRight = endLeft;
+            if ((y = skipAlikeRows<kKind>(t, y, endRight, left, right)) >= endRight) return;
+        }
+        const int32_t row = y * target.width;
+        fillSpan<kKind, Rows::kPerSpan>(t, target.pixels + row, target.depthLow + row, left, right.value[X]);
+        left.stepRow();
+        right.stepRow();
     }
 }
 
