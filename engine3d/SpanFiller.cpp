@@ -1,6 +1,5 @@
 // Scan conversion of one small triangle: affine texture, per-pixel depth test, two-level shading.
 #include <algorithm>
-#include <cstdlib>
 #include <bit>
 #include <utility>
 
