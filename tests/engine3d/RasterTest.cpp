@@ -214,10 +214,13 @@ TEST_F(RasterTest, ShadowSideIsHalfBright) {
     };
     for (const Case c : {Case{-0x200000, 0x7F4020}, Case{-0x1FFFFF, 0xFF8040}, Case{0, 0xFF8040}}) {
         reset(0);
-        RasterCorner a = at(2, 2), b = at(10, 2), d = at(2, 10);
-        a.s = b.s = d.s = c.shade;
-        render(a, b, d);
-        EXPECT_EQ(m_pixels[3 * kSize + 3] & 0xFFFFFF, c.colour) << c.shade;
+        // A small triangle, filled span by span, and a large one, whose rows are filled all alike.
+        for (const int size : {8, 50}) {
+            RasterCorner a = at(2, 2), b = at(2 + size, 2), d = at(2, 2 + size);
+            a.s = b.s = d.s = c.shade;
+            render(a, b, d);
+            EXPECT_EQ(m_pixels[(1 + size / 2) * kSize + 3] & 0xFFFFFF, c.colour) << c.shade << ", size " << size;
+        }
     }
 }
 
