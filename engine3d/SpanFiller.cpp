@@ -250,6 +250,13 @@ struct Triangle {
     Steps d;
 };
 
+// The two edges a row lies between, and the row.
+struct RowWalk {
+    Edge<kValues> left;
+    Edge<1> right;
+    int32_t y;
+};
+
 // How the pixels of a run of rows find their shade side and depth byte: span by span, or all alike.
 enum class Rows { kPerSpan, kLit, kShadow };
 
@@ -342,37 +349,32 @@ Rows rowsKind(const Gradients& g, const Edge<kValues>& left, const Edge<1>& righ
 // Rows y .. end - 1 whose pixels are all lit or all in shadow, each span one depth byte. Works on copies: the pixel loop's byte stores could alias
 // anything in memory, which would have the compiler load every edge value and input again for each span.
 template <Texel::Kind kKind, Rows kRows>
-[[gnu::always_inline]] inline void fillRowsAs(const Triangle& triangle, int32_t y, int32_t end,
-                                              Edge<kValues>& leftEdge, Edge<1>& rightEdge) {
+[[gnu::always_inline]] inline void fillRowsAs(const Triangle& triangle, int32_t end, RowWalk& walk) {
     const RasterTarget target = triangle.target;
     const Texel texel = triangle.texel;
     const Gradients g = triangle.g;
     const Triangle t{target, texel, g, triangle.d};
-    Edge<kValues> left = leftEdge;
-    Edge<1> right = rightEdge;
     const int32_t width = t.target.width;
-    uint32_t* pixelRow = t.target.pixels + y * width;
-    uint16_t* lowRow = t.target.depthLow + y * width;
-    for (; y < end; ++y, pixelRow += width, lowRow += width) {
-        fillSpan<kKind, kRows>(t, pixelRow, lowRow, left, right.value[X]);
-        left.stepRow();
-        right.stepRow();
+    uint32_t* pixelRow = t.target.pixels + walk.y * width;
+    uint16_t* lowRow = t.target.depthLow + walk.y * width;
+    for (; walk.y < end; ++walk.y, pixelRow += width, lowRow += width) {
+        fillSpan<kKind, kRows>(t, pixelRow, lowRow, walk.left, walk.right.value[X]);
+        walk.left.stepRow();
+        walk.right.stepRow();
     }
-    leftEdge = left;
-    rightEdge = right;
 }
 
-// Fills rows y .. end - 1 if their pixels are all alike, sparing the per-span checks; returns the first row
-// left to fill span by span.
+// Fills the rows down to `end` if their pixels are all alike, sparing the per-span checks, and gives back the
+// walk at the first row left to fill span by span. Takes and gives the walk by value, so that the caller's
+// edges never have their address taken and can stay in registers.
 template <Texel::Kind kKind>
-[[gnu::noinline]] int32_t fillAlikeRows(const Triangle t, int32_t y, int32_t end, Edge<kValues>& left,
-                                        Edge<1>& right) {
-    switch (rowsKind(t.g, left, right, end - y)) {
-        case Rows::kPerSpan: return y;
-        case Rows::kLit: fillRowsAs<kKind, Rows::kLit>(t, y, end, left, right); break;
-        case Rows::kShadow: fillRowsAs<kKind, Rows::kShadow>(t, y, end, left, right); break;
+[[gnu::noinline]] RowWalk fillAlikeRows(const Triangle t, int32_t end, RowWalk walk) {
+    switch (rowsKind(t.g, walk.left, walk.right, end - walk.y)) {
+        case Rows::kPerSpan: break;
+        case Rows::kLit: fillRowsAs<kKind, Rows::kLit>(t, end, walk); break;
+        case Rows::kShadow: fillRowsAs<kKind, Rows::kShadow>(t, end, walk); break;
     }
-    return end;
+    return walk;
 }
 
 // Fewer rows than this are filled span by span: telling whether they are all alike costs more than it spares.
@@ -381,7 +383,22 @@ constexpr int32_t kFewestAlikeRows = 16;
 template <Texel::Kind kKind>
 [[gnu::always_inline]] inline int32_t skipAlikeRows(const Triangle& t, int32_t y, int32_t end, Edge<kValues>& left,
                                                     Edge<1>& right) {
-    return end - y >= kFewestAlikeRows ? fillAlikeRows<kKind>(t, y, end, left, right) : y;
+    if (end - y < kFewestAlikeRows) return y;
+    const RowWalk walk = fillAlikeRows<kKind>(t, end, RowWalk{left, right, y});
+    left = walk.left;
+    right = walk.right;
+    return walk.y;
+}
+
+// Starts an edge through a copy, so that the edge stepped along the rows never has its address taken by a
+// call and the compiler can keep it in registers.
+template <int kCount>
+[[gnu::always_inline]] inline bool startEdge(Edge<kCount>& edge, const FillCorner& p, const FillCorner& q,
+                                             int32_t step) {
+    Edge<kCount> fresh = edge;
+    if (!fresh.start(p, q, step)) return false;
+    edge = fresh;
+    return true;
 }
 
 // The rows of a triangle, top to bottom: down to the higher of b and c, then on along the edge that replaces
@@ -401,20 +418,20 @@ void fillRows(const RasterTarget& target, const Texel& texel, const Gradients& g
     Edge<1> right;
     right.value[X] = a.sx;
     if (y < endLeft) {
-        left.start(a, b, step);
+        startEdge(left, a, b, step);
     } else if (y >= endRight) {
         return;
     }
-    if (y < endRight) right.start(a, c, step);
+    if (y < endRight) startEdge(right, a, c, step);
     const Triangle t{target, texel, g, stepsOf<kKind>(g, texel)};
     y = skipAlikeRows<kKind>(t, y, std::min(endLeft, endRight), left, right);
     for (;; ++y) {
         if (y >= endLeft) {
-            if (y >= endRight || !left.start(b, c, wrapSub(y << 15, b.sy))) return;
+            if (y >= endRight || !startEdge(left, b, c, wrapSub(y << 15, b.sy))) return;
             endLeft = endRight;
             if ((y = skipAlikeRows<kKind>(t, y, endLeft, left, right)) >= endLeft) return;
         } else if (y >= endRight) {
-            if (!right.start(c, b, wrapSub(y << 15, c.sy))) return;
+            if (!startEdge(right, c, b, wrapSub(y << 15, c.sy))) return;
             endRight = endLeft;
             if ((y = skipAlikeRows<kKind>(t, y, endRight, left, right)) >= endRight) return;
         }
