@@ -346,8 +346,9 @@ Rows rowsKind(const Gradients& g, const Edge<kValues>& left, const Edge<1>& righ
     return Rows::kPerSpan;
 }
 
-// Rows y .. end - 1 whose pixels are all lit or all in shadow, each span one depth byte. Works on copies: the pixel loop's byte stores could alias
-// anything in memory, which would have the compiler load every edge value and input again for each span.
+// The rows down to `end`, whose pixels are all lit or all in shadow, each span at one depth byte. Works on
+// copies of the inputs: the pixel loop's byte stores could alias anything in memory, which would have the
+// compiler load them again for each span.
 template <Texel::Kind kKind, Rows kRows>
 [[gnu::always_inline]] inline void fillRowsAs(const Triangle& triangle, int32_t end, RowWalk& walk) {
     const RasterTarget target = triangle.target;
