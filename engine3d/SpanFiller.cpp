@@ -1,5 +1,6 @@
 // Scan conversion of one small triangle: affine texture, per-pixel depth test, two-level shading.
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "engine3d/Raster.h"
@@ -110,67 +111,120 @@ struct Texel {
     }
 };
 
-constexpr uint32_t kColour = 0xFFFFFF;
-
-// Colour and depth byte of a pixel: the texel at half brightness on the shadow side.
-template <bool kShadow>
-uint32_t lit(uint32_t texel, int32_t z) {
-    const uint32_t colour = kShadow ? (texel >> 1) & 0x7F7F7F : texel & kColour;
-    return colour | static_cast<uint32_t>(z >> 15) << 24;
-}
-
-// The interpolated values of a span at its current pixel and their change per pixel.
-struct SpanValues {
-    int32_t z, u, v;
-    int32_t dz, du, dv;
+// A span's per-pixel steps, fixed per triangle, with u and v stepped in the form Kind keeps them.
+struct Steps {
+    uint32_t dz, du, dv;
+    int32_t ds;
 };
 
-// The depth test of one pixel; true when z is strictly nearer than what the pixel holds, whose low
-// depth bits are then replaced.
-inline bool nearer(const uint32_t& pixel, uint16_t& low, int32_t z) {
-    // The low bits are only ever written as z & 0x7FFF, so they need no mask.
-    const int32_t stored = static_cast<int32_t>(((pixel >> 9) & 0x7F8000) | low);
-    if (z >= stored) return false;
-    low = static_cast<uint16_t>(z & 0x7FFF);
-    return true;
-}
-
-// `count` pixels of one shade; Kind decides the addressing. Returns the values after the last pixel.
-template <Texel::Kind kKind, bool kShadow>
-[[gnu::always_inline]] inline void fillRun(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel, SpanValues& at) {
-    int32_t z = at.z;
-    uint32_t u = static_cast<uint32_t>(at.u), v = static_cast<uint32_t>(at.v);
-    const uint32_t du = static_cast<uint32_t>(at.du), dv = static_cast<uint32_t>(at.dv), dz = static_cast<uint32_t>(at.dz);
-    const int32_t* texels = texel.texels;
-    const int32_t top = 32 - texel.log2;
-    for (int32_t i = 0; i < count; ++i) {
-        if (nearer(pixels[i], low[i], z)) {
-            uint32_t t;
-            if constexpr (kKind == Texel::kFlat) {
-                t = texel.colour;
-            } else if constexpr (kKind == Texel::kShifted64) {
-                t = static_cast<uint32_t>(texels[(u >> 26) | ((v >> 20) & 0xFC0)]);
-            } else if constexpr (kKind == Texel::kShifted) {
-                t = static_cast<uint32_t>(texels[(u >> top) | ((v >> top) << texel.log2)]);
-            } else {
-                t = texel.general(static_cast<int32_t>(u), static_cast<int32_t>(v));
-            }
-            pixels[i] = lit<kShadow>(t, z);
-        }
-        z = static_cast<int32_t>(static_cast<uint32_t>(z) + dz);
-        u += du;
-        // The shifted kinds keep ~v, which falls as v rises.
-        v = (kKind == Texel::kShifted64 || kKind == Texel::kShifted) ? v - dv : v + dv;
-    }
-    at.z = z;
-    at.u = static_cast<int32_t>(u);
-    at.v = static_cast<int32_t>(v);
-}
-
 template <Texel::Kind kKind>
-inline void fillRun(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel, SpanValues& at, bool shadow) {
-    if (shadow) fillRun<kKind, true>(pixels, low, count, texel, at);
-    else fillRun<kKind, false>(pixels, low, count, texel, at);
+Steps stepsOf(const Gradients& g, const Texel& texel) {
+    const uint32_t du = static_cast<uint32_t>(g.d[U]), dv = static_cast<uint32_t>(g.d[V]);
+    if constexpr (kKind == Texel::kShifted64 || kKind == Texel::kShifted) {
+        // ~v falls as v rises.
+        return {static_cast<uint32_t>(g.d[Z]), du << texel.lift, 0u - (dv << texel.lift), g.d[S]};
+    }
+    return {static_cast<uint32_t>(g.d[Z]), du, dv, g.d[S]};
+}
+
+// A span's depth, u and v at its current pixel (u and v as Kind keeps them).
+struct SpanValues {
+    uint32_t z, u, v;
+};
+
+// A pixel's depth byte is the top byte of its word. On a little-endian machine it is read and written
+// on its own, after the colour as a whole word, which spares shifting it and masking the colour.
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+inline uint8_t depthByte(const uint32_t& pixel) {
+    if constexpr (kLittleEndian) return reinterpret_cast<const uint8_t*>(&pixel)[3];
+    return static_cast<uint8_t>(pixel >> 24);
+}
+
+inline void store(uint32_t& pixel, uint32_t colour, uint8_t zTop) {
+    if constexpr (kLittleEndian) {
+        pixel = colour;
+        reinterpret_cast<uint8_t*>(&pixel)[3] = zTop;
+    } else {
+        pixel = (colour & 0xFFFFFF) | uint32_t{zTop} << 24;
+    }
+}
+
+// The texel at (u, v) as the span loop keeps them for Kind.
+template <Texel::Kind kKind>
+inline uint32_t texelAt(const int32_t* texels, const Texel& texel, uint32_t u, uint32_t v) {
+    if constexpr (kKind == Texel::kFlat) {
+        return texel.colour;
+    } else if constexpr (kKind == Texel::kShifted64) {
+        return static_cast<uint32_t>(texels[(u >> 26) | ((v >> 20) & 0xFC0)]);
+    } else if constexpr (kKind == Texel::kShifted) {
+        const int32_t top = 32 - texel.log2;
+        return static_cast<uint32_t>(texels[(u >> top) | ((v >> top) << texel.log2)]);
+    } else {
+        return texel.general(static_cast<int32_t>(u), static_cast<int32_t>(v));
+    }
+}
+
+// How a run of pixels finds their depth bytes: one byte along the whole run, whose low depth bits are then
+// z less a constant (no depth is rebuilt or masked per pixel), or pixel by pixel.
+enum class Depth { kOneByte, kAny };
+
+// One pixel at depth zTop (its byte, or out of the byte range) over zLow: a pixel's stored depth is its top
+// byte over the low 15 bits kept apart, so z is strictly nearer when the stored byte is greater, or equal
+// with greater low bits. Top is uint8_t where zTop is known to be a byte, so that bytes are compared.
+template <Texel::Kind kKind, bool kShadow, typename Top>
+[[gnu::always_inline]] inline void fillPixel(uint32_t& pixel, uint16_t& low, uint32_t zLow, Top zTop,
+                                             const int32_t* texels, const Texel& texel, uint32_t u, uint32_t v) {
+    const Top top = depthByte(pixel);
+    if (top > zTop || (top == zTop && zLow < low)) [[likely]] {
+        low = static_cast<uint16_t>(zLow);
+        const uint32_t t = texelAt<kKind>(texels, texel, u, v);
+        store(pixel, kShadow ? (t >> 1) & 0x7F7F7F : t, static_cast<uint8_t>(zTop));
+    }
+}
+
+// Along a run of one depth byte z holds the low depth bits alone; otherwise the whole depth.
+template <Texel::Kind kKind, bool kShadow, Depth kDepth>
+[[gnu::always_inline]] inline void fillPixel(uint32_t& pixel, uint16_t& low, uint32_t z, int32_t runTop,
+                                             const int32_t* texels, const Texel& texel, uint32_t u, uint32_t v) {
+    if constexpr (kDepth == Depth::kOneByte) {
+        fillPixel<kKind, kShadow>(pixel, low, z, static_cast<uint8_t>(runTop), texels, texel, u, v);
+    } else {
+        fillPixel<kKind, kShadow>(pixel, low, z & 0x7FFF, static_cast<int32_t>(z) >> 15, texels, texel, u, v);
+    }
+}
+
+// `count` pixels on one shade side; Kind decides the addressing. Runs of one depth byte, which long spans of
+// large triangles are, go two pixels a turn; the others, mostly the few pixels of a small triangle's span,
+// one at a time, for which unrolling costs more than it spares.
+template <Texel::Kind kKind, bool kShadow, Depth kDepth>
+[[gnu::always_inline]] inline void fillPixels(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel,
+                                              const Steps& d, const SpanValues& at) {
+    const int32_t runTop = static_cast<int32_t>(at.z) >> 15;
+    uint32_t z = kDepth == Depth::kOneByte ? at.z & 0x7FFF : at.z, u = at.u, v = at.v;
+    const uint32_t dz = d.dz, du = d.du, dv = d.dv;
+    // A local copy: the byte stores below may alias anything, the texel pointer among it.
+    const int32_t* const texels = texel.texels;
+    const uint32_t* const end = pixels + count;
+    if (kDepth == Depth::kOneByte && (count & 1) != 0) {
+        fillPixel<kKind, kShadow, kDepth>(*pixels++, *low++, z, runTop, texels, texel, u, v);
+        z += dz, u += du, v += dv;
+    }
+    while (pixels != end) {
+        fillPixel<kKind, kShadow, kDepth>(*pixels++, *low++, z, runTop, texels, texel, u, v);
+        z += dz, u += du, v += dv;
+        if constexpr (kDepth == Depth::kOneByte) {
+            fillPixel<kKind, kShadow, kDepth>(*pixels++, *low++, z, runTop, texels, texel, u, v);
+            z += dz, u += du, v += dv;
+        }
+    }
+}
+
+template <Texel::Kind kKind, Depth kDepth>
+[[gnu::always_inline]] inline void fillPixels(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel,
+                                              const Steps& d, const SpanValues& at, bool shadow) {
+    if (shadow) fillPixels<kKind, true, kDepth>(pixels, low, count, texel, d, at);
+    else fillPixels<kKind, false, kDepth>(pixels, low, count, texel, d, at);
 }
 
 bool inShadow(int64_t s) { return s <= kShadowShade; }
@@ -188,51 +242,168 @@ inline int32_t sameShadeRun(int32_t s, int32_t ds, int32_t count) {
     return static_cast<int32_t>(k);
 }
 
+// The span filler's inputs fixed for one triangle.
+struct Triangle {
+    const RasterTarget& target;
+    const Texel& texel;
+    const Gradients& g;
+    Steps d;
+};
+
+// The two edges a row lies between, and the row.
+struct RowWalk {
+    Edge<kValues> left;
+    Edge<1> right;
+    int32_t y;
+};
+
+// How the pixels of a run of rows find their shade side and depth byte: span by span, or all alike.
+enum class Rows { kPerSpan, kLit, kShadow };
+
+// A span whose shade crosses the shadow limit, at shade s: runs of one shade side with the depth byte worked
+// out pixel by pixel. Where the shade wraps along the span (corrupt corners) each pixel is a run of its own.
 template <Texel::Kind kKind>
-void fillSpan(const RasterTarget& target, const Texel& texel, const Gradients& g, int32_t y, const Edge<kValues>& left,
-              int32_t xRight) {
-    int32_t x0 = (wrapSub(left.value[X], 1) >> 15) + 1;
-    int32_t c = wrapSub(x0 << 15, left.value[X]);
-    if (x0 < target.clipLeft) {
-        c = wrapAdd(c, (target.clipLeft - x0) << 15);
-        x0 = target.clipLeft;
-    }
-    const int32_t x1 = std::min(target.clipRight, ceilPixel(xRight));
-    if (x0 >= x1) return;
-    SpanValues at{wrapAdd(left.value[Z], mulShift(c, g.d[Z], 15)), wrapAdd(left.value[U], mulShift(c, g.d[U], 15)),
-                  wrapAdd(left.value[V], mulShift(c, g.d[V], 15)), g.d[Z], g.d[U], g.d[V]};
-    if constexpr (kKind == Texel::kShifted64 || kKind == Texel::kShifted) {
-        at.u = static_cast<int32_t>(static_cast<uint32_t>(at.u) << texel.lift);
-        at.v = static_cast<int32_t>(static_cast<uint32_t>(~at.v) << texel.lift);
-        at.du = static_cast<int32_t>(static_cast<uint32_t>(at.du) << texel.lift);
-        at.dv = static_cast<int32_t>(static_cast<uint32_t>(at.dv) << texel.lift);
-    }
-    int32_t s = wrapAdd(left.value[S], mulShift(c, g.d[S], 15));
-    const int32_t row = y * target.width;
-    uint32_t* pixels = target.pixels + row + x0;
-    uint16_t* low = target.depthLow + row + x0;
-    int32_t count = x1 - x0;
-    const int64_t sEnd = s + int64_t{g.d[S]} * (count - 1);
-    if (sEnd != static_cast<int32_t>(sEnd)) {
-        // The shade wraps along this span (corrupt corners): decided pixel by pixel as it wraps.
-        for (int32_t i = 0; i < count; ++i, s = wrapAdd(s, g.d[S])) fillRun<kKind>(pixels + i, low + i, 1, texel, at, inShadow(s));
-        return;
-    }
-    // At most two runs: the shade is linear along the span and crosses the shadow limit at most once.
-    // Most spans are one run, which needs no values carried over to a next one.
-    if (sameShadeRun(s, g.d[S], count) == count) {
-        fillRun<kKind>(pixels, low, count, texel, at, inShadow(s));
-        return;
-    }
+[[gnu::noinline]] void fillMixedSpan(uint32_t* pixels, uint16_t* low, int32_t count, const Texel& texel,
+                                     const Steps d, SpanValues at, int32_t s, bool shadeWraps) {
     while (count > 0) {
-        const int32_t run = sameShadeRun(s, g.d[S], count);
-        fillRun<kKind>(pixels, low, run, texel, at, inShadow(s));
+        const int32_t run = shadeWraps ? 1 : sameShadeRun(s, d.ds, count);
+        fillPixels<kKind, Depth::kAny>(pixels, low, run, texel, d, at, inShadow(s));
         pixels += run, low += run, count -= run;
-        s = static_cast<int32_t>(s + int64_t{g.d[S]} * run);
+        s = static_cast<int32_t>(s + int64_t{d.ds} * run);
+        const uint32_t n = static_cast<uint32_t>(run);
+        at = {at.z + n * d.dz, at.u + n * d.du, at.v + n * d.dv};
     }
 }
 
-// The rows of a triangle, top to bottom, with the texture addressing fixed at compile time.
+// Pixel x0 of a row is the first whose centre is at or right of the left edge; `offset` is the distance
+// (17.15) from the edge to it, along which the span's values are carried.
+template <Texel::Kind kKind, Rows kRows>
+[[gnu::always_inline]] inline void fillSpan(const Triangle& t, uint32_t* pixelRow, uint16_t* lowRow,
+                                            const Edge<kValues>& left, int32_t xRight) {
+    int32_t x0 = (wrapSub(left.value[X], 1) >> 15) + 1;
+    int32_t offset = wrapSub(x0 << 15, left.value[X]);
+    if (x0 < t.target.clipLeft) {
+        offset = wrapAdd(offset, (t.target.clipLeft - x0) << 15);
+        x0 = t.target.clipLeft;
+    }
+    const int32_t count = std::min(t.target.clipRight, ceilPixel(xRight)) - x0;
+    if (count <= 0) return;
+    auto at = [&](int i) { return wrapAdd(left.value[i], mulShift(offset, t.g.d[i], 15)); };
+    SpanValues values{static_cast<uint32_t>(at(Z)), static_cast<uint32_t>(at(U)), static_cast<uint32_t>(at(V))};
+    if constexpr (kKind == Texel::kShifted64 || kKind == Texel::kShifted) {
+        values.u <<= t.texel.lift;
+        values.v = ~values.v << t.texel.lift;
+    }
+    uint32_t* pixels = pixelRow + x0;
+    uint16_t* low = lowRow + x0;
+    if constexpr (kRows != Rows::kPerSpan) {
+        fillPixels<kKind, kRows == Rows::kShadow, Depth::kOneByte>(pixels, low, count, t.texel, t.d, values);
+    } else {
+        const int32_t s = at(S);
+        const int64_t sEnd = s + int64_t{t.d.ds} * (count - 1);
+        const bool shadeWraps = sEnd != static_cast<int32_t>(sEnd);
+        // The shade is linear, so most spans lie on one side of the limit.
+        if (shadeWraps || inShadow(sEnd) != inShadow(s)) {
+            fillMixedSpan<kKind>(pixels, low, count, t.texel, t.d, values, s, shadeWraps);
+        } else {
+            fillPixels<kKind, Depth::kAny>(pixels, low, count, t.texel, t.d, values, inShadow(s));
+        }
+    }
+}
+
+// An edge value at the first and the last of `rows` rows, in exact arithmetic; false when it wraps on the way.
+template <int kCount>
+bool endsOf(const Edge<kCount>& e, int i, int32_t rows, int64_t& first, int64_t& last) {
+    first = e.value[i];
+    last = first + int64_t{e.slope[i]} * (rows - 1);
+    return last == static_cast<int32_t>(last);
+}
+
+// Whether every pixel of the next `rows` rows between the two edges has one shade side and one depth byte
+// (within the stored range). The edges are linear along the rows, so their ends bound them; a pixel lies
+// less than the widest span right of the left edge, which bounds how far the gradients carry a value from
+// the edge's. Answers kPerSpan when it cannot be sure.
+Rows rowsKind(const Gradients& g, const Edge<kValues>& left, const Edge<1>& right, int32_t rows) {
+    int64_t xl0, xl1, xr0, xr1, z0, z1, s0, s1;
+    if (!endsOf(left, X, rows, xl0, xl1) || !endsOf(right, X, rows, xr0, xr1) || !endsOf(left, Z, rows, z0, z1) ||
+        !endsOf(left, S, rows, s0, s1)) {
+        return Rows::kPerSpan;
+    }
+    const int64_t widest = std::max(xr0 - xl0, xr1 - xl1);
+    if (widest > (int64_t{1} << 24)) return Rows::kPerSpan;
+    // A pixel's value is the edge's carried less than `widest` along the gradient, rounded down.
+    auto widen = [&](int i, int64_t& low, int64_t& high) {
+        const int64_t reach = (int64_t{g.d[i]} * std::max<int64_t>(widest, 0)) >> 15;
+        if (g.d[i] > 0) high += reach + 1;
+        if (g.d[i] < 0) low += reach - 1;
+    };
+    int64_t zLow = std::min(z0, z1), zHigh = std::max(z0, z1), sLow = std::min(s0, s1), sHigh = std::max(s0, s1);
+    widen(Z, zLow, zHigh);
+    widen(S, sLow, sHigh);
+    if (zLow < 0 || zHigh > 0x7FFFFF || (zLow >> 15) != (zHigh >> 15)) return Rows::kPerSpan;
+    if (sLow >= INT32_MIN && sHigh <= kShadowShade) return Rows::kShadow;
+    if (sLow > kShadowShade && sHigh <= INT32_MAX) return Rows::kLit;
+    return Rows::kPerSpan;
+}
+
+// The rows down to `end`, whose pixels are all lit or all in shadow, each span at one depth byte. Works on
+// copies of the inputs: the pixel loop's byte stores could alias anything in memory, which would have the
+// compiler load them again for each span.
+template <Texel::Kind kKind, Rows kRows>
+[[gnu::always_inline]] inline void fillRowsAs(const Triangle& triangle, int32_t end, RowWalk& walk) {
+    const RasterTarget target = triangle.target;
+    const Texel texel = triangle.texel;
+    const Gradients g = triangle.g;
+    const Triangle t{target, texel, g, triangle.d};
+    const int32_t width = t.target.width;
+    uint32_t* pixelRow = t.target.pixels + walk.y * width;
+    uint16_t* lowRow = t.target.depthLow + walk.y * width;
+    for (; walk.y < end; ++walk.y, pixelRow += width, lowRow += width) {
+        fillSpan<kKind, kRows>(t, pixelRow, lowRow, walk.left, walk.right.value[X]);
+        walk.left.stepRow();
+        walk.right.stepRow();
+    }
+}
+
+// Fills the rows down to `end` if their pixels are all alike, sparing the per-span checks, and gives back the
+// walk at the first row left to fill span by span. Takes and gives the walk by value, so that the caller's
+// edges never have their address taken and can stay in registers.
+template <Texel::Kind kKind>
+[[gnu::noinline]] RowWalk fillAlikeRows(const Triangle t, int32_t end, RowWalk walk) {
+    switch (rowsKind(t.g, walk.left, walk.right, end - walk.y)) {
+        case Rows::kPerSpan: break;
+        case Rows::kLit: fillRowsAs<kKind, Rows::kLit>(t, end, walk); break;
+        case Rows::kShadow: fillRowsAs<kKind, Rows::kShadow>(t, end, walk); break;
+    }
+    return walk;
+}
+
+// Fewer rows than this are filled span by span: telling whether they are all alike costs more than it spares.
+constexpr int32_t kFewestAlikeRows = 16;
+
+template <Texel::Kind kKind>
+[[gnu::always_inline]] inline int32_t skipAlikeRows(const Triangle& t, int32_t y, int32_t end, Edge<kValues>& left,
+                                                    Edge<1>& right) {
+    if (end - y < kFewestAlikeRows) return y;
+    const RowWalk walk = fillAlikeRows<kKind>(t, end, RowWalk{left, right, y});
+    left = walk.left;
+    right = walk.right;
+    return walk.y;
+}
+
+// Starts an edge through a copy, so that the edge stepped along the rows never has its address taken by a
+// call and the compiler can keep it in registers.
+template <int kCount>
+[[gnu::always_inline]] inline bool startEdge(Edge<kCount>& edge, const FillCorner& p, const FillCorner& q,
+                                             int32_t step) {
+    Edge<kCount> fresh = edge;
+    if (!fresh.start(p, q, step)) return false;
+    edge = fresh;
+    return true;
+}
+
+// The rows of a triangle, top to bottom: down to the higher of b and c, then on along the edge that replaces
+// the one ending there. Each of the two parts starts with the rows it can fill alike.
 template <Texel::Kind kKind>
 void fillRows(const RasterTarget& target, const Texel& texel, const Gradients& g, const FillCorner& a,
               const FillCorner& b, const FillCorner& c) {
@@ -248,20 +419,25 @@ void fillRows(const RasterTarget& target, const Texel& texel, const Gradients& g
     Edge<1> right;
     right.value[X] = a.sx;
     if (y < endLeft) {
-        left.start(a, b, step);
+        startEdge(left, a, b, step);
     } else if (y >= endRight) {
         return;
     }
-    if (y < endRight) right.start(a, c, step);
+    if (y < endRight) startEdge(right, a, c, step);
+    const Triangle t{target, texel, g, stepsOf<kKind>(g, texel)};
+    y = skipAlikeRows<kKind>(t, y, std::min(endLeft, endRight), left, right);
     for (;; ++y) {
         if (y >= endLeft) {
-            if (y >= endRight || !left.start(b, c, wrapSub(y << 15, b.sy))) return;
+            if (y >= endRight || !startEdge(left, b, c, wrapSub(y << 15, b.sy))) return;
             endLeft = endRight;
+            if ((y = skipAlikeRows<kKind>(t, y, endLeft, left, right)) >= endLeft) return;
         } else if (y >= endRight) {
-            if (!right.start(c, b, wrapSub(y << 15, c.sy))) return;
+            if (!startEdge(right, c, b, wrapSub(y << 15, c.sy))) return;
             endRight = endLeft;
+            if ((y = skipAlikeRows<kKind>(t, y, endRight, left, right)) >= endRight) return;
         }
-        fillSpan<kKind>(target, texel, g, y, left, right.value[X]);
+        const int32_t row = y * target.width;
+        fillSpan<kKind, Rows::kPerSpan>(t, target.pixels + row, target.depthLow + row, left, right.value[X]);
         left.stepRow();
         right.stepRow();
     }

@@ -117,6 +117,95 @@ TEST_F(RasterTest, EqualDepthKeepsTheOldColour) {
     EXPECT_EQ(m_depth[3 * kSize + 5], kZ & 0x7FFF);
 }
 
+// The whole depth of a pixel (its top byte over the 15 low bits kept apart).
+int32_t storedDepth(uint32_t pixel, uint16_t low) { return static_cast<int32_t>((pixel >> 24) << 15 | low); }
+
+// A triangle whose depth crosses several depth bytes inside its spans, lit, in shadow or both, drawn again
+// over itself: moving every corner by a depth step moves every pixel's depth by the same step, so at the same
+// depth nothing changes, one step nearer every pixel is redrawn and one step farther none.
+TEST_F(RasterTest, RedrawnTrianglePassesTheDepthTestOnlyWhenNearer) {
+    for (const int32_t shade : {0, -0x400000, -0x200000}) {
+        reset(0);
+        auto draw = [&](int32_t dz, uint32_t colour) {
+            const RasterTexture flat{nullptr, 0, 0, colour};
+            const FillCorner a{20 * kPixel + 123, 10 * kPixel, 0x3F000 + dz, 0, 0, shade - 0x40000};
+            const FillCorner b{10 * kPixel, 70 * kPixel + 4567, 0x52000 + dz, 0, 0, shade + 0x30000};
+            const FillCorner c{70 * kPixel + 999, 40 * kPixel, 0x21000 + dz, 0, 0, shade};
+            fillTriangle(m_target, flat, a, b, c);
+        };
+        draw(0, 0x102030);
+        const std::vector<uint32_t> pixels = m_pixels;
+        const std::vector<uint16_t> depth = m_depth;
+        int drawnPixels = 0;
+        for (uint32_t p : pixels) drawnPixels += (p & 0xFFFFFF) != 0;
+        ASSERT_GT(drawnPixels, 1000) << shade;
+        draw(0, 0x405060);
+        EXPECT_EQ(m_pixels, pixels) << shade;
+        draw(1, 0x405060);
+        EXPECT_EQ(m_pixels, pixels) << shade;
+        draw(-1, 0x708090);
+        for (size_t i = 0; i < m_pixels.size(); ++i) {
+            if ((pixels[i] & 0xFFFFFF) == 0) continue;
+            ASSERT_NE(m_pixels[i] & 0xFFFFFF, pixels[i] & 0xFFFFFF) << "pixel " << i << ", shade " << shade;
+            ASSERT_EQ(storedDepth(m_pixels[i], m_depth[i]), storedDepth(pixels[i], depth[i]) - 1) << "pixel " << i;
+        }
+    }
+}
+
+// A triangle whose left edge lies at one depth byte and on the lit side while its spans run on into the next
+// byte and into the shadow: each pixel gets its own byte and shade, the depth rising and the shade falling
+// once along the row.
+TEST_F(RasterTest, SpansCarryTheirValuesPastTheLeftEdgesByteAndShade) {
+    const RasterTexture flat{nullptr, 0, 0, 0xFF8040};
+    const FillCorner a{10 * kPixel, 10 * kPixel, 0x40000, 0, 0, 0}, b{10 * kPixel, 60 * kPixel, 0x40000, 0, 0, 0},
+        c{60 * kPixel, 35 * kPixel, 0x49000, 0, 0, -0x300000};
+    fillTriangle(m_target, flat, a, b, c);
+    for (int y = 11; y < 60; ++y) {
+        int32_t previous = -1;
+        bool shadow = false;
+        for (int x = 10; x < 60; ++x) {
+            const uint32_t pixel = m_pixels[y * kSize + x];
+            if ((pixel & 0xFFFFFF) == 0) continue;
+            ASSERT_LE(m_depth[y * kSize + x], 0x7FFF) << x << ", " << y;
+            const int32_t depth = storedDepth(pixel, m_depth[y * kSize + x]);
+            ASSERT_GT(depth, previous) << x << ", " << y;
+            previous = depth;
+            shadow = shadow || (pixel & 0xFFFFFF) == 0x7F4020;
+            ASSERT_EQ(pixel & 0xFFFFFF, shadow ? 0x7F4020u : 0xFF8040u) << x << ", " << y;
+        }
+        if (y == 35) {
+            EXPECT_GE(previous >> 15, 9);
+            EXPECT_TRUE(shadow);
+        }
+    }
+}
+
+// Stored depths are a byte over 15 bits: a depth of 2^23 or more is behind every one of them, a negative
+// depth before every one, stored with its byte cut to 8 bits.
+TEST_F(RasterTest, DepthsBeyondTheStoredRangeAreFartherOrNearerThanAll) {
+    struct Case {
+        uint32_t storedByte;
+        uint16_t storedLow;
+        int32_t z;
+        bool drawn;
+    };
+    const Case cases[] = {{0xFF, 0x7FFF, 0x800000, false}, {0xFF, 0x7FFF, 0x7FFFFE, true},
+                          {0x00, 0x0000, -5, true},        {0x00, 0x0000, 0, false},
+                          {0x00, 0x0000, -0x123456, true}, {0xFF, 0x7FFF, 0x7FFFFF, false}};
+    for (const Case& c : cases) {
+        m_pixels.assign(kSize * kSize, c.storedByte << 24 | 0x112233);
+        m_depth.assign(kSize * kSize, c.storedLow);
+        const RasterTexture flat{nullptr, 0, 0, 0x445566};
+        const FillCorner a{2 * kPixel, 2 * kPixel, c.z, 0, 0, 0}, b{2 * kPixel, 12 * kPixel, c.z, 0, 0, 0},
+            d{12 * kPixel, 2 * kPixel, c.z, 0, 0, 0};
+        fillTriangle(m_target, flat, a, b, d);
+        const uint32_t expected =
+            c.drawn ? (static_cast<uint32_t>(c.z >> 15) << 24 | 0x445566) : c.storedByte << 24 | 0x112233;
+        EXPECT_EQ(m_pixels[3 * kSize + 3], expected) << "z " << c.z;
+        EXPECT_EQ(m_depth[3 * kSize + 3], c.drawn ? (c.z & 0x7FFF) : c.storedLow) << "z " << c.z;
+    }
+}
+
 TEST_F(RasterTest, ShadowSideIsHalfBright) {
     m_texture.colour = 0xFF8040;
     struct Case {
@@ -125,10 +214,13 @@ TEST_F(RasterTest, ShadowSideIsHalfBright) {
     };
     for (const Case c : {Case{-0x200000, 0x7F4020}, Case{-0x1FFFFF, 0xFF8040}, Case{0, 0xFF8040}}) {
         reset(0);
-        RasterCorner a = at(2, 2), b = at(10, 2), d = at(2, 10);
-        a.s = b.s = d.s = c.shade;
-        render(a, b, d);
-        EXPECT_EQ(m_pixels[3 * kSize + 3] & 0xFFFFFF, c.colour) << c.shade;
+        // A small triangle, filled span by span, and a large one, whose rows are filled all alike.
+        for (const int size : {8, 50}) {
+            RasterCorner a = at(2, 2), b = at(2 + size, 2), d = at(2, 2 + size);
+            a.s = b.s = d.s = c.shade;
+            render(a, b, d);
+            EXPECT_EQ(m_pixels[(1 + size / 2) * kSize + 3] & 0xFFFFFF, c.colour) << c.shade << ", size " << size;
+        }
     }
 }
 
