@@ -29,6 +29,19 @@ protected:
         clearModels();
     }
 
+    // One untextured material of colour 0x804020 and no models, and a black background at the far depth.
+    void loadOneMaterialOverBlack() {
+        const std::vector<uint8_t> file = {1, 0, 4, 'p', 'a', 'i', 'n', 0, 0, 0x00, 0x80, 0x40, 0x20, 0, 0};
+        m_host.m_directory = test::makeTempDirectory();
+        test::writeFile(m_host.m_directory + "p3d.bin", file);
+        loadModels("p3d");
+        m_background = make<Vsprite>();
+        m_background->setFill(0xFF000000);
+        m_background->setSize(240, 320);
+        m_background->setDepth(0x7FFFFFFF);
+        m_view->add(m_background);
+    }
+
     // A cube of side 2 units (model units of 1/512, scale 128 << 15), faces turned outwards, untextured.
     static Ref<V3dModel> cube() {
         Ref<V3dModel> m = make<V3dModel>();
@@ -87,6 +100,7 @@ protected:
 
     test::FakeHost m_host;
     Ref<V3dView> m_view;
+    Ref<Vsprite> m_background;
 };
 
 TEST_F(ViewTest, SizeSetsProjection) {
@@ -157,17 +171,8 @@ TEST_F(ViewTest, PictureNodeScalesWithDistance) {
 }
 
 TEST_F(ViewTest, ModelIsDrawnLitWithItsDepth) {
-    // One untextured material of colour 0x804020 and no models.
-    const std::vector<uint8_t> file = {1, 0, 4, 'p', 'a', 'i', 'n', 0, 0, 0x00, 0x80, 0x40, 0x20, 0, 0};
-    m_host.m_directory = test::makeTempDirectory();
-    test::writeFile(m_host.m_directory + "p3d.bin", file);
-    loadModels("p3d");
+    loadOneMaterialOverBlack();
     ASSERT_EQ(materialCount(), 1);
-    Ref<Vsprite> background = make<Vsprite>();
-    background->setFill(0xFF000000);
-    background->setSize(240, 320);
-    background->setDepth(0x7FFFFFFF);
-    m_view->add(background);
     Ref<Vsprite> node = nodeAt(-10 * kUnit);
     m_view->place(0, 0, 0x8000);
     m_view->Vsprite::draw(reinterpret_cast<uint32_t*>(m_view->m_pixels.data()), 240, 320, 0, 0, 240, 320);
@@ -188,15 +193,7 @@ std::vector<int32_t> drawPass(V3dView& view, int32_t strip) {
 }
 
 TEST_F(ViewTest, AModelDrawnInStripsMatchesItDrawnWhole) {
-    const std::vector<uint8_t> file = {1, 0, 4, 'p', 'a', 'i', 'n', 0, 0, 0x00, 0x80, 0x40, 0x20, 0, 0};
-    m_host.m_directory = test::makeTempDirectory();
-    test::writeFile(m_host.m_directory + "p3d.bin", file);
-    loadModels("p3d");
-    Ref<Vsprite> background = make<Vsprite>();
-    background->setFill(0xFF000000);
-    background->setSize(240, 320);
-    background->setDepth(0x7FFFFFFF);
-    m_view->add(background);
+    loadOneMaterialOverBlack();
     Ref<Vsprite> node = nodeAt(-10 * kUnit);
     node->m_model = grid();
     node->m_angleY = 0x1000;
