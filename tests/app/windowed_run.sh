@@ -3,13 +3,7 @@
 # window and exits 0; a second copy with the same save directory exits at once.
 set -uo pipefail
 korvane=$1
-command -v xvfb-run > /dev/null || { echo "xvfb-run missing: skipped"; exit 77; }
-# The desktop libraries under SDL (D-Bus among them) keep a few blocks to the end; leaks of the game's own
-# code are checked by the headless runs, which share its start and teardown.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/../support/windowed.sh"
 
 printf '1000 press left\n2000 tap 120 160\n2500 focus-out\n2600 focus-in\n5000 quit\n' > "$work/script.txt"
 cat > "$work/both.sh" <<INNER

@@ -4,11 +4,7 @@
 # about it, and exits 0. Skipped (77) where xvfb-run is missing.
 set -uo pipefail
 korvane=$1
-command -v xvfb-run > /dev/null || { echo "xvfb-run missing: skipped"; exit 77; }
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/../support/windowed.sh"
 # New Game and Allied Ace in the menu: the campaign map plays its music.
 printf '3300 press enter\n3600 press enter\n6000 quit\n' > "$work/script.txt"
 

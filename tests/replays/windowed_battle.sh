@@ -5,12 +5,7 @@
 set -uo pipefail
 korvane=$1
 script=$2
-command -v xvfb-run > /dev/null || { echo "xvfb-run missing: skipped"; exit 77; }
-# The desktop libraries under SDL keep a few blocks to the end; the headless replays check the game's own.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/../support/windowed.sh"
 runms=$(sed -n 's/^# run-ms: *//p' "$script" | head -n 1)
 # Real time: a slow start (a sanitizer build on a busy machine) could gather the menu's keys while the
 # title is up, and the campaign map ignores a key that waits as it opens; three seconds more keep them
