@@ -2,6 +2,8 @@
 // sizes, drawing ground rows upwards from the bottom with a depth byte, then the sky above them.
 #include <algorithm>
 
+#include <cstdlib>
+
 #include "engine3d/Vterrain.h"
 #include "vector/MapQuery.h"
 
@@ -31,57 +33,121 @@ void Vterrain::renderTerrain(uint32_t* pixels, int32_t stride, int32_t rows, int
     const int32_t bottomSlope = (b - m_horizonRow) * rowSlope;
     m_map->m_spanRow = static_cast<int32_t>(0x80000001u);
     const bool low = m_y3 < mapHeightAt(m_map, m_x3, m_z3) + kLowCamera;
-    const bool intoOwnImage = pixels == ownImage();
     GroundTextures textures;
+    const Cast cast{pixels, stride, t, b, rowSlope, bottomSlope, low, cells, &textures};
+    const bool lanes = lanesAvailable() && raysFitLanes(cast);
+    int32_t batch[kMarchLanes];
+    int32_t batched = 0;
     for (int32_t c = l; c < r; ++c) {
-        const bool known = c < m_columnTop.length();
-        const int32_t top = std::max(known ? static_cast<int32_t>(m_columnTop[c]) : t, t);
-        int32_t groundTop = b;  // the highest ground row of the column
-        if (top - 3 < b) {
-            groundTop = castColumn(pixels, stride, c, t, b, rowSlope, bottomSlope, low, cells, textures);
-            if (t == 0 && known) m_columnTop[c] = static_cast<int16_t>(groundTop);
+        const int32_t top = columnTop(c, t);
+        if (top - 3 >= b) {
+            finishColumn(cast, c, b);
+        } else if (lanes) {
+            batch[batched++] = c;
+            if (batched == kMarchLanes) castBatch(cast, batch, batched), batched = 0;
+        } else {
+            finishColumn(cast, c, castColumn(cast, c));
         }
-        // Above the last terrain line the kept image still shows the sky.
-        const int32_t limit = intoOwnImage ? top : t;
-        const int32_t skyRows = m_sky.length();
-        for (int32_t row = groundTop - 1; row >= limit; --row)
-            pixels[row * stride + c] = row < skyRows ? static_cast<uint32_t>(m_sky[row]) : kOpaque;
+    }
+    if (batched > 0) castBatch(cast, batch, batched);
+}
+
+int32_t Vterrain::columnTop(int32_t c, int32_t t) const {
+    return std::max(c < m_columnTop.length() ? static_cast<int32_t>(m_columnTop[c]) : t, t);
+}
+
+// Keeps the column's highest ground row for the next picture and fills the sky above it; above the last
+// picture's terrain line the kept image still shows the sky.
+void Vterrain::finishColumn(const Cast& cast, int32_t c, int32_t groundTop) {
+    const int32_t top = columnTop(c, cast.top);
+    if (cast.top == 0 && c < m_columnTop.length()) m_columnTop[c] = static_cast<int16_t>(groundTop);
+    const int32_t limit = cast.pixels == ownImage() ? top : cast.top;
+    const int32_t skyRows = m_sky.length();
+    for (int32_t row = groundTop - 1; row >= limit; --row)
+        cast.pixels[row * cast.stride + c] = row < skyRows ? static_cast<uint32_t>(m_sky[row]) : kOpaque;
+}
+
+// Units: distance along the view in sixteenths of a unit; map positions in world units (65536 a unit);
+// ray and ground heights compared in eighths of world units, "ray units"; the slopes rowSlope and
+// bottomSlope in ray units of drop per sixteenth of a unit, i.e. 15 fraction bits. Positions wrap like
+// the map; ray heights are 64-bit so very wide, very short views cannot overflow.
+RayStart Vterrain::rayStart(const Cast& cast, int32_t c) const {
+    RayStart s;
+    // Sideways offset of this column's ray per sixteenth of a unit ahead, world units.
+    const int64_t sideways = (static_cast<int64_t>(c - (cast.stride >> 1)) * cast.rowSlope) >> 3;
+    // Map movement per step of size 1 (a sixteenth of a unit ahead), world units.
+    s.stepX = static_cast<int32_t>((sideways * m_cos) >> kFixedShift) - ((-m_sin) >> 3);
+    s.stepZ = static_cast<int32_t>((sideways * m_sin) >> kFixedShift) + ((-m_cos) >> 3);
+    s.distance = cast.low ? 128 : 32;
+    s.x = wrapAdd(m_x3, wrapMul(s.distance, s.stepX));
+    s.z = wrapAdd(m_z3, wrapMul(s.distance, s.stepZ));
+    s.ray = 8 * int64_t{m_y3} - int64_t{cast.bottomSlope} * s.distance;  // height of the bottom row's ray
+    s.rayChange = -int64_t{cast.bottomSlope};                           // of `ray` per step
+    s.rowRise = int64_t{cast.rowSlope} * s.distance;  // ray height between neighbouring rows at this distance
+    s.rowRiseGrowth = cast.rowSlope;                  // of rowRise per step
+    return s;
+}
+
+// The lanes hold ray heights in 32 bits: every height a ray of this view can take (the bottom row's ray
+// raised by at most every row, out to the farthest step) must fit with room to spare.
+bool Vterrain::raysFitLanes(const Cast& cast) const {
+    if (cast.rowSlope <= 0) return false;
+    const int64_t reach = kFarDistance + 4 * kMaxStep;
+    const int64_t slopes = std::abs(int64_t{cast.bottomSlope}) + int64_t{cast.bottom - cast.top + 2} * cast.rowSlope;
+    const int64_t highest = 8 * std::abs(int64_t{m_y3}) + 8 * (int64_t{255} << 12) + slopes * reach;
+    return highest < (int64_t{1} << 29);
+}
+
+// Marches the batch's columns side by side, then paints each column's hits in turn, so the map's style
+// search sees its queries in the order the single caster asks them.
+void Vterrain::castBatch(const Cast& cast, const int32_t* columns, int32_t count) {
+    RayStart starts[kMarchLanes];
+    for (int32_t i = 0; i < count; ++i) starts[i] = rayStart(cast, columns[i]);
+    if (m_marchTurns.empty()) m_marchTurns.resize(kMaxMarchTurns);
+    const MarchBounds bounds{cast.cells, cast.bottom, cast.top, kFarDistance};
+    const int32_t turns = marchLanes(starts, count, bounds, m_marchTurns.data(), kMaxMarchTurns);
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t c = columns[i];
+        finishColumn(cast, c, turns < 0 ? castColumn(cast, c) : paintColumn(cast, c, i, turns));
     }
 }
 
-// Casts the ray of column c upwards from row b - 1 and returns the highest row the ground reached (b
-// when none). Units: distance along the view in sixteenths of a unit; map positions in world units
-// (65536 a unit); ray and ground heights compared in eighths of world units, "ray units"; the slopes
-// rowSlope and bottomSlope in ray units of drop per sixteenth of a unit, i.e. 15 fraction bits.
-// Positions wrap like the map; ray heights are 64-bit so very wide, very short views cannot overflow.
-// Everything the loop reads is held in locals: the pixel stores could otherwise alias the map's fields
-// and force them to be read again on every step.
-int32_t Vterrain::castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_t t, int32_t b, int32_t rowSlope,
-                             int32_t bottomSlope, bool low, const PackedCell* cells, GroundTextures& textures) {
-    VpolyTerrain* map = m_map;
-    // The style span the map cached on its last style query, copied here as the map only changes it then.
-    const bool spanUsable = map->m_mapWidth > 0 && map->m_mapHeight > 0;
-    const int32_t widthMask = map->m_mapWidth - 1, heightMask = map->m_mapHeight - 1;
-    int32_t spanRow = -1, spanX0 = 0, spanX1 = 0;  // no span yet: the first hit asks the map
-    // The texels of the ground style being drawn, looked up again only when the style changes.
-    const GroundTexture* ground = nullptr;
-    int32_t groundStyle = -1;
-    int64_t index = static_cast<int64_t>(stride) * b + c;  // of the pixel last written
-    const int64_t topIndex = static_cast<int64_t>(stride) * t;
-    // Sideways offset of this column's ray per sixteenth of a unit ahead, world units.
-    const int64_t sideways = (static_cast<int64_t>(c - (stride >> 1)) * rowSlope) >> 3;
-    // Map movement per step of size 1 (a sixteenth of a unit ahead), world units.
-    int32_t stepX = static_cast<int32_t>((sideways * m_cos) >> kFixedShift) - ((-m_sin) >> 3);
-    int32_t stepZ = static_cast<int32_t>((sideways * m_sin) >> kFixedShift) + ((-m_cos) >> 3);
-    int32_t distance = low ? 128 : 32;
-    int32_t x = wrapAdd(m_x3, wrapMul(distance, stepX));
-    int32_t z = wrapAdd(m_z3, wrapMul(distance, stepZ));
-    int64_t ray = 8 * int64_t{m_y3} - int64_t{bottomSlope} * distance;  // height of the bottom row's ray
-    int64_t rayChange = -int64_t{bottomSlope};                         // of `ray` per step
-    int64_t rowRise = int64_t{rowSlope} * distance;  // ray height between neighbouring rows at this distance
-    int64_t rowRiseGrowth = rowSlope;                // of rowRise per step
-    int32_t step = 1;                                // sixteenths of a unit
-    int32_t doubleBelow = kMaxStep;                  // the step doubles while below this; 0 just after a hit
+// Paints the hits lane `lane` of the last march found, upwards from the bottom row; returns the highest
+// ground row.
+int32_t Vterrain::paintColumn(const Cast& cast, int32_t c, int32_t lane, int32_t turns) {
+    GroundPainter painter(m_map, m_textures, *cast.textures);
+    uint32_t* pixel = cast.pixels + static_cast<int64_t>(cast.stride) * cast.bottom + c;
+    int32_t row = cast.bottom;
+    for (const MarchTurn* turn = m_marchTurns.data(); turn < m_marchTurns.data() + turns; ++turn) {
+        const int32_t filled = turn->rows[lane] - 1;
+        if (filled < 0) continue;
+        const uint32_t colour = painter.colourAt(turn->x[lane], turn->z[lane], turn->slope[lane], turn->distance[lane]);
+        for (int32_t k = 0; k < filled; ++k) {
+            pixel -= cast.stride;
+            *pixel = colour;
+        }
+        row -= filled;
+    }
+    return row;
+}
+
+// Casts the ray of column c upwards from the bottom row and returns the highest row the ground reached
+// (the bottom row when none). Everything the loop reads is held in locals: the pixel stores could
+// otherwise alias the map's fields and force them to be read again on every step.
+int32_t Vterrain::castColumn(const Cast& cast, int32_t c) {
+    const PackedCell* cells = cast.cells;
+    const int32_t stride = cast.stride;
+    uint32_t* pixels = cast.pixels;
+    GroundPainter painter(m_map, m_textures, *cast.textures);
+    int64_t index = static_cast<int64_t>(stride) * cast.bottom + c;  // of the pixel last written
+    const int64_t topIndex = static_cast<int64_t>(stride) * cast.top;
+    const RayStart start = rayStart(cast, c);
+    int32_t stepX = start.stepX, stepZ = start.stepZ, distance = start.distance;
+    int32_t x = start.x, z = start.z;
+    int64_t ray = start.ray, rayChange = start.rayChange, rowRise = start.rowRise;
+    int64_t rowRiseGrowth = start.rowRiseGrowth;
+    int32_t step = 1;                // sixteenths of a unit
+    int32_t doubleBelow = kMaxStep;  // the step doubles while below this; 0 just after a hit
     while (distance < kFarDistance) {
         x = wrapAdd(x, stepX);
         z = wrapAdd(z, stepZ);
@@ -106,23 +172,9 @@ int32_t Vterrain::castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_
             doubleBelow = 0;
         } else {
             doubleBelow = 0;
-            const int32_t px = (x & widthMask) >> 11;
-            if (spanRow != (z & heightMask) >> kFixedShift || px < spanX0 || px >= spanX1) {
-                const int32_t style = styleAt(map, x, z);
-                if (style != groundStyle) ground = &textures.of(map, m_textures, style);
-                groundStyle = style;
-                if (spanUsable) {
-                    spanRow = map->m_spanRow, spanX0 = map->m_spanX0, spanX1 = map->m_spanX1;
-                } else {
-                    spanRow = -1;
-                }
-            }
-            int32_t texel = ground->at(x >> 13, z >> 13);
             // The shade's sample half a unit on.
             const int32_t next = packedHeightAt(cells, wrapAdd(x, kWorldUnit / 2), wrapAdd(z, kWorldUnit / 2));
-            if (next != h) texel = shadeBySlope(texel, h - next);  // the map's shade
-            const uint32_t colour = (static_cast<uint32_t>(texel) & 0xFFFFFFu) |
-                                    (static_cast<uint32_t>((distance & ~7) + 16) << 21);
+            const uint32_t colour = painter.colourAt(x, z, h - next, distance);
             while (ray < ground8) {
                 index -= stride;
                 if (index < topIndex) {
@@ -140,6 +192,25 @@ int32_t Vterrain::castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_
     }
     if (index < topIndex) index += stride;
     return static_cast<int32_t>(index / stride);
+}
+
+Vterrain::GroundPainter::GroundPainter(VpolyTerrain* map, Vilib* library, GroundTextures& textures)
+    : m_map(map),
+      m_library(library),
+      m_textures(textures),
+      m_spanUsable(map->m_mapWidth > 0 && map->m_mapHeight > 0),
+      m_widthMask(map->m_mapWidth - 1),
+      m_heightMask(map->m_mapHeight - 1) {}
+
+void Vterrain::GroundPainter::newSpan(int32_t x, int32_t z) {
+    const int32_t style = styleAt(m_map, x, z);
+    if (style != m_groundStyle) m_ground = &m_textures.of(m_map, m_library, style);
+    m_groundStyle = style;
+    if (m_spanUsable) {
+        m_spanRow = m_map->m_spanRow, m_spanX0 = m_map->m_spanX0, m_spanX1 = m_map->m_spanX1;
+    } else {
+        m_spanRow = -1;
+    }
 }
 
 const GroundTexture& Vterrain::GroundTextures::of(const VpolyTerrain* map, Vilib* library, int32_t style) {

@@ -3,7 +3,9 @@
 // its child pictures stand on the ground in perspective.
 #pragma once
 #include <cstdint>
+#include <vector>
 
+#include "engine3d/TerrainLanes.h"
 #include "scene/Viewport.h"
 #include "vector/MapQuery.h"
 #include "vector/VpolyTerrain.h"
@@ -61,10 +63,54 @@ private:
         GroundTexture m_textures[kStyles];
         GroundTexture m_other;
     };
+    // The colour of the ground where a column's ray hit, through the style span the map last found for the
+    // column (none yet: the first hit asks the map) and the texels of that style, looked up again only
+    // when the style changes.
+    class GroundPainter {
+    public:
+        GroundPainter(VpolyTerrain* map, Vilib* library, GroundTextures& textures);
+        // With the height change towards the shade's sample, and the depth byte of the distance.
+        uint32_t colourAt(int32_t x, int32_t z, int32_t slope, int32_t distance) {
+            const int32_t px = (x & m_widthMask) >> 11;
+            if (m_spanRow != (z & m_heightMask) >> kFixedShift || px < m_spanX0 || px >= m_spanX1) newSpan(x, z);
+            int32_t texel = m_ground->at(x >> 13, z >> 13);
+            if (slope != 0) texel = shadeBySlope(texel, slope);  // the map's shade
+            return (static_cast<uint32_t>(texel) & 0xFFFFFFu) | (static_cast<uint32_t>((distance & ~7) + 16) << 21);
+        }
+
+    private:
+        void newSpan(int32_t x, int32_t z);
+
+        VpolyTerrain* m_map;
+        Vilib* m_library;
+        GroundTextures& m_textures;
+        const bool m_spanUsable;
+        const int32_t m_widthMask, m_heightMask;
+        int32_t m_spanRow = -1, m_spanX0 = 0, m_spanX1 = 0;
+        const GroundTexture* m_ground = nullptr;
+        int32_t m_groundStyle = -1;
+    };
+    // One rendering's rectangle and view, shared by its columns.
+    struct Cast {
+        uint32_t* pixels;
+        int32_t stride, top, bottom, rowSlope, bottomSlope;
+        bool low;
+        const PackedCell* cells;
+        GroundTextures* textures;
+    };
+    static constexpr int32_t kMaxMarchTurns = 4096;
+
     void skyOnly(uint32_t* pixels, int32_t stride, int32_t l, int32_t t, int32_t r, int32_t b);
-    int32_t castColumn(uint32_t* pixels, int32_t stride, int32_t c, int32_t t, int32_t b, int32_t rowSlope,
-                       int32_t bottomSlope, bool low, const PackedCell* cells, GroundTextures& textures);
+    int32_t columnTop(int32_t c, int32_t t) const;
+    void finishColumn(const Cast& cast, int32_t c, int32_t groundTop);
+    RayStart rayStart(const Cast& cast, int32_t c) const;
+    bool raysFitLanes(const Cast& cast) const;
+    void castBatch(const Cast& cast, const int32_t* columns, int32_t count);
+    int32_t paintColumn(const Cast& cast, int32_t c, int32_t lane, int32_t turns);
+    int32_t castColumn(const Cast& cast, int32_t c);
     int32_t childSignature(const Vsprite* child) const;
+
+    std::vector<MarchTurn> m_marchTurns;  // the last march's turns, kept between renderings
 };
 
 }  // namespace korvane

@@ -1,0 +1,43 @@
+// Eight columns of the terrain ray caster marched side by side in vector lanes: the rays' steps, hits
+// and the rows each hit fills, exactly as the column-by-column caster takes them. The hits' colours are
+// left to the caster, which paints them column by column so the map's style search sees its queries in
+// the same order.
+#pragma once
+#include <cstdint>
+
+#include "vector/MapQuery.h"
+
+namespace korvane {
+
+constexpr int32_t kMarchLanes = 8;
+
+// Where one column's ray starts and how it moves for a step of a sixteenth of a unit.
+struct RayStart {
+    int32_t x = 0, z = 0, stepX = 0, stepZ = 0, distance = 0;
+    int64_t ray = 0, rayChange = 0, rowRise = 0, rowRiseGrowth = 0;
+};
+
+// One turn of the march for every lane: where the ray met the ground, the height change towards the
+// shade's sample, the distance, and how many rows the hit filled plus one (0: the lane did not hit).
+struct MarchTurn {
+    int32_t x[kMarchLanes], z[kMarchLanes], slope[kMarchLanes], distance[kMarchLanes], rows[kMarchLanes];
+};
+
+// What the lanes need besides their starts: the packed heights, the column's bottom and top rows and
+// how far a ray reaches.
+struct MarchBounds {
+    const PackedCell* cells;
+    int32_t bottom, top, far;
+};
+
+// Whether this processor can march lanes (and they are allowed); when not, the caster takes every column alone.
+bool lanesAvailable();
+// Lets tests compare the lanes with the single caster on one machine.
+void allowLanes(bool allowed);
+
+// Marches `count` (1..8) rays, writing one MarchTurn per turn into `turns` (which holds at least one
+// turn), and returns the number of turns; -1 when they would not fit, leaving the columns to the caster.
+int32_t marchLanes(const RayStart* starts, int32_t count, const MarchBounds& bounds, MarchTurn* turns,
+                   int32_t maxTurns);
+
+}  // namespace korvane
