@@ -116,14 +116,16 @@ void Vterrain::castBatch(const Cast& cast, const int32_t* columns, int32_t count
 // ground row.
 int32_t Vterrain::paintColumn(const Cast& cast, int32_t c, int32_t lane, int32_t turns) {
     GroundPainter painter(m_map, m_textures, *cast.textures);
-    uint32_t* pixel = cast.pixels + static_cast<int64_t>(cast.stride) * cast.bottom + c;
+    const int64_t stride = cast.stride;
+    uint32_t* pixel = cast.pixels + stride * cast.bottom + c;
     int32_t row = cast.bottom;
-    for (const MarchTurn* turn = m_marchTurns.data(); turn < m_marchTurns.data() + turns; ++turn) {
+    const MarchTurn* const end = m_marchTurns.data() + turns;
+    for (const MarchTurn* turn = m_marchTurns.data(); turn < end; ++turn) {
         const int32_t filled = turn->rows[lane] - 1;
         if (filled < 0) continue;
         const uint32_t colour = painter.colourAt(turn->x[lane], turn->z[lane], turn->slope[lane], turn->distance[lane]);
         for (int32_t k = 0; k < filled; ++k) {
-            pixel -= cast.stride;
+            pixel -= stride;
             *pixel = colour;
         }
         row -= filled;
