@@ -6,6 +6,15 @@
 #include <cstdint>
 
 #include "vector/MapQuery.h"
+#include "vector/VpolyTerrain.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+// Code that runs only where lanesAvailable() said yes.
+#define KORVANE_LANES_CODE __attribute__((target("avx2")))
+#else
+#define KORVANE_LANES_CODE
+#endif
 
 namespace korvane {
 
@@ -34,6 +43,21 @@ struct MarchBounds {
 bool lanesAvailable();
 // Lets tests compare the lanes with the single caster on one machine.
 void allowLanes(bool allowed);
+
+// The map's shade of a texel by a slope, the three channels in the lanes of one register:
+// c + ((slope * c) >> 15) is ((slope + 32768) * c) >> 15, with the factor positive.
+KORVANE_LANES_CODE inline int32_t shadeInLanes(int32_t texel, int32_t slope) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (slope < -0x4000) return shadeBySlope(texel, slope);
+    const __m128i channels = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(texel));
+    const __m128i factor = _mm_set1_epi32((slope < 8192 ? slope : 8192) + kFixedOne);
+    const __m128i lit = _mm_min_epi32(_mm_srli_epi32(_mm_mullo_epi32(channels, factor), kFixedShift), _mm_set1_epi32(255));
+    const __m128i words = _mm_packus_epi32(lit, lit);
+    return _mm_cvtsi128_si32(_mm_packus_epi16(words, words)) | static_cast<int32_t>(0xFF000000u);
+#else
+    return shadeBySlope(texel, slope);
+#endif
+}
 
 // Marches `count` (1..8) rays, writing one MarchTurn per turn into `turns` (which holds at least one
 // turn), and returns the number of turns; -1 when they would not fit, leaving the columns to the caster.

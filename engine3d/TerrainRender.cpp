@@ -114,7 +114,7 @@ void Vterrain::castBatch(const Cast& cast, const int32_t* columns, int32_t count
 
 // Paints the hits lane `lane` of the last march found, upwards from the bottom row; returns the highest
 // ground row.
-int32_t Vterrain::paintColumn(const Cast& cast, int32_t c, int32_t lane, int32_t turns) {
+KORVANE_LANES_CODE int32_t Vterrain::paintColumn(const Cast& cast, int32_t c, int32_t lane, int32_t turns) {
     GroundPainter painter(m_map, m_textures, *cast.textures);
     const int64_t stride = cast.stride;
     uint32_t* pixel = cast.pixels + stride * cast.bottom + c;
@@ -123,7 +123,10 @@ int32_t Vterrain::paintColumn(const Cast& cast, int32_t c, int32_t lane, int32_t
     for (const MarchTurn* turn = m_marchTurns.data(); turn < end; ++turn) {
         const int32_t filled = turn->rows[lane] - 1;
         if (filled < 0) continue;
-        const uint32_t colour = painter.colourAt(turn->x[lane], turn->z[lane], turn->slope[lane], turn->distance[lane]);
+        const int32_t slope = turn->slope[lane];
+        int32_t texel = painter.texelAt(turn->x[lane], turn->z[lane]);
+        if (slope != 0) texel = shadeInLanes(texel, slope);
+        const uint32_t colour = GroundPainter::withDepth(texel, turn->distance[lane]);
         for (int32_t k = 0; k < filled; ++k) {
             pixel -= stride;
             *pixel = colour;
