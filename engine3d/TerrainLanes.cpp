@@ -51,8 +51,9 @@ KORVANE_AVX2 Lanes heightsAt(const PackedCell* cells, Lanes x, Lanes z) {
     const int* words = reinterpret_cast<const int*>(cells);
     const Lanes cornerAndRise = reinterpret_cast<Lanes>(_mm256_i32gather_epi32(words, reinterpret_cast<__m256i>(index), 8));
     const Lanes steps = reinterpret_cast<Lanes>(_mm256_i32gather_epi32(words + 1, reinterpret_cast<__m256i>(index), 8));
-    const Lanes top = ((cornerAndRise << 16) >> 16) << 12;
-    const Lanes bottom = top + (((steps << 16) >> 16) << 12);
+    // The low halves are the corner and the bottom step, both wanted times 4096.
+    const Lanes top = (cornerAndRise << 16) >> 4;
+    const Lanes bottom = top + ((steps << 16) >> 4);
     const Lanes fx = (x >> 4) & 0xFFF;
     const Lanes upper = top + (cornerAndRise >> 16) * fx;
     const Lanes lower = bottom + (steps >> 16) * fx;
@@ -77,98 +78,83 @@ KORVANE_AVX2 bool anyLane(Lanes mask) {
     return !_mm256_testz_si256(m, m);
 }
 
-// The state of every lane's ray, as the single caster keeps it for one column.
-struct Rays {
-    Lanes x, z, stepX, stepZ, distance, ray, rayChange, rowRise, growth, step, doubleBelow, row, active;
-};
+// The lanes' start: a lane beyond `count` starts finished, with no step, so it never moves.
+KORVANE_AVX2 Lanes startLanes(const RayStart* starts, int32_t count, int32_t RayStart::*field, int32_t unused) {
+    int32_t values[kMarchLanes];
+    for (int32_t lane = 0; lane < kMarchLanes; ++lane) values[lane] = lane < count ? starts[lane].*field : unused;
+    return loadLanes(values);
+}
 
-KORVANE_AVX2 Rays startRays(const RayStart* starts, int32_t count, const MarchBounds& bounds) {
-    int32_t v[13][kMarchLanes];
-    for (int32_t lane = 0; lane < kMarchLanes; ++lane) {
-        const bool used = lane < count;
-        const RayStart& s = starts[used ? lane : 0];
-        const int32_t values[13] = {s.x, s.z, used ? s.stepX : 0, used ? s.stepZ : 0, used ? s.distance : bounds.far,
-                                    static_cast<int32_t>(s.ray), used ? static_cast<int32_t>(s.rayChange) : 0,
-                                    static_cast<int32_t>(s.rowRise), used ? static_cast<int32_t>(s.rowRiseGrowth) : 0,
-                                    used ? 1 : 0, 16, bounds.bottom, 0};
-        for (int32_t k = 0; k < 13; ++k) v[k][lane] = values[k];
+KORVANE_AVX2 Lanes startLanes(const RayStart* starts, int32_t count, int64_t RayStart::*field, int32_t unused) {
+    int32_t values[kMarchLanes];
+    for (int32_t lane = 0; lane < kMarchLanes; ++lane)
+        values[lane] = lane < count ? static_cast<int32_t>(starts[lane].*field) : unused;
+    return loadLanes(values);
+}
+
+// Every lane takes the single caster's turns: a step, then a miss (the step may double), an overshoot
+// (back, on at half the step) or a hit (the rows below the ground filled; at the top row the column
+// ends). A lane whose distance reaches the far limit stops: with no step its position, distance and
+// ray stay where they are. The state is held in locals so that it can stay in registers.
+__attribute__((target("avx2"))) bool marchWithAvx2(const RayStart* starts, int32_t count, const MarchBounds& bounds,
+                                                   MarchTurn* turns, int32_t maxTurns, int32_t& turnCount) {
+    const PackedCell* const cells = bounds.cells;
+    const Lanes far = Lanes{} + bounds.far, top = Lanes{} + bounds.top, halfUnit = Lanes{} + kWorldUnit / 2;
+    Lanes x = startLanes(starts, count, &RayStart::x, 0), z = startLanes(starts, count, &RayStart::z, 0);
+    Lanes stepX = startLanes(starts, count, &RayStart::stepX, 0);
+    Lanes stepZ = startLanes(starts, count, &RayStart::stepZ, 0);
+    Lanes distance = startLanes(starts, count, &RayStart::distance, bounds.far);
+    Lanes ray = startLanes(starts, count, &RayStart::ray, 0);
+    Lanes rayChange = startLanes(starts, count, &RayStart::rayChange, 0);
+    Lanes rowRise = startLanes(starts, count, &RayStart::rowRise, 1);
+    Lanes growth = startLanes(starts, count, &RayStart::rowRiseGrowth, 0);
+    Lanes active = distance < far;
+    Lanes step = (Lanes{} + 1) & active, doubleBelow = Lanes{} + 16, row = Lanes{} + bounds.bottom;
+    turnCount = 0;
+    while (anyLane(active)) {
+        if (turnCount == maxTurns) return false;
+        MarchTurn& out = turns[turnCount++];
+        x = wrapAddLanes(x, stepX), z = wrapAddLanes(z, stepZ), ray += rayChange;
+        const Lanes h = heightsAt(cells, x, z);
+        const Lanes above = (h << 3) - ray;
+        const Lanes miss = above < 1;
+        const Lanes over = ~miss & (step >= 2) & (above > rowRise);
+        const Lanes hit = ~(miss | over) & active;
+        Lanes nextGrowth = growth;
+
+        const Lanes twice = miss & (step < doubleBelow);
+        step += step & twice, stepX += stepX & twice, stepZ += stepZ & twice, rayChange += rayChange & twice;
+        nextGrowth += growth & twice;
+        doubleBelow = miss ? (twice ? doubleBelow : Lanes{} + 16) : Lanes{};
+        rowRise += growth & miss;
+
+        x = wrapAddLanes(x, -(stepX & over)), z = wrapAddLanes(z, -(stepZ & over));
+        distance -= step & over, ray -= rayChange & over;
+        step = over ? step >> 1 : step;
+        stepX = over ? halfLanes(stepX) : stepX, stepZ = over ? halfLanes(stepZ) : stepZ;
+        rayChange = over ? halfLanes(rayChange) : rayChange;
+        nextGrowth = over ? growth >> 1 : nextGrowth;
+
+        const Lanes wanted = ceilDivLanes(above, rowRise);
+        const Lanes room = row - top;
+        const Lanes filled = (wanted < room ? wanted : room) & hit;
+        ray += filled * rowRise, rayChange += filled * growth, row -= filled;
+        rowRise += growth & hit;
+
+        storeLanes(out.x, x);
+        storeLanes(out.z, z);
+        storeLanes(out.slope, h - heightsAt(cells, wrapAddLanes(x, halfUnit), wrapAddLanes(z, halfUnit)));
+        storeLanes(out.texel, (((z >> 13) & 63) << 6) | ((x >> 13) & 63));
+        storeLanes(out.depth, ((distance & ~7) + 16) << 21);
+        storeLanes(out.rows, (filled + 1) & hit);
+
+        distance = (hit & (wanted > room)) ? far : distance;
+        distance += step;
+        growth = nextGrowth;
+        active &= distance < far;
+        step &= active, stepX &= active, stepZ &= active, rayChange &= active, growth &= active;
     }
-    Rays r;
-    Lanes* fields[13] = {&r.x, &r.z, &r.stepX, &r.stepZ, &r.distance, &r.ray, &r.rayChange, &r.rowRise, &r.growth,
-                         &r.step, &r.doubleBelow, &r.row, &r.active};
-    for (int32_t k = 0; k < 13; ++k) *fields[k] = loadLanes(v[k]);
-    r.active = r.distance < bounds.far;
-    return r;
-}
-
-// A finished lane stops moving: with no step its position, distance and ray stay where they are.
-KORVANE_AVX2 void stopFinished(Rays& r, int32_t far) {
-    r.active &= r.distance < far;
-    r.step &= r.active, r.stepX &= r.active, r.stepZ &= r.active, r.rayChange &= r.active, r.growth &= r.active;
-}
-
-// One turn of every lane: a step, then a miss (the step may double), an overshoot (back, at half the step)
-// or a hit (the rows below the ground filled, the column ended at the top row).
-KORVANE_AVX2 void turn(Rays& r, const MarchBounds& bounds, MarchTurn& out) {
-    r.x = wrapAddLanes(r.x, r.stepX);
-    r.z = wrapAddLanes(r.z, r.stepZ);
-    r.ray += r.rayChange;
-    const Lanes h = heightsAt(bounds.cells, r.x, r.z);
-    const Lanes ground8 = h << 3;
-    const Lanes above = ground8 - r.ray;
-    const Lanes miss = above < 1;
-    const Lanes over = ~miss & (r.step >= 2) & (above > r.rowRise);
-    const Lanes hit = ~miss & ~over & r.active;
-    Lanes nextGrowth = r.growth;
-
-    const Lanes twice = miss & (r.step < r.doubleBelow);
-    r.step += r.step & twice, r.stepX += r.stepX & twice, r.stepZ += r.stepZ & twice;
-    r.rayChange += r.rayChange & twice;
-    nextGrowth += r.growth & twice;
-    r.doubleBelow = miss ? (twice ? r.doubleBelow : Lanes{} + 16) : Lanes{};
-    r.rowRise += r.growth & miss;
-
-    r.x = wrapAddLanes(r.x, -(r.stepX & over));
-    r.z = wrapAddLanes(r.z, -(r.stepZ & over));
-    r.distance -= r.step & over;
-    r.ray -= r.rayChange & over;
-    r.step = over ? r.step >> 1 : r.step;
-    r.stepX = over ? halfLanes(r.stepX) : r.stepX;
-    r.stepZ = over ? halfLanes(r.stepZ) : r.stepZ;
-    r.rayChange = over ? halfLanes(r.rayChange) : r.rayChange;
-    nextGrowth = over ? r.growth >> 1 : nextGrowth;
-
-    const Lanes wanted = ceilDivLanes(above, r.rowRise);
-    const Lanes room = r.row - bounds.top;
-    const Lanes filled = (wanted < room ? wanted : room) & hit;
-    r.ray += filled * r.rowRise;
-    r.rayChange += filled * r.growth;
-    r.row -= filled;
-    r.rowRise += r.growth & hit;
-
-    storeLanes(out.x, r.x);
-    storeLanes(out.z, r.z);
-    storeLanes(out.slope, h - heightsAt(bounds.cells, wrapAddLanes(r.x, Lanes{} + kWorldUnit / 2),
-                                        wrapAddLanes(r.z, Lanes{} + kWorldUnit / 2)));
-    storeLanes(out.distance, r.distance);
-    storeLanes(out.rows, (filled + 1) & hit);
-
-    r.distance = (hit & (wanted > room)) ? Lanes{} + bounds.far : r.distance;
-    r.distance += r.step;
-    r.growth = nextGrowth;
-    stopFinished(r, bounds.far);
-}
-
-__attribute__((target("avx2"))) int32_t marchWithAvx2(const RayStart* starts, int32_t count,
-                                                      const MarchBounds& bounds, MarchTurn* turns, int32_t maxTurns) {
-    Rays rays = startRays(starts, count, bounds);
-    stopFinished(rays, bounds.far);
-    int32_t used = 0;
-    while (anyLane(rays.active)) {
-        if (used == maxTurns) return -1;
-        turn(rays, bounds, turns[used++]);
-    }
-    return used;
+    return true;
 }
 
 }  // namespace
@@ -177,7 +163,8 @@ bool lanesAvailable() { return g_lanesAllowed && __builtin_cpu_supports("avx2");
 
 int32_t marchLanes(const RayStart* starts, int32_t count, const MarchBounds& bounds, MarchTurn* turns,
                    int32_t maxTurns) {
-    return marchWithAvx2(starts, count, bounds, turns, maxTurns);
+    int32_t turnCount = 0;
+    return marchWithAvx2(starts, count, bounds, turns, maxTurns, turnCount) ? turnCount : -1;
 }
 
 #else

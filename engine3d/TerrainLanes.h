@@ -26,10 +26,12 @@ struct RayStart {
     int64_t ray = 0, rayChange = 0, rowRise = 0, rowRiseGrowth = 0;
 };
 
-// One turn of the march for every lane: where the ray met the ground, the height change towards the
-// shade's sample, the distance, and how many rows the hit filled plus one (0: the lane did not hit).
+// One turn of the march for every lane: where the ray met the ground, the index of the texel there in a
+// ground texture, the height change towards the shade's sample, the depth byte of the distance in place
+// in a pixel, and how many rows the hit filled plus one (0: the lane did not hit).
 struct MarchTurn {
-    int32_t x[kMarchLanes], z[kMarchLanes], slope[kMarchLanes], distance[kMarchLanes], rows[kMarchLanes];
+    int32_t x[kMarchLanes], z[kMarchLanes], texel[kMarchLanes], slope[kMarchLanes], depth[kMarchLanes];
+    int32_t rows[kMarchLanes];
 };
 
 // What the lanes need besides their starts: the packed heights, the column's bottom and top rows and

@@ -124,9 +124,9 @@ KORVANE_LANES_CODE int32_t Vterrain::paintColumn(const Cast& cast, int32_t c, in
         const int32_t filled = turn->rows[lane] - 1;
         if (filled < 0) continue;
         const int32_t slope = turn->slope[lane];
-        int32_t texel = painter.texelAt(turn->x[lane], turn->z[lane]);
+        int32_t texel = painter.groundAt(turn->x[lane], turn->z[lane]).atIndex(turn->texel[lane]);
         if (slope != 0) texel = shadeInLanes(texel, slope);
-        const uint32_t colour = GroundPainter::withDepth(texel, turn->distance[lane]);
+        const uint32_t colour = (static_cast<uint32_t>(texel) & 0xFFFFFFu) | static_cast<uint32_t>(turn->depth[lane]);
         for (int32_t k = 0; k < filled; ++k) {
             pixel -= stride;
             *pixel = colour;

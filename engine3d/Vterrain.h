@@ -69,20 +69,17 @@ private:
     class GroundPainter {
     public:
         GroundPainter(VpolyTerrain* map, Vilib* library, GroundTextures& textures);
-        // The texel of the ground's style at (x, z).
-        int32_t texelAt(int32_t x, int32_t z) {
+        // The ground texture of the style at (x, z).
+        const GroundTexture& groundAt(int32_t x, int32_t z) {
             const int32_t px = (x & m_widthMask) >> 11;
             if (m_spanRow != (z & m_heightMask) >> kFixedShift || px < m_spanX0 || px >= m_spanX1) newSpan(x, z);
-            return m_ground->at(x >> 13, z >> 13);
+            return *m_ground;
         }
         // Shaded by the height change towards the shade's sample, with the depth byte of the distance.
         uint32_t colourAt(int32_t x, int32_t z, int32_t slope, int32_t distance) {
-            int32_t texel = texelAt(x, z);
+            int32_t texel = groundAt(x, z).at(x >> 13, z >> 13);
             if (slope != 0) texel = shadeBySlope(texel, slope);  // the map's shade
-            return withDepth(texel, distance);
-        }
-        static uint32_t withDepth(int32_t colour, int32_t distance) {
-            return (static_cast<uint32_t>(colour) & 0xFFFFFFu) | (static_cast<uint32_t>((distance & ~7) + 16) << 21);
+            return (static_cast<uint32_t>(texel) & 0xFFFFFFu) | (static_cast<uint32_t>((distance & ~7) + 16) << 21);
         }
 
     private:

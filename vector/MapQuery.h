@@ -22,9 +22,8 @@ struct GroundTexture {
     int32_t flat = 0;
 
     // The texel at (u, v), which repeat every 64.
-    int32_t at(int32_t u, int32_t v) const {
-        return texels != nullptr ? texels[(v & 63) * kGroundTextureSize + (u & 63)] : flat;
-    }
+    int32_t at(int32_t u, int32_t v) const { return atIndex((v & 63) * kGroundTextureSize + (u & 63)); }
+    int32_t atIndex(int32_t index) const { return texels != nullptr ? texels[index] : flat; }
 };
 GroundTexture groundTexture(const VpolyTerrain* map, Vilib* library, int32_t style);
 
