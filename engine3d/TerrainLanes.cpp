@@ -157,21 +157,33 @@ __attribute__((target("avx2"))) bool marchWithAvx2(const RayStart* starts, int32
     return true;
 }
 
+// Links each lane's hits, last to first, so that painting a lane visits only its hits.
+__attribute__((target("avx2"))) void linkHits(MarchTurn* turns, int32_t turnCount, int32_t* firstHits) {
+    Lanes next = Lanes{} + turnCount;
+    for (int32_t t = turnCount - 1; t >= 0; --t) {
+        storeLanes(turns[t].nextHit, next);
+        next = loadLanes(turns[t].rows) != 0 ? Lanes{} + t : next;
+    }
+    storeLanes(firstHits, next);
+}
+
 }  // namespace
 
 bool lanesAvailable() { return g_lanesAllowed && __builtin_cpu_supports("avx2"); }
 
 int32_t marchLanes(const RayStart* starts, int32_t count, const MarchBounds& bounds, MarchTurn* turns,
-                   int32_t maxTurns) {
+                   int32_t maxTurns, int32_t* firstHits) {
     int32_t turnCount = 0;
-    return marchWithAvx2(starts, count, bounds, turns, maxTurns, turnCount) ? turnCount : -1;
+    if (!marchWithAvx2(starts, count, bounds, turns, maxTurns, turnCount)) return -1;
+    linkHits(turns, turnCount, firstHits);
+    return turnCount;
 }
 
 #else
 
 bool lanesAvailable() { return false; }
 
-int32_t marchLanes(const RayStart*, int32_t, const MarchBounds&, MarchTurn*, int32_t) { return -1; }
+int32_t marchLanes(const RayStart*, int32_t, const MarchBounds&, MarchTurn*, int32_t, int32_t*) { return -1; }
 
 #endif
 

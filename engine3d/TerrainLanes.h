@@ -28,10 +28,12 @@ struct RayStart {
 
 // One turn of the march for every lane: where the ray met the ground, the index of the texel there in a
 // ground texture, the height change towards the shade's sample, the depth byte of the distance in place
-// in a pixel, and how many rows the hit filled plus one (0: the lane did not hit).
-struct MarchTurn {
+// in a pixel, how many rows the hit filled plus one (0: the lane did not hit), and the lane's next turn
+// with a hit (the number of turns after its last). Aligned to a power of two so that a turn's place is
+// its number shifted.
+struct alignas(256) MarchTurn {
     int32_t x[kMarchLanes], z[kMarchLanes], texel[kMarchLanes], slope[kMarchLanes], depth[kMarchLanes];
-    int32_t rows[kMarchLanes];
+    int32_t rows[kMarchLanes], nextHit[kMarchLanes];
 };
 
 // What the lanes need besides their starts: the packed heights, the column's bottom and top rows and
@@ -61,9 +63,10 @@ KORVANE_LANES_CODE inline int32_t shadeInLanes(int32_t texel, int32_t slope) {
 #endif
 }
 
-// Marches `count` (1..8) rays, writing one MarchTurn per turn into `turns` (which holds at least one
-// turn), and returns the number of turns; -1 when they would not fit, leaving the columns to the caster.
+// Marches `count` (1..8) rays, writing one MarchTurn per turn into `turns` and each lane's first turn
+// with a hit into `firstHits`, and returns the number of turns; -1 when they would be more than
+// `maxTurns`, leaving the columns to the caster.
 int32_t marchLanes(const RayStart* starts, int32_t count, const MarchBounds& bounds, MarchTurn* turns,
-                   int32_t maxTurns);
+                   int32_t maxTurns, int32_t* firstHits);
 
 }  // namespace korvane

@@ -105,24 +105,26 @@ void Vterrain::castBatch(const Cast& cast, const int32_t* columns, int32_t count
     for (int32_t i = 0; i < count; ++i) starts[i] = rayStart(cast, columns[i]);
     if (m_marchTurns.empty()) m_marchTurns.resize(kMaxMarchTurns);
     const MarchBounds bounds{cast.cells, cast.bottom, cast.top, kFarDistance};
-    const int32_t turns = marchLanes(starts, count, bounds, m_marchTurns.data(), kMaxMarchTurns);
+    int32_t firstHits[kMarchLanes];
+    const int32_t turns = marchLanes(starts, count, bounds, m_marchTurns.data(), kMaxMarchTurns, firstHits);
     for (int32_t i = 0; i < count; ++i) {
         const int32_t c = columns[i];
-        finishColumn(cast, c, turns < 0 ? castColumn(cast, c) : paintColumn(cast, c, i, turns));
+        finishColumn(cast, c, turns < 0 ? castColumn(cast, c) : paintColumn(cast, c, i, firstHits[i], turns));
     }
 }
 
-// Paints the hits lane `lane` of the last march found, upwards from the bottom row; returns the highest
-// ground row.
-KORVANE_LANES_CODE int32_t Vterrain::paintColumn(const Cast& cast, int32_t c, int32_t lane, int32_t turns) {
+// Paints the hits lane `lane` of the last march found, from its first, upwards from the bottom row;
+// returns the highest ground row.
+KORVANE_LANES_CODE int32_t Vterrain::paintColumn(const Cast& cast, int32_t c, int32_t lane, int32_t firstHit,
+                                                 int32_t turns) {
     GroundPainter painter(m_map, m_textures, *cast.textures);
     const int64_t stride = cast.stride;
     uint32_t* pixel = cast.pixels + stride * cast.bottom + c;
     int32_t row = cast.bottom;
-    const MarchTurn* const end = m_marchTurns.data() + turns;
-    for (const MarchTurn* turn = m_marchTurns.data(); turn < end; ++turn) {
+    const MarchTurn* const all = m_marchTurns.data();
+    for (int32_t hit = firstHit; hit < turns; hit = all[hit].nextHit[lane]) {
+        const MarchTurn* turn = all + hit;
         const int32_t filled = turn->rows[lane] - 1;
-        if (filled < 0) continue;
         const int32_t slope = turn->slope[lane];
         int32_t texel = painter.groundAt(turn->x[lane], turn->z[lane]).atIndex(turn->texel[lane]);
         if (slope != 0) texel = shadeInLanes(texel, slope);

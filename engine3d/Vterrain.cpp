@@ -15,11 +15,12 @@ int32_t product(int32_t a, int32_t b) { return mulFixed(a, b); }
 
 void Vterrain::draw(uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, int32_t t, int32_t r, int32_t b) {
     if (!m_pixels.empty()) {
-        if (m_render) {
-            const int32_t ol = std::max(l - m_left, 0), ot = std::max(t - m_top, 0);
-            const int32_t orr = std::min(r - m_left, m_width), ob = std::min(b - m_top, m_height);
-            if (ol < orr && ot < ob) renderTerrain(ownImage(), m_width, m_height, ol, ot, orr, ob);
-            if (orr == m_width && ob == m_height) m_render = 0;
+        // The first draw that reaches the image renders all of it: a wipe's strips then only copy, and
+        // the caster's lanes take whole rows of columns rather than each strip's few.
+        if (m_render && std::max(l, m_left) < std::min(r, m_left + m_width) &&
+            std::max(t, m_top) < std::min(b, m_top + m_height)) {
+            renderTerrain(ownImage(), m_width, m_height, 0, 0, m_width, m_height);
+            m_render = 0;
         }
         Viewport::draw(pixels, stride, rows, l, t, r, b);
     } else {

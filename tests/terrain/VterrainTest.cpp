@@ -2,6 +2,9 @@
 // and the placement and drawing of child pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine3d/Vterrain.h"
 #include "runtime/Runtime.h"
 #include "tests/support/FakeHost.h"
@@ -155,6 +158,24 @@ TEST_F(TerrainView, CameraChangesAloneCauseARender) {
     EXPECT_EQ(m_view->m_render, 1);
     EXPECT_EQ(m_view->editMap(100 * kUnit, 0, 110 * kUnit, kUnit), 1);
     EXPECT_EQ(m_view->editMap(100 * kUnit, 0, 110 * kUnit, kUnit), 0);
+}
+
+// A wipe draws the view in strips: the first strip renders the whole image, which the later strips
+// copy, and the image is the one a full rendering gives.
+TEST_F(TerrainView, TheFirstStripDrawnRendersTheWholeImage) {
+    std::vector<uint32_t> screen(kWidth * kHeight);
+    m_view->place(0, 0, kFixedOne);
+    ASSERT_EQ(m_view->m_render, 1);
+    m_view->draw(screen.data(), kWidth, kHeight, 0, 0, 20, kHeight);
+    EXPECT_EQ(m_view->m_render, 0);
+    const std::vector<uint32_t> stripped(m_view->ownImage(), m_view->ownImage() + kWidth * kHeight);
+    render();
+    EXPECT_TRUE(std::equal(stripped.begin(), stripped.end(), m_view->ownImage()));
+    // A draw outside the image renders nothing.
+    m_view->moveForward(kUnit);
+    m_view->place(0, 0, kFixedOne);
+    m_view->draw(screen.data(), kWidth, kHeight, kWidth, 0, kWidth + 20, kHeight);
+    EXPECT_EQ(m_view->m_render, 1);
 }
 
 TEST_F(TerrainView, ChildPicturesArePlacedInPerspectiveAndHiddenWhenTooNearOrBehind) {
