@@ -143,7 +143,8 @@ __attribute__((target("avx2"))) bool marchWithAvx2(const RayStart* starts, int32
 
         storeLanes(out.x, x);
         storeLanes(out.z, z);
-        storeLanes(out.slope, h - heightsAt(cells, wrapAddLanes(x, halfUnit), wrapAddLanes(z, halfUnit)));
+        const Lanes slope = h - heightsAt(cells, wrapAddLanes(x, halfUnit), wrapAddLanes(z, halfUnit));
+        storeLanes(out.light, (slope < -0x4000 ? Lanes{} - 0x4000 : slope < 0x2000 ? slope : Lanes{} + 0x2000) + kFixedOne);
         storeLanes(out.texel, (((z >> 13) & 63) << 6) | ((x >> 13) & 63));
         storeLanes(out.depth, ((distance & ~7) + 16) << 21);
         storeLanes(out.rows, (filled + 1) & hit);

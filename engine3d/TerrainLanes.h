@@ -27,12 +27,12 @@ struct RayStart {
 };
 
 // One turn of the march for every lane: where the ray met the ground, the index of the texel there in a
-// ground texture, the height change towards the shade's sample, the depth byte of the distance in place
-// in a pixel, how many rows the hit filled plus one (0: the lane did not hit), and the lane's next turn
+// ground texture, the shade's factor (shadeLight of the height change towards the shade's sample), the
+// depth byte of the distance in place in a pixel, how many rows the hit filled plus one (0: the lane did not hit), and the lane's next turn
 // with a hit (the number of turns after its last). Aligned to a power of two so that a turn's place is
 // its number shifted.
 struct alignas(256) MarchTurn {
-    int32_t x[kMarchLanes], z[kMarchLanes], texel[kMarchLanes], slope[kMarchLanes], depth[kMarchLanes];
+    int32_t x[kMarchLanes], z[kMarchLanes], texel[kMarchLanes], light[kMarchLanes], depth[kMarchLanes];
     int32_t rows[kMarchLanes], nextHit[kMarchLanes];
 };
 
@@ -48,18 +48,22 @@ bool lanesAvailable();
 // Lets tests compare the lanes with the single caster on one machine.
 void allowLanes(bool allowed);
 
-// The map's shade of a texel by a slope, the three channels in the lanes of one register:
-// c + ((slope * c) >> 15) is ((slope + 32768) * c) >> 15, with the factor positive.
-KORVANE_LANES_CODE inline int32_t shadeInLanes(int32_t texel, int32_t slope) {
+// The map's shade of a texel by a slope as one factor per channel: c + ((slope * c) >> 15) is
+// ((slope + 32768) * c) >> 15, and a slope below -0x4000, which halves the colour, acts as -0x4000.
+constexpr int32_t shadeLight(int32_t slope) {
+    return (slope < -0x4000 ? -0x4000 : slope < 0x2000 ? slope : 0x2000) + kFixedOne;
+}
+
+// The texel's three channels lit by the factor in the lanes of one register, each at most 255; the
+// top byte is left undefined.
+KORVANE_LANES_CODE inline int32_t lightTexel(int32_t texel, int32_t light) {
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (slope < -0x4000) return shadeBySlope(texel, slope);
     const __m128i channels = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(texel));
-    const __m128i factor = _mm_set1_epi32((slope < 8192 ? slope : 8192) + kFixedOne);
-    const __m128i lit = _mm_min_epi32(_mm_srli_epi32(_mm_mullo_epi32(channels, factor), kFixedShift), _mm_set1_epi32(255));
+    const __m128i lit = _mm_srli_epi32(_mm_mullo_epi32(channels, _mm_set1_epi32(light)), kFixedShift);
     const __m128i words = _mm_packus_epi32(lit, lit);
-    return _mm_cvtsi128_si32(_mm_packus_epi16(words, words)) | static_cast<int32_t>(0xFF000000u);
+    return _mm_cvtsi128_si32(_mm_packus_epi16(words, words));  // packing saturates at 255
 #else
-    return shadeBySlope(texel, slope);
+    return shadeBySlope(texel, light - kFixedOne);
 #endif
 }
 

@@ -125,10 +125,9 @@ KORVANE_LANES_CODE int32_t Vterrain::paintColumn(const Cast& cast, int32_t c, in
     for (int32_t hit = firstHit; hit < turns; hit = all[hit].nextHit[lane]) {
         const MarchTurn* turn = all + hit;
         const int32_t filled = turn->rows[lane] - 1;
-        const int32_t slope = turn->slope[lane];
-        int32_t texel = painter.groundAt(turn->x[lane], turn->z[lane]).atIndex(turn->texel[lane]);
-        if (slope != 0) texel = shadeInLanes(texel, slope);
-        const uint32_t colour = (static_cast<uint32_t>(texel) & 0xFFFFFFu) | static_cast<uint32_t>(turn->depth[lane]);
+        const int32_t texel = painter.groundAt(turn->x[lane], turn->z[lane]).atIndex(turn->texel[lane]);
+        const int32_t lit = lightTexel(texel, turn->light[lane]);
+        const uint32_t colour = (static_cast<uint32_t>(lit) & 0xFFFFFFu) | static_cast<uint32_t>(turn->depth[lane]);
         for (int32_t k = 0; k < filled; ++k) {
             pixel -= stride;
             *pixel = colour;
