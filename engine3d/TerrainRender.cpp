@@ -178,9 +178,12 @@ int32_t Vterrain::castColumn(const Cast& cast, int32_t c) {
             doubleBelow = 0;
         } else {
             doubleBelow = 0;
+            int32_t texel = painter.groundAt(x, z).at(x >> 13, z >> 13);
             // The shade's sample half a unit on.
             const int32_t next = packedHeightAt(cells, wrapAdd(x, kWorldUnit / 2), wrapAdd(z, kWorldUnit / 2));
-            const uint32_t colour = painter.colourAt(x, z, h - next, distance);
+            if (next != h) texel = shadeBySlope(texel, h - next);  // the map's shade
+            const uint32_t colour =
+                (static_cast<uint32_t>(texel) & 0xFFFFFFu) | (static_cast<uint32_t>((distance & ~7) + 16) << 21);
             while (ray < ground8) {
                 index -= stride;
                 if (index < topIndex) {
@@ -207,17 +210,6 @@ Vterrain::GroundPainter::GroundPainter(VpolyTerrain* map, Vilib* library, Ground
       m_spanUsable(map->m_mapWidth > 0 && map->m_mapHeight > 0),
       m_widthMask(map->m_mapWidth - 1),
       m_heightMask(map->m_mapHeight - 1) {}
-
-void Vterrain::GroundPainter::newSpan(int32_t x, int32_t z) {
-    const int32_t style = styleAt(m_map, x, z);
-    if (style != m_groundStyle) m_ground = &m_textures.of(m_map, m_library, style);
-    m_groundStyle = style;
-    if (m_spanUsable) {
-        m_spanRow = m_map->m_spanRow, m_spanX0 = m_map->m_spanX0, m_spanX1 = m_map->m_spanX1;
-    } else {
-        m_spanRow = -1;
-    }
-}
 
 const GroundTexture& Vterrain::GroundTextures::of(const VpolyTerrain* map, Vilib* library, int32_t style) {
     GroundTexture& texture = style >= 0 && style < kStyles ? m_textures[style] : m_other;

@@ -63,9 +63,9 @@ private:
         GroundTexture m_textures[kStyles];
         GroundTexture m_other;
     };
-    // The colour of the ground where a column's ray hit, through the style span the map last found for the
-    // column (none yet: the first hit asks the map) and the texels of that style, looked up again only
-    // when the style changes.
+    // The ground where a column's rays hit, through the style span the map last found for the column
+    // (none yet: the first hit asks the map) and the texels of that style, looked up again only when the
+    // style changes.
     class GroundPainter {
     public:
         GroundPainter(VpolyTerrain* map, Vilib* library, GroundTextures& textures);
@@ -75,15 +75,19 @@ private:
             if (m_spanRow != (z & m_heightMask) >> kFixedShift || px < m_spanX0 || px >= m_spanX1) newSpan(x, z);
             return *m_ground;
         }
-        // Shaded by the height change towards the shade's sample, with the depth byte of the distance.
-        uint32_t colourAt(int32_t x, int32_t z, int32_t slope, int32_t distance) {
-            int32_t texel = groundAt(x, z).at(x >> 13, z >> 13);
-            if (slope != 0) texel = shadeBySlope(texel, slope);  // the map's shade
-            return (static_cast<uint32_t>(texel) & 0xFFFFFFu) | (static_cast<uint32_t>((distance & ~7) + 16) << 21);
-        }
 
     private:
-        void newSpan(int32_t x, int32_t z);
+        // Inline, so that the painter never leaves its caller's registers.
+        void newSpan(int32_t x, int32_t z) {
+            const int32_t style = styleAt(m_map, x, z);
+            if (style != m_groundStyle) m_ground = &m_textures.of(m_map, m_library, style);
+            m_groundStyle = style;
+            if (m_spanUsable) {
+                m_spanRow = m_map->m_spanRow, m_spanX0 = m_map->m_spanX0, m_spanX1 = m_map->m_spanX1;
+            } else {
+                m_spanRow = -1;
+            }
+        }
 
         VpolyTerrain* m_map;
         Vilib* m_library;
