@@ -119,22 +119,20 @@ KORVANE_LANES_CODE int32_t Vterrain::paintColumn(const Cast& cast, int32_t c, in
                                                  int32_t turns) {
     GroundPainter painter(m_map, m_textures, *cast.textures);
     const int64_t stride = cast.stride;
-    uint32_t* pixel = cast.pixels + stride * cast.bottom + c;
-    int32_t row = cast.bottom;
+    uint32_t* const bottom = cast.pixels + stride * cast.bottom + c;
+    uint32_t* pixel = bottom;  // the last filled
     const MarchTurn* const all = m_marchTurns.data();
     for (int32_t hit = firstHit; hit < turns; hit = all[hit].nextHit[lane]) {
         const MarchTurn* turn = all + hit;
-        const int32_t filled = turn->rows[lane] - 1;
         const int32_t texel = painter.groundAt(turn->x[lane], turn->z[lane]).atIndex(turn->texel[lane]);
         const int32_t lit = lightTexel(texel, turn->light[lane]);
         const uint32_t colour = (static_cast<uint32_t>(lit) & 0xFFFFFFu) | static_cast<uint32_t>(turn->depth[lane]);
-        for (int32_t k = 0; k < filled; ++k) {
+        for (const uint32_t* const last = pixel - (turn->rows[lane] - 1) * stride; pixel != last;) {
             pixel -= stride;
             *pixel = colour;
         }
-        row -= filled;
     }
-    return row;
+    return cast.bottom - static_cast<int32_t>((bottom - pixel) / stride);
 }
 
 // Casts the ray of column c upwards from the bottom row and returns the highest row the ground reached
