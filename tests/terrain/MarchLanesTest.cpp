@@ -1,0 +1,77 @@
+// The terrain caster's vector lanes on their own: the march over flat ground, its limit on turns, and the
+// shade as one factor per channel against the map's shade for every slope.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine3d/TerrainLanes.h"
+
+namespace korvane::test {
+namespace {
+
+constexpr int32_t kUnit = 65536;
+
+class MarchLanes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!lanesAvailable()) GTEST_SKIP() << "this processor has no vector lanes";
+    }
+
+    // A ray two units above flat ground at height 10, looking along -z, for a 320-row view whose horizon
+    // is row 40 and whose focal length is 120.
+    static RayStart rayOverFlatGround() {
+        const int32_t rowSlope = kFixedOne / 120, bottomSlope = (320 - 40) * rowSlope;
+        RayStart start;
+        start.stepZ = -kUnit / 16;
+        start.distance = 32;
+        start.z = 32 * start.stepZ;
+        start.ray = 8 * int64_t{(10 << 12) + 2 * kUnit} - int64_t{bottomSlope} * start.distance;
+        start.rayChange = -bottomSlope;
+        start.rowRise = int64_t{rowSlope} * start.distance;
+        start.rowRiseGrowth = rowSlope;
+        return start;
+    }
+
+    std::vector<PackedCell> m_flat = std::vector<PackedCell>(256 * 256, PackedCell{10, 0, 0, 0});
+    std::vector<MarchTurn> m_turns = std::vector<MarchTurn>(4096);
+};
+
+// Every row from the bottom up to the farthest ground shows ground, each hit filling the next rows;
+// every lane marches the same ray alike.
+TEST_F(MarchLanes, FillEveryRowBelowTheHorizonOverFlatGround) {
+    const RayStart starts[kMarchLanes] = {rayOverFlatGround(), rayOverFlatGround(), rayOverFlatGround()};
+    int32_t firstHits[kMarchLanes];
+    const int32_t turns = marchLanes(starts, 3, MarchBounds{m_flat.data(), 320, 0, 1536}, m_turns.data(), 4096, firstHits);
+    ASSERT_GT(turns, 0);
+    for (int32_t lane = 0; lane < 3; ++lane) {
+        int32_t filled = 0;
+        for (int32_t hit = firstHits[lane]; hit < turns; hit = m_turns[hit].nextHit[lane]) {
+            ASSERT_GT(m_turns[hit].rows[lane], 0);
+            EXPECT_EQ(m_turns[hit].light[lane], shadeLight(0));
+            filled += m_turns[hit].rows[lane] - 1;
+        }
+        // Ground 96 units off, two below the eye, lies about two rows below the horizon.
+        EXPECT_GE(filled, 275) << lane;
+        EXPECT_LT(filled, 280) << lane;
+        EXPECT_EQ(firstHits[lane], firstHits[0]);
+    }
+}
+
+// A march that would take more turns than there is room for gives up, leaving the columns to the caster.
+TEST_F(MarchLanes, GiveUpBeyondTheirTurns) {
+    const RayStart start = rayOverFlatGround();
+    int32_t firstHits[kMarchLanes];
+    EXPECT_EQ(marchLanes(&start, 1, MarchBounds{m_flat.data(), 320, 0, 1536}, m_turns.data(), 3, firstHits), -1);
+}
+
+TEST_F(MarchLanes, ShadeAsTheMapDoesForEverySlope) {
+    const int32_t texels[] = {0x000000, 0xFFFFFF, 0x80FF01, 0x01FF80, 0xFE7F00, 0x123456, static_cast<int32_t>(0xFFC08040)};
+    for (const int32_t texel : texels) {
+        for (int32_t slope = -0x6000; slope <= 0x4000; ++slope)
+            ASSERT_EQ(lightTexel(texel, shadeLight(slope)) & 0xFFFFFF, shadeBySlope(texel, slope) & 0xFFFFFF)
+                << std::hex << texel << " " << slope;
+    }
+}
+
+}  // namespace
+}  // namespace korvane::test
