@@ -78,6 +78,16 @@ KORVANE_AVX2 bool anyLane(Lanes mask) {
     return !_mm256_testz_si256(m, m);
 }
 
+// ceil(above / rowRise) for positive values. A hit mostly fills one to four rows, counted by comparing
+// with the first multiples of the row rise (which the view's bounds keep within 32 bits); the division,
+// slow to wait for, is left to the lanes of the turns that need it.
+KORVANE_AVX2 Lanes rowsBelowGround(Lanes above, Lanes rowRise, Lanes hit) {
+    const Lanes twice = rowRise + rowRise;
+    const Lanes beyond = above > twice + twice;
+    const Lanes rows = (Lanes{} + 1) - (above > rowRise) - (above > twice) - (above > twice + rowRise);
+    return anyLane(beyond & hit) ? (beyond ? ceilDivLanes(above, rowRise) : rows) : rows;
+}
+
 // The lanes' start: a lane beyond `count` starts finished, with no step, so it never moves.
 KORVANE_AVX2 Lanes startLanes(const RayStart* starts, int32_t count, int32_t RayStart::*field, int32_t unused) {
     int32_t values[kMarchLanes];
@@ -135,7 +145,7 @@ __attribute__((target("avx2"))) bool marchWithAvx2(const RayStart* starts, int32
         rayChange = over ? halfLanes(rayChange) : rayChange;
         nextGrowth = over ? growth >> 1 : nextGrowth;
 
-        const Lanes wanted = ceilDivLanes(above, rowRise);
+        const Lanes wanted = rowsBelowGround(above, rowRise, hit);
         const Lanes room = row - top;
         const Lanes filled = (wanted < room ? wanted : room) & hit;
         ray += filled * rowRise, rayChange += filled * growth, row -= filled;
