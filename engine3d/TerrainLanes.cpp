@@ -1,5 +1,5 @@
-// The lanes' march with AVX2, chosen when the program starts on a processor that has it; elsewhere (and in
-// the web build) every column is cast alone. Each lane repeats the single caster's arithmetic exactly.
+// The lanes' march with AVX2, used where the processor has it; elsewhere (and in the web build) every
+// column is cast alone. Each lane repeats the single caster's arithmetic exactly.
 #include "engine3d/TerrainLanes.h"
 
 #include <cstring>
@@ -49,8 +49,10 @@ KORVANE_AVX2 Lanes halfLanes(Lanes v) {
 KORVANE_AVX2 Lanes heightsAt(const PackedCell* cells, Lanes x, Lanes z) {
     const Lanes index = ((z >> 8) & 0xFF00) | ((x >> 16) & 0xFF);
     const int* words = reinterpret_cast<const int*>(cells);
-    const Lanes cornerAndRise = reinterpret_cast<Lanes>(_mm256_i32gather_epi32(words, reinterpret_cast<__m256i>(index), 8));
-    const Lanes steps = reinterpret_cast<Lanes>(_mm256_i32gather_epi32(words + 1, reinterpret_cast<__m256i>(index), 8));
+    const __m256i at = reinterpret_cast<__m256i>(index);
+    // Each cell as two words (little-endian): the corner and the top rise, the bottom step and rise.
+    const Lanes cornerAndRise = reinterpret_cast<Lanes>(_mm256_i32gather_epi32(words, at, 8));
+    const Lanes steps = reinterpret_cast<Lanes>(_mm256_i32gather_epi32(words + 1, at, 8));
     // The low halves are the corner and the bottom step, both wanted times 4096.
     const Lanes top = (cornerAndRise << 16) >> 4;
     const Lanes bottom = top + ((steps << 16) >> 4);
@@ -154,7 +156,8 @@ __attribute__((target("avx2"))) bool marchWithAvx2(const RayStart* starts, int32
         storeLanes(out.x, x);
         storeLanes(out.z, z);
         const Lanes slope = h - heightsAt(cells, wrapAddLanes(x, halfUnit), wrapAddLanes(z, halfUnit));
-        storeLanes(out.light, (slope < -0x4000 ? Lanes{} - 0x4000 : slope < 0x2000 ? slope : Lanes{} + 0x2000) + kFixedOne);
+        const Lanes clamped = slope < -0x4000 ? Lanes{} - 0x4000 : slope < 0x2000 ? slope : Lanes{} + 0x2000;
+        storeLanes(out.light, clamped + kFixedOne);  // shadeLight in lanes
         storeLanes(out.texel, (((z >> 13) & 63) << 6) | ((x >> 13) & 63));
         storeLanes(out.depth, ((distance & ~7) + 16) << 21);
         storeLanes(out.rows, (filled + 1) & hit);

@@ -28,9 +28,9 @@ struct RayStart {
 
 // One turn of the march for every lane: where the ray met the ground, the index of the texel there in a
 // ground texture, the shade's factor (shadeLight of the height change towards the shade's sample), the
-// depth byte of the distance in place in a pixel, how many rows the hit filled plus one (0: the lane did not hit), and the lane's next turn
-// with a hit (the number of turns after its last). Aligned to a power of two so that a turn's place is
-// its number shifted.
+// depth byte of the distance in place in a pixel, how many rows the hit filled plus one (0: the lane did
+// not hit), and the lane's next turn with a hit (the number of turns after its last). Aligned to a power
+// of two so that a turn's place is its number shifted.
 struct alignas(256) MarchTurn {
     int32_t x[kMarchLanes], z[kMarchLanes], texel[kMarchLanes], light[kMarchLanes], depth[kMarchLanes];
     int32_t rows[kMarchLanes], nextHit[kMarchLanes];

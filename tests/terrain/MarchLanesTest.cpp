@@ -41,7 +41,8 @@ protected:
 TEST_F(MarchLanes, FillEveryRowBelowTheHorizonOverFlatGround) {
     const RayStart starts[kMarchLanes] = {rayOverFlatGround(), rayOverFlatGround(), rayOverFlatGround()};
     int32_t firstHits[kMarchLanes];
-    const int32_t turns = marchLanes(starts, 3, MarchBounds{m_flat.data(), 320, 0, 1536}, m_turns.data(), 4096, firstHits);
+    const MarchBounds bounds{m_flat.data(), 320, 0, 1536};
+    const int32_t turns = marchLanes(starts, 3, bounds, m_turns.data(), 4096, firstHits);
     ASSERT_GT(turns, 0);
     for (int32_t lane = 0; lane < 3; ++lane) {
         int32_t filled = 0;
@@ -65,7 +66,8 @@ TEST_F(MarchLanes, GiveUpBeyondTheirTurns) {
 }
 
 TEST_F(MarchLanes, ShadeAsTheMapDoesForEverySlope) {
-    const int32_t texels[] = {0x000000, 0xFFFFFF, 0x80FF01, 0x01FF80, 0xFE7F00, 0x123456, static_cast<int32_t>(0xFFC08040)};
+    const int32_t texels[] = {0x000000, 0xFFFFFF, 0x80FF01, 0x01FF80,
+                              0xFE7F00, 0x123456, static_cast<int32_t>(0xFFC08040)};
     for (const int32_t texel : texels) {
         for (int32_t slope = -0x6000; slope <= 0x4000; ++slope)
             ASSERT_EQ(lightTexel(texel, shadeLight(slope)) & 0xFFFFFF, shadeBySlope(texel, slope) & 0xFFFFFF)
