@@ -109,7 +109,7 @@ KORVANE_AVX2 Lanes startLanes(const RayStart* starts, int32_t count, int64_t Ray
 // ends). A lane whose distance reaches the far limit stops: with no step its position, distance and
 // ray stay where they are. The state is held in locals so that it can stay in registers.
 __attribute__((target("avx2"))) bool marchWithAvx2(const RayStart* starts, int32_t count, const MarchBounds& bounds,
-                                                   MarchTurn* turns, int32_t maxTurns, int32_t& turnCount) {
+                                                   int32_t* turns, int32_t maxTurns, int32_t& turnCount) {
     const PackedCell* const cells = bounds.cells;
     const Lanes far = Lanes{} + bounds.far, top = Lanes{} + bounds.top, halfUnit = Lanes{} + kWorldUnit / 2;
     Lanes x = startLanes(starts, count, &RayStart::x, 0), z = startLanes(starts, count, &RayStart::z, 0);
@@ -125,7 +125,7 @@ __attribute__((target("avx2"))) bool marchWithAvx2(const RayStart* starts, int32
     turnCount = 0;
     while (anyLane(active)) {
         if (turnCount == maxTurns) return false;
-        MarchTurn& out = turns[turnCount++];
+        int32_t* const out = turns + turnCount++ * kTurnWords;
         x = wrapAddLanes(x, stepX), z = wrapAddLanes(z, stepZ), ray += rayChange;
         const Lanes h = heightsAt(cells, x, z);
         const Lanes above = (h << 3) - ray;
@@ -153,14 +153,14 @@ __attribute__((target("avx2"))) bool marchWithAvx2(const RayStart* starts, int32
         ray += filled * rowRise, rayChange += filled * growth, row -= filled;
         rowRise += growth & hit;
 
-        storeLanes(out.x, x);
-        storeLanes(out.z, z);
+        storeLanes(out + kTurnX * kMarchLanes, x);
+        storeLanes(out + kTurnZ * kMarchLanes, z);
         const Lanes slope = h - heightsAt(cells, wrapAddLanes(x, halfUnit), wrapAddLanes(z, halfUnit));
         const Lanes clamped = slope < -0x4000 ? Lanes{} - 0x4000 : slope < 0x2000 ? slope : Lanes{} + 0x2000;
-        storeLanes(out.light, clamped + kFixedOne);  // shadeLight in lanes
-        storeLanes(out.texel, (((z >> 13) & 63) << 6) | ((x >> 13) & 63));
-        storeLanes(out.depth, ((distance & ~7) + 16) << 21);
-        storeLanes(out.rows, (filled + 1) & hit);
+        storeLanes(out + kTurnLight * kMarchLanes, clamped + kFixedOne);  // shadeLight in lanes
+        storeLanes(out + kTurnTexel * kMarchLanes, (((z >> 13) & 63) << 6) | ((x >> 13) & 63));
+        storeLanes(out + kTurnDepth * kMarchLanes, ((distance & ~7) + 16) << 21);
+        storeLanes(out + kTurnFill * kMarchLanes, ((filled + 1) * bounds.stride) & hit);
 
         distance = (hit & (wanted > room)) ? far : distance;
         distance += step;
@@ -172,11 +172,11 @@ __attribute__((target("avx2"))) bool marchWithAvx2(const RayStart* starts, int32
 }
 
 // Links each lane's hits, last to first, so that painting a lane visits only its hits.
-__attribute__((target("avx2"))) void linkHits(MarchTurn* turns, int32_t turnCount, int32_t* firstHits) {
-    Lanes next = Lanes{} + turnCount;
-    for (int32_t t = turnCount - 1; t >= 0; --t) {
-        storeLanes(turns[t].nextHit, next);
-        next = loadLanes(turns[t].rows) != 0 ? Lanes{} + t : next;
+__attribute__((target("avx2"))) void linkHits(int32_t* turns, int32_t end, int32_t* firstHits) {
+    Lanes next = Lanes{} + end;
+    for (int32_t place = end - kTurnWords; place >= 0; place -= kTurnWords) {
+        storeLanes(turns + place + kTurnNextHit * kMarchLanes, next);
+        next = loadLanes(turns + place + kTurnFill * kMarchLanes) != 0 ? Lanes{} + place : next;
     }
     storeLanes(firstHits, next);
 }
@@ -185,19 +185,19 @@ __attribute__((target("avx2"))) void linkHits(MarchTurn* turns, int32_t turnCoun
 
 bool lanesAvailable() { return g_lanesAllowed && __builtin_cpu_supports("avx2"); }
 
-int32_t marchLanes(const RayStart* starts, int32_t count, const MarchBounds& bounds, MarchTurn* turns,
+int32_t marchLanes(const RayStart* starts, int32_t count, const MarchBounds& bounds, int32_t* turns,
                    int32_t maxTurns, int32_t* firstHits) {
     int32_t turnCount = 0;
     if (!marchWithAvx2(starts, count, bounds, turns, maxTurns, turnCount)) return -1;
-    linkHits(turns, turnCount, firstHits);
-    return turnCount;
+    linkHits(turns, turnCount * kTurnWords, firstHits);
+    return turnCount * kTurnWords;
 }
 
 #else
 
 bool lanesAvailable() { return false; }
 
-int32_t marchLanes(const RayStart*, int32_t, const MarchBounds&, MarchTurn*, int32_t, int32_t*) { return -1; }
+int32_t marchLanes(const RayStart*, int32_t, const MarchBounds&, int32_t*, int32_t, int32_t*) { return -1; }
 
 #endif
 

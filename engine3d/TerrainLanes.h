@@ -26,21 +26,20 @@ struct RayStart {
     int64_t ray = 0, rayChange = 0, rowRise = 0, rowRiseGrowth = 0;
 };
 
-// One turn of the march for every lane: where the ray met the ground, the index of the texel there in a
-// ground texture, the shade's factor (shadeLight of the height change towards the shade's sample), the
-// depth byte of the distance in place in a pixel, how many rows the hit filled plus one (0: the lane did
-// not hit), and the lane's next turn with a hit (the number of turns after its last). Aligned to a power
-// of two so that a turn's place is its number shifted.
-struct alignas(256) MarchTurn {
-    int32_t x[kMarchLanes], z[kMarchLanes], texel[kMarchLanes], light[kMarchLanes], depth[kMarchLanes];
-    int32_t rows[kMarchLanes], nextHit[kMarchLanes];
-};
+// The march's record of a turn: for each field, its word for each of the eight lanes. The fields: where
+// the ray met the ground, the index of the texel there in a ground texture, the shade's factor
+// (shadeLight of the height change towards the shade's sample), the depth byte of the distance in place
+// in a pixel, the rows the hit filled plus one times the picture's stride (0: the lane did not hit), and
+// the place of the lane's next turn with a hit (the end of the record after its last).
+enum TurnField : int32_t { kTurnX, kTurnZ, kTurnTexel, kTurnLight, kTurnDepth, kTurnFill, kTurnNextHit };
+// The words of a turn, seven fields rounded up to a power of two: a turn's place is its number shifted.
+constexpr int32_t kTurnWords = 8 * kMarchLanes;
 
-// What the lanes need besides their starts: the packed heights, the column's bottom and top rows and
-// how far a ray reaches.
+// What the lanes need besides their starts: the packed heights, the column's bottom and top rows, how
+// far a ray reaches and the picture's stride.
 struct MarchBounds {
     const PackedCell* cells;
-    int32_t bottom, top, far;
+    int32_t bottom, top, far, stride;
 };
 
 // Whether this processor can march lanes (and they are allowed); when not, the caster takes every column alone.
@@ -67,10 +66,10 @@ KORVANE_LANES_CODE inline int32_t lightTexel(int32_t texel, int32_t light) {
 #endif
 }
 
-// Marches `count` (1..8) rays, writing one MarchTurn per turn into `turns` and each lane's first turn
-// with a hit into `firstHits`, and returns the number of turns; -1 when they would be more than
-// `maxTurns`, leaving the columns to the caster.
-int32_t marchLanes(const RayStart* starts, int32_t count, const MarchBounds& bounds, MarchTurn* turns,
+// Marches `count` (1..8) rays, recording each turn into `turns` (room for `maxTurns`) and the place of
+// each lane's first turn with a hit into `firstHits`, and returns the record's end; -1 when the turns
+// would be more than `maxTurns`, leaving the columns to the caster.
+int32_t marchLanes(const RayStart* starts, int32_t count, const MarchBounds& bounds, int32_t* turns,
                    int32_t maxTurns, int32_t* firstHits);
 
 }  // namespace korvane

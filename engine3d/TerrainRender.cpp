@@ -103,8 +103,8 @@ bool Vterrain::raysFitLanes(const Cast& cast) const {
 void Vterrain::castBatch(const Cast& cast, const int32_t* columns, int32_t count) {
     RayStart starts[kMarchLanes];
     for (int32_t i = 0; i < count; ++i) starts[i] = rayStart(cast, columns[i]);
-    if (m_marchTurns.empty()) m_marchTurns.resize(kMaxMarchTurns);
-    const MarchBounds bounds{cast.cells, cast.bottom, cast.top, kFarDistance};
+    if (m_marchTurns.empty()) m_marchTurns.resize(kMaxMarchTurns * kTurnWords);
+    const MarchBounds bounds{cast.cells, cast.bottom, cast.top, kFarDistance, cast.stride};
     int32_t firstHits[kMarchLanes];
     const int32_t turns = marchLanes(starts, count, bounds, m_marchTurns.data(), kMaxMarchTurns, firstHits);
     for (int32_t i = 0; i < count; ++i) {
@@ -116,18 +116,21 @@ void Vterrain::castBatch(const Cast& cast, const int32_t* columns, int32_t count
 // Paints the hits lane `lane` of the last march found, from its first, upwards from the bottom row;
 // returns the highest ground row.
 KORVANE_LANES_CODE int32_t Vterrain::paintColumn(const Cast& cast, int32_t c, int32_t lane, int32_t firstHit,
-                                                 int32_t turns) {
+                                                 int32_t end) {
     GroundPainter painter(m_map, m_textures, *cast.textures);
     const int64_t stride = cast.stride;
     uint32_t* const bottom = cast.pixels + stride * cast.bottom + c;
     uint32_t* pixel = bottom;  // the last filled
-    const MarchTurn* const all = m_marchTurns.data();
-    for (int32_t hit = firstHit; hit < turns; hit = all[hit].nextHit[lane]) {
-        const MarchTurn* turn = all + hit;
-        const int32_t texel = painter.groundAt(turn->x[lane], turn->z[lane]).atIndex(turn->texel[lane]);
-        const int32_t lit = lightTexel(texel, turn->light[lane]);
-        const uint32_t colour = (static_cast<uint32_t>(lit) & 0xFFFFFFu) | static_cast<uint32_t>(turn->depth[lane]);
-        for (const uint32_t* const last = pixel - (turn->rows[lane] - 1) * stride; pixel != last;) {
+    const int32_t* const words = m_marchTurns.data() + lane;  // this lane's word of each field of each turn
+    constexpr int32_t kX = kTurnX * kMarchLanes, kZ = kTurnZ * kMarchLanes, kTexel = kTurnTexel * kMarchLanes;
+    constexpr int32_t kLight = kTurnLight * kMarchLanes, kDepth = kTurnDepth * kMarchLanes;
+    constexpr int32_t kFill = kTurnFill * kMarchLanes, kNextHit = kTurnNextHit * kMarchLanes;
+    for (int32_t place = firstHit; place < end; place = words[place + kNextHit]) {
+        const int32_t* const turn = words + place;
+        const int32_t texel = painter.groundAt(turn[kX], turn[kZ]).atIndex(turn[kTexel]);
+        const uint32_t colour =
+            (static_cast<uint32_t>(lightTexel(texel, turn[kLight])) & 0xFFFFFFu) | static_cast<uint32_t>(turn[kDepth]);
+        for (const uint32_t* const last = pixel - (turn[kFill] - stride); pixel != last;) {
             pixel -= stride;
             *pixel = colour;
         }

@@ -114,11 +114,11 @@ private:
     RayStart rayStart(const Cast& cast, int32_t c) const;
     bool raysFitLanes(const Cast& cast) const;
     void castBatch(const Cast& cast, const int32_t* columns, int32_t count);
-    int32_t paintColumn(const Cast& cast, int32_t c, int32_t lane, int32_t firstHit, int32_t turns);
+    int32_t paintColumn(const Cast& cast, int32_t c, int32_t lane, int32_t firstHit, int32_t end);
     int32_t castColumn(const Cast& cast, int32_t c);
     int32_t childSignature(const Vsprite* child) const;
 
-    std::vector<MarchTurn> m_marchTurns;  // the last march's turns, kept between renderings
+    std::vector<int32_t> m_marchTurns;  // the last march's record, its storage kept between renderings
 };
 
 }  // namespace korvane

@@ -33,7 +33,7 @@ protected:
     }
 
     std::vector<PackedCell> m_flat = std::vector<PackedCell>(256 * 256, PackedCell{10, 0, 0, 0});
-    std::vector<MarchTurn> m_turns = std::vector<MarchTurn>(4096);
+    std::vector<int32_t> m_turns = std::vector<int32_t>(4096 * kTurnWords);
 };
 
 // Every row from the bottom up to the farthest ground shows ground, each hit filling the next rows;
@@ -41,15 +41,20 @@ protected:
 TEST_F(MarchLanes, FillEveryRowBelowTheHorizonOverFlatGround) {
     const RayStart starts[kMarchLanes] = {rayOverFlatGround(), rayOverFlatGround(), rayOverFlatGround()};
     int32_t firstHits[kMarchLanes];
-    const MarchBounds bounds{m_flat.data(), 320, 0, 1536};
-    const int32_t turns = marchLanes(starts, 3, bounds, m_turns.data(), 4096, firstHits);
-    ASSERT_GT(turns, 0);
+    constexpr int32_t kStride = 240;
+    const MarchBounds bounds{m_flat.data(), 320, 0, 1536, kStride};
+    const int32_t end = marchLanes(starts, 3, bounds, m_turns.data(), 4096, firstHits);
+    ASSERT_GT(end, 0);
+    const auto word = [this](int32_t place, TurnField field, int32_t lane) {
+        return m_turns[place + field * kMarchLanes + lane];
+    };
     for (int32_t lane = 0; lane < 3; ++lane) {
         int32_t filled = 0;
-        for (int32_t hit = firstHits[lane]; hit < turns; hit = m_turns[hit].nextHit[lane]) {
-            ASSERT_GT(m_turns[hit].rows[lane], 0);
-            EXPECT_EQ(m_turns[hit].light[lane], shadeLight(0));
-            filled += m_turns[hit].rows[lane] - 1;
+        for (int32_t hit = firstHits[lane]; hit < end; hit = word(hit, kTurnNextHit, lane)) {
+            ASSERT_GT(word(hit, kTurnFill, lane), 0);
+            ASSERT_EQ(word(hit, kTurnFill, lane) % kStride, 0);
+            EXPECT_EQ(word(hit, kTurnLight, lane), shadeLight(0));
+            filled += word(hit, kTurnFill, lane) / kStride - 1;
         }
         // Ground 96 units off, two below the eye, lies about two rows below the horizon.
         EXPECT_GE(filled, 275) << lane;
@@ -62,7 +67,7 @@ TEST_F(MarchLanes, FillEveryRowBelowTheHorizonOverFlatGround) {
 TEST_F(MarchLanes, GiveUpBeyondTheirTurns) {
     const RayStart start = rayOverFlatGround();
     int32_t firstHits[kMarchLanes];
-    EXPECT_EQ(marchLanes(&start, 1, MarchBounds{m_flat.data(), 320, 0, 1536}, m_turns.data(), 3, firstHits), -1);
+    EXPECT_EQ(marchLanes(&start, 1, MarchBounds{m_flat.data(), 320, 0, 1536, 240}, m_turns.data(), 3, firstHits), -1);
 }
 
 TEST_F(MarchLanes, ShadeAsTheMapDoesForEverySlope) {
