@@ -26,6 +26,29 @@ using UnsignedLanes = uint32_t __attribute__((vector_size(32)));
 
 #define KORVANE_AVX2 __attribute__((target("avx2"), always_inline)) inline
 
+// The march's constants, read from memory where they are used: built in the loop instead (as the compiler
+// would, short of registers), each would cost three instructions a turn.
+struct LaneConstants {
+    Lanes rowBits, columnBits, fraction;        // of the cell index and the height's fractions
+    Lanes one, maxStep;                         // of the rows a hit fills and the step's doubling
+    Lanes halfUnit, darkest, brightest, light;  // of the shade's sample and factor
+    Lanes texelBits, depthBits, depthStart;     // of the texel index and the depth byte
+};
+alignas(32) const LaneConstants kLaneConstants = {
+    .rowBits = Lanes{} + 0xFF00,
+    .columnBits = Lanes{} + 0xFF,
+    .fraction = Lanes{} + 0xFFF,
+    .one = Lanes{} + 1,
+    .maxStep = Lanes{} + 16,
+    .halfUnit = Lanes{} + kWorldUnit / 2,
+    .darkest = Lanes{} - 0x4000,
+    .brightest = Lanes{} + 0x2000,
+    .light = Lanes{} + kFixedOne,
+    .texelBits = Lanes{} + 63,
+    .depthBits = Lanes{} + ~7,
+    .depthStart = Lanes{} + 16,
+};
+
 KORVANE_AVX2 Lanes loadLanes(const int32_t* from) {
     Lanes lanes;
     std::memcpy(&lanes, from, sizeof lanes);
@@ -46,8 +69,8 @@ KORVANE_AVX2 Lanes halfLanes(Lanes v) {
 
 // The packed cells' bilinear heights at (x, z); the product of the z fraction and the edge difference is
 // split at bit 12 so that it fits 32 bits and still rounds down as the 64-bit product does.
-KORVANE_AVX2 Lanes heightsAt(const PackedCell* cells, Lanes x, Lanes z) {
-    const Lanes index = ((z >> 8) & 0xFF00) | ((x >> 16) & 0xFF);
+KORVANE_AVX2 Lanes heightsAt(const PackedCell* cells, const LaneConstants& k, Lanes x, Lanes z) {
+    const Lanes index = ((z >> 8) & k.rowBits) | ((x >> 16) & k.columnBits);
     const int* words = reinterpret_cast<const int*>(cells);
     const __m256i at = reinterpret_cast<__m256i>(index);
     // Each cell as two words (little-endian): the corner and the top rise, the bottom step and rise.
@@ -56,12 +79,12 @@ KORVANE_AVX2 Lanes heightsAt(const PackedCell* cells, Lanes x, Lanes z) {
     // The low halves are the corner and the bottom step, both wanted times 4096.
     const Lanes top = (cornerAndRise << 16) >> 4;
     const Lanes bottom = top + ((steps << 16) >> 4);
-    const Lanes fx = (x >> 4) & 0xFFF;
+    const Lanes fx = (x >> 4) & k.fraction;
     const Lanes upper = top + (cornerAndRise >> 16) * fx;
     const Lanes lower = bottom + (steps >> 16) * fx;
-    const Lanes fz = (z >> 4) & 0xFFF;
+    const Lanes fz = (z >> 4) & k.fraction;
     const Lanes change = lower - upper;
-    return upper + fz * (change >> 12) + ((fz * (change & 0xFFF)) >> 12);
+    return upper + fz * (change >> 12) + ((fz * (change & k.fraction)) >> 12);
 }
 
 // ceil(a / b) for positive b, through doubles: for 32-bit operands the rounded quotient never crosses an
@@ -83,10 +106,10 @@ KORVANE_AVX2 bool anyLane(Lanes mask) {
 // ceil(above / rowRise) for positive values. A hit mostly fills one to four rows, counted by comparing
 // with the first multiples of the row rise (which the view's bounds keep within 32 bits); the division,
 // slow to wait for, is left to the lanes of the turns that need it.
-KORVANE_AVX2 Lanes rowsBelowGround(Lanes above, Lanes rowRise, Lanes hit) {
+KORVANE_AVX2 Lanes rowsBelowGround(const LaneConstants& k, Lanes above, Lanes rowRise, Lanes hit) {
     const Lanes twice = rowRise + rowRise;
     const Lanes beyond = above > twice + twice;
-    const Lanes rows = (Lanes{} + 1) - (above > rowRise) - (above > twice) - (above > twice + rowRise);
+    const Lanes rows = k.one - (above > rowRise) - (above > twice) - (above > twice + rowRise);
     return anyLane(beyond & hit) ? (beyond ? ceilDivLanes(above, rowRise) : rows) : rows;
 }
 
@@ -111,7 +134,10 @@ KORVANE_AVX2 Lanes startLanes(const RayStart* starts, int32_t count, int64_t Ray
 __attribute__((target("avx2"))) bool marchWithAvx2(const RayStart* starts, int32_t count, const MarchBounds& bounds,
                                                    int32_t* turns, int32_t maxTurns, int32_t& turnCount) {
     const PackedCell* const cells = bounds.cells;
-    const Lanes far = Lanes{} + bounds.far, top = Lanes{} + bounds.top, halfUnit = Lanes{} + kWorldUnit / 2;
+    const LaneConstants* constants = &kLaneConstants;
+    asm("" : "+r"(constants));  // kept opaque, so that the constants stay in memory
+    const LaneConstants& k = *constants;
+    const Lanes far = Lanes{} + bounds.far, top = Lanes{} + bounds.top;
     Lanes x = startLanes(starts, count, &RayStart::x, 0), z = startLanes(starts, count, &RayStart::z, 0);
     Lanes stepX = startLanes(starts, count, &RayStart::stepX, 0);
     Lanes stepZ = startLanes(starts, count, &RayStart::stepZ, 0);
@@ -127,7 +153,7 @@ __attribute__((target("avx2"))) bool marchWithAvx2(const RayStart* starts, int32
         if (turnCount == maxTurns) return false;
         int32_t* const out = turns + turnCount++ * kTurnWords;
         x = wrapAddLanes(x, stepX), z = wrapAddLanes(z, stepZ), ray += rayChange;
-        const Lanes h = heightsAt(cells, x, z);
+        const Lanes h = heightsAt(cells, k, x, z);
         const Lanes above = (h << 3) - ray;
         const Lanes miss = above < 1;
         const Lanes over = ~miss & (step >= 2) & (above > rowRise);
@@ -137,7 +163,7 @@ __attribute__((target("avx2"))) bool marchWithAvx2(const RayStart* starts, int32
         const Lanes twice = miss & (step < doubleBelow);
         step += step & twice, stepX += stepX & twice, stepZ += stepZ & twice, rayChange += rayChange & twice;
         nextGrowth += growth & twice;
-        doubleBelow = miss ? (twice ? doubleBelow : Lanes{} + 16) : Lanes{};
+        doubleBelow = miss ? (twice ? doubleBelow : k.maxStep) : Lanes{};
         rowRise += growth & miss;
 
         x = wrapAddLanes(x, -(stepX & over)), z = wrapAddLanes(z, -(stepZ & over));
@@ -147,7 +173,7 @@ __attribute__((target("avx2"))) bool marchWithAvx2(const RayStart* starts, int32
         rayChange = over ? halfLanes(rayChange) : rayChange;
         nextGrowth = over ? growth >> 1 : nextGrowth;
 
-        const Lanes wanted = rowsBelowGround(above, rowRise, hit);
+        const Lanes wanted = rowsBelowGround(k, above, rowRise, hit);
         const Lanes room = row - top;
         const Lanes filled = (wanted < room ? wanted : room) & hit;
         ray += filled * rowRise, rayChange += filled * growth, row -= filled;
@@ -155,11 +181,11 @@ __attribute__((target("avx2"))) bool marchWithAvx2(const RayStart* starts, int32
 
         storeLanes(out + kTurnX * kMarchLanes, x);
         storeLanes(out + kTurnZ * kMarchLanes, z);
-        const Lanes slope = h - heightsAt(cells, wrapAddLanes(x, halfUnit), wrapAddLanes(z, halfUnit));
-        const Lanes clamped = slope < -0x4000 ? Lanes{} - 0x4000 : slope < 0x2000 ? slope : Lanes{} + 0x2000;
-        storeLanes(out + kTurnLight * kMarchLanes, clamped + kFixedOne);  // shadeLight in lanes
-        storeLanes(out + kTurnTexel * kMarchLanes, (((z >> 13) & 63) << 6) | ((x >> 13) & 63));
-        storeLanes(out + kTurnDepth * kMarchLanes, ((distance & ~7) + 16) << 21);
+        const Lanes slope = h - heightsAt(cells, k, wrapAddLanes(x, k.halfUnit), wrapAddLanes(z, k.halfUnit));
+        const Lanes clamped = slope < k.darkest ? k.darkest : slope < k.brightest ? slope : k.brightest;
+        storeLanes(out + kTurnLight * kMarchLanes, clamped + k.light);  // shadeLight in lanes
+        storeLanes(out + kTurnTexel * kMarchLanes, (((z >> 13) & k.texelBits) << 6) | ((x >> 13) & k.texelBits));
+        storeLanes(out + kTurnDepth * kMarchLanes, ((distance & k.depthBits) + k.depthStart) << 21);
         storeLanes(out + kTurnFill * kMarchLanes, ((filled + 1) * bounds.stride) & hit);
 
         distance = (hit & (wanted > room)) ? far : distance;
