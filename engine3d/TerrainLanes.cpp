@@ -181,6 +181,8 @@ __attribute__((target("avx2"))) bool marchWithAvx2(const RayStart* starts, int32
 
         storeLanes(out + kTurnX * kMarchLanes, x);
         storeLanes(out + kTurnZ * kMarchLanes, z);
+        const Lanes mapRow = (z & bounds.heightMask) >> kFixedShift, mapPixel = (x & bounds.widthMask) >> 11;
+        storeLanes(out + kTurnKey * kMarchLanes, (mapRow << 16) + mapPixel);
         const Lanes slope = h - heightsAt(cells, k, wrapAddLanes(x, k.halfUnit), wrapAddLanes(z, k.halfUnit));
         const Lanes clamped = slope < k.darkest ? k.darkest : slope < k.brightest ? slope : k.brightest;
         storeLanes(out + kTurnLight * kMarchLanes, clamped + k.light);  // shadeLight in lanes

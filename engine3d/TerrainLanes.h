@@ -27,19 +27,20 @@ struct RayStart {
 };
 
 // The march's record of a turn: for each field, its word for each of the eight lanes. The fields: where
-// the ray met the ground, the index of the texel there in a ground texture, the shade's factor
+// the ray met the ground, its span key (map row times 0x10000 plus the sixteenth of a map pixel), the
+// index of the texel there in a ground texture, the shade's factor
 // (shadeLight of the height change towards the shade's sample), the depth byte of the distance in place
 // in a pixel, the rows the hit filled plus one times the picture's stride (0: the lane did not hit), and
 // the place of the lane's next turn with a hit (the end of the record after its last).
-enum TurnField : int32_t { kTurnX, kTurnZ, kTurnTexel, kTurnLight, kTurnDepth, kTurnFill, kTurnNextHit };
-// The words of a turn, seven fields rounded up to a power of two: a turn's place is its number shifted.
+enum TurnField : int32_t { kTurnX, kTurnZ, kTurnKey, kTurnTexel, kTurnLight, kTurnDepth, kTurnFill, kTurnNextHit };
+// The words of a turn, a power of two: a turn's place is its number shifted.
 constexpr int32_t kTurnWords = 8 * kMarchLanes;
 
 // What the lanes need besides their starts: the packed heights, the column's bottom and top rows, how
-// far a ray reaches and the picture's stride.
+// far a ray reaches, the picture's stride and the map's size masks.
 struct MarchBounds {
     const PackedCell* cells;
-    int32_t bottom, top, far, stride;
+    int32_t bottom, top, far, stride, widthMask, heightMask;
 };
 
 // Whether this processor can march lanes (and they are allowed); when not, the caster takes every column alone.

@@ -91,7 +91,8 @@ RayStart Vterrain::rayStart(const Cast& cast, int32_t c) const {
 // The lanes hold ray heights in 32 bits: every height a ray of this view can take (the bottom row's ray
 // raised by at most every row, out to the farthest step) must fit with room to spare.
 bool Vterrain::raysFitLanes(const Cast& cast) const {
-    if (cast.rowSlope <= 0) return false;
+    // The span keys need a map no wider than 2^27 and no taller than 2^30.
+    if (cast.rowSlope <= 0 || m_map->m_mapWidth > (1 << 27) || m_map->m_mapHeight > (1 << 30)) return false;
     const int64_t reach = kFarDistance + 4 * kMaxStep;
     const int64_t slopes = std::abs(int64_t{cast.bottomSlope}) + int64_t{cast.bottom - cast.top + 2} * cast.rowSlope;
     const int64_t highest = 8 * std::abs(int64_t{m_y3}) + 8 * (int64_t{255} << 12) + slopes * reach;
@@ -104,7 +105,8 @@ void Vterrain::castBatch(const Cast& cast, const int32_t* columns, int32_t count
     RayStart starts[kMarchLanes];
     for (int32_t i = 0; i < count; ++i) starts[i] = rayStart(cast, columns[i]);
     if (m_marchTurns.empty()) m_marchTurns.resize(kMaxMarchTurns * kTurnWords);
-    const MarchBounds bounds{cast.cells, cast.bottom, cast.top, kFarDistance, cast.stride};
+    const MarchBounds bounds{cast.cells,  cast.bottom, cast.top, kFarDistance, cast.stride, m_map->m_mapWidth - 1,
+                             m_map->m_mapHeight - 1};
     int32_t firstHits[kMarchLanes];
     const int32_t turns = marchLanes(starts, count, bounds, m_marchTurns.data(), kMaxMarchTurns, firstHits);
     for (int32_t i = 0; i < count; ++i) {
@@ -122,12 +124,13 @@ KORVANE_LANES_CODE int32_t Vterrain::paintColumn(const Cast& cast, int32_t c, in
     uint32_t* const bottom = cast.pixels + stride * cast.bottom + c;
     uint32_t* pixel = bottom;  // the last filled
     const int32_t* const words = m_marchTurns.data() + lane;  // this lane's word of each field of each turn
-    constexpr int32_t kX = kTurnX * kMarchLanes, kZ = kTurnZ * kMarchLanes, kTexel = kTurnTexel * kMarchLanes;
+    constexpr int32_t kX = kTurnX * kMarchLanes, kZ = kTurnZ * kMarchLanes, kKey = kTurnKey * kMarchLanes;
+    constexpr int32_t kTexel = kTurnTexel * kMarchLanes;
     constexpr int32_t kLight = kTurnLight * kMarchLanes, kDepth = kTurnDepth * kMarchLanes;
     constexpr int32_t kFill = kTurnFill * kMarchLanes, kNextHit = kTurnNextHit * kMarchLanes;
     for (int32_t place = firstHit; place < end; place = words[place + kNextHit]) {
         const int32_t* const turn = words + place;
-        const int32_t texel = painter.groundAt(turn[kX], turn[kZ]).atIndex(turn[kTexel]);
+        const int32_t texel = painter.groundAt(turn[kKey], turn[kX], turn[kZ]).atIndex(turn[kTexel]);
         const uint32_t colour =
             (static_cast<uint32_t>(lightTexel(texel, turn[kLight])) & 0xFFFFFFu) | static_cast<uint32_t>(turn[kDepth]);
         for (const uint32_t* const last = pixel - (turn[kFill] - stride); pixel != last;) {

@@ -2,6 +2,7 @@
 // gradient, with a depth byte in every pixel, kept between frames and re-rendered when the camera moves;
 // its child pictures stand on the ground in perspective.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -75,6 +76,13 @@ private:
             if (m_spanRow != (z & m_heightMask) >> kFixedShift || px < m_spanX0 || px >= m_spanX1) newSpan(x, z);
             return *m_ground;
         }
+        // The same, with the point's span key (spanKey of its map row and sixteenth of a map pixel), on a
+        // map no wider than 2^27 and no taller than 2^30, where the span is one range of keys.
+        const GroundTexture& groundAt(int32_t key, int32_t x, int32_t z) {
+            if (key < m_spanLow || key >= m_spanHigh) newSpan(x, z);
+            return *m_ground;
+        }
+        static constexpr int32_t spanKey(int32_t row, int32_t px) { return row * 0x10000 + px; }
 
     private:
         // Inline, so that the painter never leaves its caller's registers.
@@ -84,8 +92,11 @@ private:
             m_groundStyle = style;
             if (m_spanUsable) {
                 m_spanRow = m_map->m_spanRow, m_spanX0 = m_map->m_spanX0, m_spanX1 = m_map->m_spanX1;
+                const uint32_t row = static_cast<uint32_t>(m_spanRow) << 16;  // wraps where keys are not used
+                m_spanLow = static_cast<int32_t>(row + static_cast<uint32_t>(m_spanX0));
+                m_spanHigh = static_cast<int32_t>(row + static_cast<uint32_t>(std::min(m_spanX1, 0x10000)));
             } else {
-                m_spanRow = -1;
+                m_spanRow = -1, m_spanLow = m_spanHigh = 0;
             }
         }
 
@@ -95,6 +106,7 @@ private:
         const bool m_spanUsable;
         const int32_t m_widthMask, m_heightMask;
         int32_t m_spanRow = -1, m_spanX0 = 0, m_spanX1 = 0;
+        int32_t m_spanLow = 0, m_spanHigh = 0;  // the span's keys
         const GroundTexture* m_ground = nullptr;
         int32_t m_groundStyle = -1;
     };

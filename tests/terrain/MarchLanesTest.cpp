@@ -41,8 +41,8 @@ protected:
 TEST_F(MarchLanes, FillEveryRowBelowTheHorizonOverFlatGround) {
     const RayStart starts[kMarchLanes] = {rayOverFlatGround(), rayOverFlatGround(), rayOverFlatGround()};
     int32_t firstHits[kMarchLanes];
-    constexpr int32_t kStride = 240;
-    const MarchBounds bounds{m_flat.data(), 320, 0, 1536, kStride};
+    constexpr int32_t kStride = 240, kWidthMask = (512 << 15) - 1, kHeightMask = (256 << 15) - 1;
+    const MarchBounds bounds{m_flat.data(), 320, 0, 1536, kStride, kWidthMask, kHeightMask};
     const int32_t end = marchLanes(starts, 3, bounds, m_turns.data(), 4096, firstHits);
     ASSERT_GT(end, 0);
     const auto word = [this](int32_t place, TurnField field, int32_t lane) {
@@ -54,6 +54,8 @@ TEST_F(MarchLanes, FillEveryRowBelowTheHorizonOverFlatGround) {
             ASSERT_GT(word(hit, kTurnFill, lane), 0);
             ASSERT_EQ(word(hit, kTurnFill, lane) % kStride, 0);
             EXPECT_EQ(word(hit, kTurnLight, lane), shadeLight(0));
+            const int32_t x = word(hit, kTurnX, lane), z = word(hit, kTurnZ, lane);
+            ASSERT_EQ(word(hit, kTurnKey, lane), ((z & kHeightMask) >> 15) * 0x10000 + ((x & kWidthMask) >> 11));
             filled += word(hit, kTurnFill, lane) / kStride - 1;
         }
         // Ground 96 units off, two below the eye, lies about two rows below the horizon.
@@ -67,7 +69,8 @@ TEST_F(MarchLanes, FillEveryRowBelowTheHorizonOverFlatGround) {
 TEST_F(MarchLanes, GiveUpBeyondTheirTurns) {
     const RayStart start = rayOverFlatGround();
     int32_t firstHits[kMarchLanes];
-    EXPECT_EQ(marchLanes(&start, 1, MarchBounds{m_flat.data(), 320, 0, 1536, 240}, m_turns.data(), 3, firstHits), -1);
+    const MarchBounds bounds{m_flat.data(), 320, 0, 1536, 240, (512 << 15) - 1, (256 << 15) - 1};
+    EXPECT_EQ(marchLanes(&start, 1, bounds, m_turns.data(), 3, firstHits), -1);
 }
 
 TEST_F(MarchLanes, ShadeAsTheMapDoesForEverySlope) {
