@@ -55,11 +55,12 @@ constexpr int32_t shadeLight(int32_t slope) {
 }
 
 // The texel's three channels lit by the factor in the lanes of one register, each at most 255; the
-// top byte is left undefined.
-KORVANE_LANES_CODE inline int32_t lightTexel(int32_t texel, int32_t light) {
+// top byte is left undefined. The factor is read straight into every lane.
+KORVANE_LANES_CODE inline int32_t lightTexel(int32_t texel, const int32_t& light) {
 #if defined(__x86_64__) && defined(__GNUC__)
+    const __m128i factor = _mm_castps_si128(_mm_broadcast_ss(reinterpret_cast<const float*>(&light)));
     const __m128i channels = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(texel));
-    const __m128i lit = _mm_srli_epi32(_mm_mullo_epi32(channels, _mm_set1_epi32(light)), kFixedShift);
+    const __m128i lit = _mm_srli_epi32(_mm_mullo_epi32(channels, factor), kFixedShift);
     const __m128i words = _mm_packus_epi32(lit, lit);
     return _mm_cvtsi128_si32(_mm_packus_epi16(words, words));  // packing saturates at 255
 #else

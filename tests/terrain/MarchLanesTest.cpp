@@ -77,9 +77,11 @@ TEST_F(MarchLanes, ShadeAsTheMapDoesForEverySlope) {
     const int32_t texels[] = {0x000000, 0xFFFFFF, 0x80FF01, 0x01FF80,
                               0xFE7F00, 0x123456, static_cast<int32_t>(0xFFC08040)};
     for (const int32_t texel : texels) {
-        for (int32_t slope = -0x6000; slope <= 0x4000; ++slope)
-            ASSERT_EQ(lightTexel(texel, shadeLight(slope)) & 0xFFFFFF, shadeBySlope(texel, slope) & 0xFFFFFF)
+        for (int32_t slope = -0x6000; slope <= 0x4000; ++slope) {
+            const int32_t light = shadeLight(slope);
+            ASSERT_EQ(lightTexel(texel, light) & 0xFFFFFF, shadeBySlope(texel, slope) & 0xFFFFFF)
                 << std::hex << texel << " " << slope;
+        }
     }
 }
 
