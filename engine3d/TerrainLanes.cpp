@@ -187,8 +187,8 @@ __attribute__((target("avx2"))) bool marchWithAvx2(const RayStart* starts, int32
         const Lanes clamped = slope < k.darkest ? k.darkest : slope < k.brightest ? slope : k.brightest;
         storeLanes(out + kTurnLight * kMarchLanes, clamped + k.light);  // shadeLight in lanes
         storeLanes(out + kTurnTexel * kMarchLanes, (((z >> 13) & k.texelBits) << 6) | ((x >> 13) & k.texelBits));
-        storeLanes(out + kTurnDepth * kMarchLanes, ((distance & k.depthBits) + k.depthStart) << 21);
-        storeLanes(out + kTurnFill * kMarchLanes, ((filled + 1) * bounds.stride) & hit);
+        storeLanes(out + kTurnDepth * kMarchLanes, (((distance & k.depthBits) + k.depthStart) << 21) & hit);
+        storeLanes(out + kTurnFill * kMarchLanes, filled * bounds.stride);
 
         distance = (hit & (wanted > room)) ? far : distance;
         distance += step;
@@ -204,7 +204,7 @@ __attribute__((target("avx2"))) void linkHits(int32_t* turns, int32_t end, int32
     Lanes next = Lanes{} + end;
     for (int32_t place = end - kTurnWords; place >= 0; place -= kTurnWords) {
         storeLanes(turns + place + kTurnNextHit * kMarchLanes, next);
-        next = loadLanes(turns + place + kTurnFill * kMarchLanes) != 0 ? Lanes{} + place : next;
+        next = loadLanes(turns + place + kTurnDepth * kMarchLanes) != 0 ? Lanes{} + place : next;
     }
     storeLanes(firstHits, next);
 }

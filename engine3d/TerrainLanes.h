@@ -28,10 +28,10 @@ struct RayStart {
 
 // The march's record of a turn: for each field, its word for each of the eight lanes. The fields: where
 // the ray met the ground, its span key (map row times 0x10000 plus the sixteenth of a map pixel), the
-// index of the texel there in a ground texture, the shade's factor
-// (shadeLight of the height change towards the shade's sample), the depth byte of the distance in place
-// in a pixel, the rows the hit filled plus one times the picture's stride (0: the lane did not hit), and
-// the place of the lane's next turn with a hit (the end of the record after its last).
+// index of the texel there in a ground texture, the shade's factor (shadeLight of the height change
+// towards the shade's sample), the depth byte of the distance in place in a pixel (0: the lane did not
+// hit), the rows the hit filled times the picture's stride, and the place of the lane's next turn with a
+// hit (the end of the record after its last).
 enum TurnField : int32_t { kTurnX, kTurnZ, kTurnKey, kTurnTexel, kTurnLight, kTurnDepth, kTurnFill, kTurnNextHit };
 // The words of a turn, a power of two: a turn's place is its number shifted.
 constexpr int32_t kTurnWords = 8 * kMarchLanes;

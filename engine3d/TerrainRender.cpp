@@ -89,10 +89,11 @@ RayStart Vterrain::rayStart(const Cast& cast, int32_t c) const {
 }
 
 // The lanes hold ray heights in 32 bits: every height a ray of this view can take (the bottom row's ray
-// raised by at most every row, out to the farthest step) must fit with room to spare.
+// raised by at most every row, out to the farthest step) must fit with room to spare. So must the rows a
+// hit fills times the stride, and the span keys, which need a map no wider than 2^27 and no taller than 2^30.
 bool Vterrain::raysFitLanes(const Cast& cast) const {
-    // The span keys need a map no wider than 2^27 and no taller than 2^30.
     if (cast.rowSlope <= 0 || m_map->m_mapWidth > (1 << 27) || m_map->m_mapHeight > (1 << 30)) return false;
+    if (int64_t{cast.stride} * (cast.bottom - cast.top + 1) >= (int64_t{1} << 31)) return false;
     const int64_t reach = kFarDistance + 4 * kMaxStep;
     const int64_t slopes = std::abs(int64_t{cast.bottomSlope}) + int64_t{cast.bottom - cast.top + 2} * cast.rowSlope;
     const int64_t highest = 8 * std::abs(int64_t{m_y3}) + 8 * (int64_t{255} << 12) + slopes * reach;
@@ -133,7 +134,7 @@ KORVANE_LANES_CODE int32_t Vterrain::paintColumn(const Cast& cast, int32_t c, in
         const int32_t texel = painter.groundAt(turn[kKey], turn[kX], turn[kZ]).atIndex(turn[kTexel]);
         const uint32_t colour =
             (static_cast<uint32_t>(lightTexel(texel, turn[kLight])) & 0xFFFFFFu) | static_cast<uint32_t>(turn[kDepth]);
-        for (const uint32_t* const last = pixel - (turn[kFill] - stride); pixel != last;) {
+        for (const uint32_t* const last = pixel - turn[kFill]; pixel != last;) {
             pixel -= stride;
             *pixel = colour;
         }

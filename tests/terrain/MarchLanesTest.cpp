@@ -51,12 +51,12 @@ TEST_F(MarchLanes, FillEveryRowBelowTheHorizonOverFlatGround) {
     for (int32_t lane = 0; lane < 3; ++lane) {
         int32_t filled = 0;
         for (int32_t hit = firstHits[lane]; hit < end; hit = word(hit, kTurnNextHit, lane)) {
-            ASSERT_GT(word(hit, kTurnFill, lane), 0);
+            ASSERT_NE(word(hit, kTurnDepth, lane), 0);
             ASSERT_EQ(word(hit, kTurnFill, lane) % kStride, 0);
             EXPECT_EQ(word(hit, kTurnLight, lane), shadeLight(0));
             const int32_t x = word(hit, kTurnX, lane), z = word(hit, kTurnZ, lane);
             ASSERT_EQ(word(hit, kTurnKey, lane), ((z & kHeightMask) >> 15) * 0x10000 + ((x & kWidthMask) >> 11));
-            filled += word(hit, kTurnFill, lane) / kStride - 1;
+            filled += word(hit, kTurnFill, lane) / kStride;
         }
         // Ground 96 units off, two below the eye, lies about two rows below the horizon.
         EXPECT_GE(filled, 275) << lane;
