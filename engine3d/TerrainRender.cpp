@@ -150,8 +150,8 @@ int32_t Vterrain::castColumn(const Cast& cast, int32_t c) {
     const int32_t stride = cast.stride;
     uint32_t* pixels = cast.pixels;
     GroundPainter painter(m_map, m_textures, *cast.textures);
-    int64_t index = static_cast<int64_t>(stride) * cast.bottom + c;  // of the pixel last written
-    const int64_t topIndex = static_cast<int64_t>(stride) * cast.top;
+    uint32_t* pixel = pixels + static_cast<int64_t>(stride) * cast.bottom + c;  // the last written
+    const uint32_t* const topRow = pixels + static_cast<int64_t>(stride) * cast.top;
     const RayStart start = rayStart(cast, c);
     int32_t stepX = start.stepX, stepZ = start.stepZ, distance = start.distance;
     int32_t x = start.x, z = start.z;
@@ -190,13 +190,13 @@ int32_t Vterrain::castColumn(const Cast& cast, int32_t c) {
             const uint32_t colour =
                 (static_cast<uint32_t>(texel) & 0xFFFFFFu) | (static_cast<uint32_t>((distance & ~7) + 16) << 21);
             while (ray < ground8) {
-                index -= stride;
-                if (index < topIndex) {
+                if (pixel - topRow < stride) {  // the top row is filled
                     distance = kFarDistance;
                     break;
                 }
+                pixel -= stride;
                 rayChange += rowRiseGrowth;
-                pixels[index] = colour;
+                *pixel = colour;
                 ray += rowRise;
             }
             rowRise += rowRiseGrowth;
@@ -204,8 +204,7 @@ int32_t Vterrain::castColumn(const Cast& cast, int32_t c) {
         distance += step;
         rowRiseGrowth = nextGrowth;
     }
-    if (index < topIndex) index += stride;
-    return static_cast<int32_t>(index / stride);
+    return static_cast<int32_t>((pixel - pixels) / stride);
 }
 
 Vterrain::GroundPainter::GroundPainter(VpolyTerrain* map, Vilib* library, GroundTextures& textures)
