@@ -1,7 +1,6 @@
 // The terrain ray caster: one ray per screen column stepping over the height field with adaptive step
 // sizes, drawing ground rows upwards from the bottom with a depth byte, then the sky above them.
 #include <algorithm>
-
 #include <cstdlib>
 
 #include "engine3d/Vterrain.h"
@@ -90,7 +89,8 @@ RayStart Vterrain::rayStart(const Cast& cast, int32_t c) const {
 
 // The lanes hold ray heights in 32 bits: every height a ray of this view can take (the bottom row's ray
 // raised by at most every row, out to the farthest step) must fit with room to spare. So must the rows a
-// hit fills times the stride, and the span keys, which need a map no wider than 2^27 and no taller than 2^30.
+// hit fills times the stride, and the span keys, which need a map no wider than 2^27 and no taller than
+// 2^30.
 bool Vterrain::raysFitLanes(const Cast& cast) const {
     if (cast.rowSlope <= 0 || m_map->m_mapWidth > (1 << 27) || m_map->m_mapHeight > (1 << 30)) return false;
     if (int64_t{cast.stride} * (cast.bottom - cast.top + 1) >= (int64_t{1} << 31)) return false;
@@ -106,13 +106,18 @@ void Vterrain::castBatch(const Cast& cast, const int32_t* columns, int32_t count
     RayStart starts[kMarchLanes];
     for (int32_t i = 0; i < count; ++i) starts[i] = rayStart(cast, columns[i]);
     if (m_marchTurns.empty()) m_marchTurns.resize(kMaxMarchTurns * kTurnWords);
-    const MarchBounds bounds{cast.cells,  cast.bottom, cast.top, kFarDistance, cast.stride, m_map->m_mapWidth - 1,
-                             m_map->m_mapHeight - 1};
+    const MarchBounds bounds{.cells = cast.cells,
+                             .bottom = cast.bottom,
+                             .top = cast.top,
+                             .far = kFarDistance,
+                             .stride = cast.stride,
+                             .widthMask = m_map->m_mapWidth - 1,
+                             .heightMask = m_map->m_mapHeight - 1};
     int32_t firstHits[kMarchLanes];
-    const int32_t turns = marchLanes(starts, count, bounds, m_marchTurns.data(), kMaxMarchTurns, firstHits);
+    const int32_t end = marchLanes(starts, count, bounds, m_marchTurns.data(), kMaxMarchTurns, firstHits);
     for (int32_t i = 0; i < count; ++i) {
         const int32_t c = columns[i];
-        finishColumn(cast, c, turns < 0 ? castColumn(cast, c) : paintColumn(cast, c, i, firstHits[i], turns));
+        finishColumn(cast, c, end < 0 ? castColumn(cast, c) : paintColumn(cast, c, i, firstHits[i], end));
     }
 }
 
