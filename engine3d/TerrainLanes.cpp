@@ -113,14 +113,10 @@ KORVANE_AVX2 Lanes rowsBelowGround(const LaneConstants& k, Lanes above, Lanes ro
     return anyLane(beyond & hit) ? (beyond ? ceilDivLanes(above, rowRise) : rows) : rows;
 }
 
-// The lanes' start: a lane beyond `count` starts finished, with no step, so it never moves.
-KORVANE_AVX2 Lanes startLanes(const RayStart* starts, int32_t count, int32_t RayStart::*field, int32_t unused) {
-    int32_t values[kMarchLanes];
-    for (int32_t lane = 0; lane < kMarchLanes; ++lane) values[lane] = lane < count ? starts[lane].*field : unused;
-    return loadLanes(values);
-}
-
-KORVANE_AVX2 Lanes startLanes(const RayStart* starts, int32_t count, int64_t RayStart::*field, int32_t unused) {
+// The lanes' start (ray heights already known to fit 32 bits): a lane beyond `count` starts finished,
+// with no step, so it never moves.
+template <class Field>
+KORVANE_AVX2 Lanes startLanes(const RayStart* starts, int32_t count, Field RayStart::*field, int32_t unused) {
     int32_t values[kMarchLanes];
     for (int32_t lane = 0; lane < kMarchLanes; ++lane)
         values[lane] = lane < count ? static_cast<int32_t>(starts[lane].*field) : unused;
