@@ -5,7 +5,6 @@
 #include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
 #define KORVANE_MARCH_LANES 1
 #endif
 
@@ -39,10 +38,10 @@ alignas(32) const LaneConstants kLaneConstants = {
     .columnBits = Lanes{} + 0xFF,
     .fraction = Lanes{} + 0xFFF,
     .one = Lanes{} + 1,
-    .maxStep = Lanes{} + 16,
+    .maxStep = Lanes{} + kMaxStep,
     .halfUnit = Lanes{} + kWorldUnit / 2,
-    .darkest = Lanes{} - 0x4000,
-    .brightest = Lanes{} + 0x2000,
+    .darkest = Lanes{} + kDarkestSlope,
+    .brightest = Lanes{} + kBrightestSlope,
     .light = Lanes{} + kFixedOne,
     .texelBits = Lanes{} + 63,
     .depthBits = Lanes{} + ~7,
@@ -143,7 +142,7 @@ __attribute__((target("avx2"))) bool marchWithAvx2(const RayStart* starts, int32
     Lanes rowRise = startLanes(starts, count, &RayStart::rowRise, 1);
     Lanes growth = startLanes(starts, count, &RayStart::rowRiseGrowth, 0);
     Lanes active = distance < far;
-    Lanes step = (Lanes{} + 1) & active, doubleBelow = Lanes{} + 16, row = Lanes{} + bounds.bottom;
+    Lanes step = k.one & active, doubleBelow = k.maxStep, row = Lanes{} + bounds.bottom;
     turnCount = 0;
     while (anyLane(active)) {
         if (turnCount == maxTurns) return false;

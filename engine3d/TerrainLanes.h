@@ -19,6 +19,10 @@
 namespace korvane {
 
 constexpr int32_t kMarchLanes = 8;
+// The longest step a ray takes, in sixteenths of a unit; its step doubles towards it while it misses.
+constexpr int32_t kMaxStep = 16;
+// The slopes beyond which the map's shade lights or darkens no further (below the darkest it halves).
+constexpr int32_t kDarkestSlope = -0x4000, kBrightestSlope = 0x2000;
 
 // Where one column's ray starts and how it moves for a step of a sixteenth of a unit.
 struct RayStart {
@@ -34,7 +38,8 @@ struct RayStart {
 // hit (the end of the record after its last).
 enum TurnField : int32_t { kTurnX, kTurnZ, kTurnKey, kTurnTexel, kTurnLight, kTurnDepth, kTurnFill, kTurnNextHit };
 // The words of a turn, a power of two: a turn's place is its number shifted.
-constexpr int32_t kTurnWords = 8 * kMarchLanes;
+constexpr int32_t kTurnWords = (kTurnNextHit + 1) * kMarchLanes;
+static_assert((kTurnWords & (kTurnWords - 1)) == 0);
 
 // What the lanes need besides their starts: the packed heights, the column's bottom and top rows, how
 // far a ray reaches, the picture's stride and the map's size masks.
@@ -51,7 +56,7 @@ void allowLanes(bool allowed);
 // The map's shade of a texel by a slope as one factor per channel: c + ((slope * c) >> 15) is
 // ((slope + 32768) * c) >> 15, and a slope below -0x4000, which halves the colour, acts as -0x4000.
 constexpr int32_t shadeLight(int32_t slope) {
-    return (slope < -0x4000 ? -0x4000 : slope < 0x2000 ? slope : 0x2000) + kFixedOne;
+    return (slope < kDarkestSlope ? kDarkestSlope : slope < kBrightestSlope ? slope : kBrightestSlope) + kFixedOne;
 }
 
 // The texel's three channels lit by the factor in the lanes of one register, each at most 255; the

@@ -11,7 +11,6 @@ namespace korvane {
 namespace {
 
 constexpr int32_t kFarDistance = 1536;  // sixteenths of a unit: 96 units
-constexpr int32_t kMaxStep = 16;
 constexpr int32_t kLowCamera = 10922;
 constexpr uint32_t kOpaque = 0xFF000000u;
 
