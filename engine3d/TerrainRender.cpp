@@ -32,7 +32,8 @@ void Vterrain::renderTerrain(uint32_t* pixels, int32_t stride, int32_t rows, int
     m_map->m_spanRow = static_cast<int32_t>(0x80000001u);
     const bool low = m_y3 < mapHeightAt(m_map, m_x3, m_z3) + kLowCamera;
     GroundTextures textures;
-    const Cast cast{pixels, stride, t, b, rowSlope, bottomSlope, low, cells, &textures};
+    m_keptSpans.reset(m_map);
+    const Cast cast{pixels, stride, t, b, rowSlope, bottomSlope, low, cells, &textures, &m_keptSpans};
     const bool lanes = lanesAvailable() && raysFitLanes(cast);
     int32_t batch[kMarchLanes];
     int32_t batched = 0;
@@ -124,7 +125,7 @@ void Vterrain::castBatch(const Cast& cast, const int32_t* columns, int32_t count
 // returns the highest ground row.
 KORVANE_LANES_CODE int32_t Vterrain::paintColumn(const Cast& cast, int32_t c, int32_t lane, int32_t firstHit,
                                                  int32_t end) {
-    GroundPainter painter(m_map, m_textures, *cast.textures);
+    GroundPainter painter(m_map, m_textures, *cast.textures, *cast.spans);
     const int64_t stride = cast.stride;
     uint32_t* const bottom = cast.pixels + stride * cast.bottom + c;
     uint32_t* pixel = bottom;  // the last filled
@@ -153,7 +154,7 @@ int32_t Vterrain::castColumn(const Cast& cast, int32_t c) {
     const PackedCell* cells = cast.cells;
     const int32_t stride = cast.stride;
     uint32_t* pixels = cast.pixels;
-    GroundPainter painter(m_map, m_textures, *cast.textures);
+    GroundPainter painter(m_map, m_textures, *cast.textures, *cast.spans);
     uint32_t* pixel = pixels + static_cast<int64_t>(stride) * cast.bottom + c;  // the last written
     const uint32_t* const topRow = pixels + static_cast<int64_t>(stride) * cast.top;
     const RayStart start = rayStart(cast, c);
@@ -211,10 +212,12 @@ int32_t Vterrain::castColumn(const Cast& cast, int32_t c) {
     return static_cast<int32_t>((pixel - pixels) / stride);
 }
 
-Vterrain::GroundPainter::GroundPainter(VpolyTerrain* map, Vilib* library, GroundTextures& textures)
+Vterrain::GroundPainter::GroundPainter(VpolyTerrain* map, Vilib* library, GroundTextures& textures,
+                                       KeptSpans& spans)
     : m_map(map),
       m_library(library),
       m_textures(textures),
+      m_spans(spans),
       m_spanUsable(map->m_mapWidth > 0 && map->m_mapHeight > 0),
       m_widthMask(map->m_mapWidth - 1),
       m_heightMask(map->m_mapHeight - 1) {}

@@ -69,7 +69,7 @@ private:
     // style changes.
     class GroundPainter {
     public:
-        GroundPainter(VpolyTerrain* map, Vilib* library, GroundTextures& textures);
+        GroundPainter(VpolyTerrain* map, Vilib* library, GroundTextures& textures, KeptSpans& spans);
         // The ground texture of the style at (x, z).
         const GroundTexture& groundAt(int32_t x, int32_t z) {
             const int32_t px = (x & m_widthMask) >> 11;
@@ -87,7 +87,7 @@ private:
     private:
         // Inline, so that the painter never leaves its caller's registers.
         void newSpan(int32_t x, int32_t z) {
-            const int32_t style = styleAt(m_map, x, z);
+            const int32_t style = m_spans.styleAt(m_map, x, z);
             if (style != m_groundStyle) m_ground = &m_textures.of(m_map, m_library, style);
             m_groundStyle = style;
             if (m_spanUsable) {
@@ -103,6 +103,7 @@ private:
         VpolyTerrain* m_map;
         Vilib* m_library;
         GroundTextures& m_textures;
+        KeptSpans& m_spans;
         const bool m_spanUsable;
         const int32_t m_widthMask, m_heightMask;
         int32_t m_spanRow = -1, m_spanX0 = 0, m_spanX1 = 0;
@@ -117,6 +118,7 @@ private:
         bool low;
         const PackedCell* cells;
         GroundTextures* textures;
+        KeptSpans* spans;
     };
     static constexpr int32_t kMaxMarchTurns = 4096;
 
@@ -130,6 +132,7 @@ private:
     int32_t castColumn(const Cast& cast, int32_t c);
     int32_t childSignature(const Vsprite* child) const;
 
+    KeptSpans m_keptSpans;  // the style spans of one rendering, their storage kept between renderings
     std::vector<int32_t> m_marchTurns;  // the last march's record, its storage kept between renderings
 };
 

@@ -1,9 +1,11 @@
 // Point queries on the terrain map shared by the map, the terrain view and the game: the style at a
 // point (through the row cursors and the one-span cache) and the interpolated, wrapping height.
 #pragma once
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "image/Vilib.h"
 #include "vector/Vpolyn.h"
@@ -37,6 +39,40 @@ inline bool inCachedSpan(const Vpolyn* map, int32_t x, int32_t z) {
     const int32_t px = (x & (map->m_mapWidth - 1)) >> 11;
     return map->m_spanRow == (z & (map->m_mapHeight - 1)) >> kFixedShift && map->m_spanX0 <= px && px < map->m_spanX1;
 }
+// Whether the style search's answer on a row of these edges cannot depend on where the search starts: at
+// every depth within the row each edge counts as left of no point that the next edge does not, so the
+// edges left of a point are a leading run and the answer is the last of them.
+bool edgesKeepOrder(const int32_t* edges, int32_t count);
+
+// The span each map row last answered, so that a later query inside it is answered without a search. On
+// rows whose edges keep their order the answer is the last edge left of the point whatever the row's
+// cursor, and is found from the row's last answer; other rows are asked through styleAt.
+class KeptSpans {
+public:
+    // Forgets every span; the map's rows from now on.
+    void reset(const Vpolyn* map);
+    // styleAt's answer, leaving the map's span cache as styleAt would (the row cursors aside).
+    int32_t styleAt(Vpolyn* map, int32_t x, int32_t z) {
+        if (m_rows.empty()) return korvane::styleAt(map, x, z);
+        const int32_t row = std::min((z & m_heightMask) >> kFixedShift, m_lastRow);
+        const int32_t px = (x & m_widthMask) >> 11;
+        const Span& span = m_rows[row];
+        if (px < span.x0 || px >= span.x1) return search(map, x, z, row);
+        map->m_spanRow = row, map->m_spanX0 = span.x0, map->m_spanX1 = span.x1, map->m_spanStyle = span.style;
+        return span.style;
+    }
+
+private:
+    struct Span {
+        int32_t x0 = 0, x1 = 0, style = 0;
+        int32_t edge = -1;  // the last edge left of the answered point, or -1
+    };
+    int32_t search(Vpolyn* map, int32_t x, int32_t z, int32_t row);
+
+    std::vector<Span> m_rows;
+    int32_t m_widthMask = 0, m_heightMask = 0, m_lastRow = 0;
+};
+
 // Height at (x, z) in world units (65536 = one unit), bilinear over the 256 x 256 grid, which wraps.
 int32_t mapHeightAt(const VpolyTerrain* map, int32_t x, int32_t z);
 

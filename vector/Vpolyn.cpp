@@ -103,6 +103,9 @@ int32_t Vpolyn::finish() {
     }
     m_gapRow = rows + 1;
     for (int32_t r = 0; r < rows; ++r) m_rowCursor[r] = m_rowStart[r];
+    if (m_orderedRows.length() != rows) m_orderedRows = allocByte(rows);
+    for (int32_t r = 0; r < rows; ++r)
+        m_orderedRows[r] = edgesKeepOrder(m_edges.data() + m_rowStart[r], m_rowStart[r + 1] - m_rowStart[r]) ? 1 : 0;
     return m_edgeCapacity - m_gapSize;
 }
 
@@ -127,6 +130,7 @@ void Vpolyn::init(int32_t width, int32_t rows, int32_t edgeCapacity, int32_t sty
     m_gapRow = rows;
     m_gapSize = m_edgeCapacity;
     m_spanRow = -1;
+    m_orderedRows = ByteArray();
 }
 
 void Vpolyn::addLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t style0, int32_t style1) {

@@ -56,6 +56,8 @@ public:
     int32_t m_mapWidth = 0;
     IntArray m_rowStart;
     IntArray m_rowCursor;
+    // Per row, 1 when its edges keep their order at every depth (see edgesKeepOrder); set by finish.
+    ByteArray m_orderedRows;
 
 private:
     void growGap(int32_t row);
