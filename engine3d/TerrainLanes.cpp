@@ -4,19 +4,9 @@
 
 #include <cstring>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define KORVANE_MARCH_LANES 1
-#endif
-
 namespace korvane {
 
-namespace {
-bool g_lanesAllowed = true;
-}  // namespace
-
-void allowLanes(bool allowed) { g_lanesAllowed = allowed; }
-
-#ifdef KORVANE_MARCH_LANES
+#ifdef KORVANE_EIGHT_LANES
 
 namespace {
 
@@ -206,8 +196,6 @@ __attribute__((target("avx2"))) void linkHits(int32_t* turns, int32_t end, int32
 
 }  // namespace
 
-bool lanesAvailable() { return g_lanesAllowed && __builtin_cpu_supports("avx2"); }
-
 int32_t marchLanes(const RayStart* starts, int32_t count, const MarchBounds& bounds, int32_t* turns,
                    int32_t maxTurns, int32_t* firstHits) {
     int32_t turnCount = 0;
@@ -217,8 +205,6 @@ int32_t marchLanes(const RayStart* starts, int32_t count, const MarchBounds& bou
 }
 
 #else
-
-bool lanesAvailable() { return false; }
 
 int32_t marchLanes(const RayStart*, int32_t, const MarchBounds&, int32_t*, int32_t, int32_t*) { return -1; }
 

@@ -5,16 +5,9 @@
 #pragma once
 #include <cstdint>
 
+#include "runtime/Lanes.h"
 #include "vector/MapQuery.h"
 #include "vector/VpolyTerrain.h"
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-// Code that runs only where lanesAvailable() said yes.
-#define KORVANE_LANES_CODE __attribute__((target("avx2")))
-#else
-#define KORVANE_LANES_CODE
-#endif
 
 namespace korvane {
 
@@ -47,11 +40,6 @@ struct MarchBounds {
     const PackedCell* cells;
     int32_t bottom, top, far, stride, widthMask, heightMask;
 };
-
-// Whether this processor can march lanes (and they are allowed); when not, the caster takes every column alone.
-bool lanesAvailable();
-// Lets tests compare the lanes with the single caster on one machine.
-void allowLanes(bool allowed);
 
 // The map's shade of a texel by a slope as one factor per channel: c + ((slope * c) >> 15) is
 // ((slope + 32768) * c) >> 15, and a slope below -0x4000, which halves the colour, acts as -0x4000.

@@ -81,6 +81,42 @@ inline void convertRow(const uint32_t* source, uint16_t* target, int32_t count) 
     for (; i < count; ++i) target[i] = toRgb565(source[i]);
 }
 
+// Rows of pixels to rows of consecutive 16-bit places.
+struct RowBlock {
+    const uint32_t* source;
+    uint16_t* target;
+    int64_t sourceStride, targetStride;
+    int32_t count, rows;
+};
+
+void convertRows(const RowBlock& block) {
+    const uint32_t* source = block.source;
+    uint16_t* target = block.target;
+    for (int32_t y = 0; y < block.rows; ++y, source += block.sourceStride, target += block.targetStride)
+        convertRow(source, target, block.count);
+}
+
+#ifdef KORVANE_EIGHT_LANES
+// The same, eight at a time in AVX2's lanes; a row's last few go four at a time or alone.
+KORVANE_LANES_CODE void convertRowsInEightLanes(const RowBlock& block) {
+    using Pixels8 = uint32_t __attribute__((vector_size(32)));
+    using Words8 = uint16_t __attribute__((vector_size(16)));
+    const uint32_t* source = block.source;
+    uint16_t* target = block.target;
+    const int32_t wide = block.count & ~7;
+    for (int32_t y = 0; y < block.rows; ++y, source += block.sourceStride, target += block.targetStride) {
+        for (int32_t i = 0; i < wide; i += 8) {
+            Pixels8 lanes;
+            std::memcpy(&lanes, source + i, sizeof lanes);
+            makeRgb565Bits(lanes);
+            const Words8 words = __builtin_convertvector(lanes, Words8);
+            std::memcpy(target + i, &words, sizeof words);
+        }
+        convertRow(source + wide, target + wide, block.count - wide);
+    }
+}
+#endif
+
 // One row of pixels to 5-6-5, `stride` 16-bit places apart in the memory (a turned screen); four at a time,
 // as the loop costs about as much as the conversion.
 inline void convertRow(const uint32_t* source, uint16_t* target, int32_t count, int64_t stride) {
@@ -120,12 +156,17 @@ void copyUnturned(const DeviceMap& map, uint8_t* memory, const uint32_t* frame, 
                   const Rect& window, Rect area) {
     area = onMemory(map, area);
     if (area.left >= area.right || area.top >= area.bottom) return;
-    const uint32_t* source = frame + static_cast<int64_t>(area.top - window.top) * frameWidth + (area.left - window.left);
-    auto* target = reinterpret_cast<uint16_t*>(memory + map.origin + area.left * map.perX + area.top * map.perY);
-    const int64_t targetStride = map.perY / 2;
-    const int32_t count = area.right - area.left;
-    for (int32_t wy = area.top; wy < area.bottom; ++wy, source += frameWidth, target += targetStride)
-        convertRow(source, target, count);
+    const RowBlock block{
+        .source = frame + static_cast<int64_t>(area.top - window.top) * frameWidth + (area.left - window.left),
+        .target = reinterpret_cast<uint16_t*>(memory + map.origin + area.left * map.perX + area.top * map.perY),
+        .sourceStride = frameWidth,
+        .targetStride = map.perY / 2,
+        .count = area.right - area.left,
+        .rows = area.bottom - area.top};
+#ifdef KORVANE_EIGHT_LANES
+    if (lanesAvailable()) return convertRowsInEightLanes(block);
+#endif
+    convertRows(block);
 }
 
 int32_t orientationOf(int32_t degrees) {

@@ -32,9 +32,15 @@ constexpr int32_t kOrientation270 = 4;
 
 // The top 5, 6 and 5 bits of red, green and blue; the depth byte never reaches the screen.
 // Each channel's top bits are shifted straight into place: ((p >> 19) & 0x1F) << 11 is (p >> 8) & 0xF800.
+// Taken in place, so that a wide vector never passes by value between differently compiled functions.
+template <class Pixel>
+inline void makeRgb565Bits(Pixel& p) {
+    p = ((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) | ((p >> 3) & 0x001F);
+}
 template <class Pixel>
 inline Pixel rgb565Bits(Pixel p) {
-    return ((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) | ((p >> 3) & 0x001F);
+    makeRgb565Bits(p);
+    return p;
 }
 inline uint16_t toRgb565(uint32_t p) { return static_cast<uint16_t>(rgb565Bits(p)); }
 uint32_t fromRgb565(uint16_t p);

@@ -1,10 +1,26 @@
 // Four 32-bit pixels handled at once with the compiler's vector types, for the plain pixel loops the
-// optimiser leaves scalar; every lane computes exactly what the scalar code would.
+// optimiser leaves scalar; every lane computes exactly what the scalar code would. Where the processor
+// has AVX2 the hottest loops take eight lanes instead.
 #pragma once
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KORVANE_EIGHT_LANES 1
+// Code that runs only where lanesAvailable() said yes.
+#define KORVANE_LANES_CODE __attribute__((target("avx2")))
+#else
+#define KORVANE_LANES_CODE
+#endif
+
 namespace korvane {
+
+// Whether this processor has eight-lane (AVX2) loops and they are allowed; where not (and in the web
+// build) the four-lane or plain loops run, with the same results.
+bool lanesAvailable();
+// Lets tests compare the eight-lane loops with the others on one machine.
+void allowLanes(bool allowed);
 
 using Pixels4 = uint32_t __attribute__((vector_size(16)));
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Screen.h"
+#include "runtime/Lanes.h"
 
 namespace korvane {
 namespace {
@@ -48,11 +49,12 @@ struct Memory {
     RawFrameBufferInfo info;
 };
 
-// Frame pixel (x, y) carries a colour whose 5-6-5 value tells x and y apart.
+// Frame pixel (x, y) carries a colour whose 5-6-5 value tells x and y apart, with blue and a depth byte.
 std::vector<uint32_t> numberedFrame(int32_t width, int32_t height) {
     std::vector<uint32_t> frame(static_cast<size_t>(width) * height);
     for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) frame[y * width + x] = static_cast<uint32_t>((x * 8) << 16 | (y * 4) << 8);
+        for (int32_t x = 0; x < width; ++x)
+            frame[y * width + x] = static_cast<uint32_t>(0x5A000000 | (x * 8) << 16 | (y * 4) << 8 | ((x ^ y) * 8 & 0xF8));
     }
     return frame;
 }
@@ -144,14 +146,19 @@ TEST(RawCopy, RowWiseCopyPlacesEveryPixelAsThePixelRuleDoes) {
         {kOrientation90, 24, 24, 24, 24, {0, 0, 24, 24}, {0, 0, 24, 24}},      // square, turned by the platform
         {kOrientation0, 24, 32, 24, 32, {0, 0, 24, 32}, {10, 10, 5, 5}},       // empty paint
     };
-    for (const Case& c : cases) {
-        const auto frame = numberedFrame(c.frameWidth, c.frameHeight);
-        Memory fast(c.memoryWidth, c.memoryHeight), plain(c.memoryWidth, c.memoryHeight);
-        copyToRawFrameBuffer(fast.info, c.orientation, frame.data(), c.frameWidth, c.frameHeight, c.window, c.paint);
-        referenceCopy(plain.info, c.orientation, frame.data(), c.frameWidth, c.frameHeight, c.window, c.paint);
-        EXPECT_EQ(fast.pixels, plain.pixels) << "orientation " << c.orientation << ", window at " << c.window.left
-                                             << "," << c.window.top;
+    // Eight lanes where the processor has them, and the four-lane copy every processor runs.
+    for (const bool lanes : {true, false}) {
+        allowLanes(lanes);
+        for (const Case& c : cases) {
+            const auto frame = numberedFrame(c.frameWidth, c.frameHeight);
+            Memory fast(c.memoryWidth, c.memoryHeight), plain(c.memoryWidth, c.memoryHeight);
+            copyToRawFrameBuffer(fast.info, c.orientation, frame.data(), c.frameWidth, c.frameHeight, c.window, c.paint);
+            referenceCopy(plain.info, c.orientation, frame.data(), c.frameWidth, c.frameHeight, c.window, c.paint);
+            EXPECT_EQ(fast.pixels, plain.pixels) << "orientation " << c.orientation << ", window at " << c.window.left
+                                                 << "," << c.window.top << (lanes ? "" : ", four lanes");
+        }
     }
+    allowLanes(true);
 }
 
 // A memory whose rows start on odd addresses is written byte-wise, to the same places.
