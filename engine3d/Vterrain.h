@@ -54,14 +54,16 @@ public:
     uint32_t* ownImage() const { return reinterpret_cast<uint32_t*>(m_pixels.data()); }
 
 private:
+    static constexpr int32_t kGroundStyles = 64;  // a map edge's style has six bits
+    static constexpr int32_t kStyleTexels = kGroundTextureSize * kGroundTextureSize;
+
     // The ground textures of one rendering by style, each looked up in the library once while it holds them.
     class GroundTextures {
     public:
         const GroundTexture& of(const VpolyTerrain* map, Vilib* library, int32_t style);
 
     private:
-        static constexpr int32_t kStyles = 64;
-        GroundTexture m_textures[kStyles];
+        GroundTexture m_textures[kGroundStyles];
         GroundTexture m_other;
     };
     // The ground where a column's rays hit, through the style span the map last found for the column
@@ -128,12 +130,19 @@ private:
     RayStart rayStart(const Cast& cast, int32_t c) const;
     bool raysFitLanes(const Cast& cast) const;
     void castBatch(const Cast& cast, const int32_t* columns, int32_t count);
+    bool colourTurns(const Cast& cast, int32_t end);
+    void copyGroundTexels(const Cast& cast, int32_t style);
+    template <bool kColoured>
     int32_t paintColumn(const Cast& cast, int32_t c, int32_t lane, int32_t firstHit, int32_t end);
     int32_t castColumn(const Cast& cast, int32_t c);
     int32_t childSignature(const Vsprite* child) const;
 
     KeptSpans m_keptSpans;  // the style spans of one rendering, their storage kept between renderings
     std::vector<int32_t> m_marchTurns;  // the last march's record, its storage kept between renderings
+    // For colouring in lanes: each style's texels (or flat colour) side by side, copied once a rendering,
+    // and which styles this rendering has copied.
+    std::vector<int32_t> m_groundTexels;
+    int32_t m_texelsCopied[kGroundStyles] = {};
 };
 
 }  // namespace korvane

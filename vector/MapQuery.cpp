@@ -111,6 +111,8 @@ void KeptSpans::reset(const Vpolyn* map) {
     const bool usable = !map->m_rowStart.empty() && map->m_mapWidth > 0 && map->m_mapHeight > 0 &&
                         map->m_height > 0 && map->m_orderedRows.length() == map->m_height;
     m_rows.assign(usable ? map->m_height : 0, Span{});
+    m_everyRowOrdered = usable && std::all_of(map->m_orderedRows.data(), map->m_orderedRows.data() + map->m_height,
+                                              [](uint8_t ordered) { return ordered != 0; });
     m_widthMask = map->m_mapWidth - 1;
     m_heightMask = map->m_mapHeight - 1;
     m_lastRow = map->m_height - 1;

@@ -62,15 +62,23 @@ public:
         return span.style;
     }
 
+    // Whether every row keeps its edges' order, so that the answers are the same in any order of asking.
+    bool everyRowOrdered() const { return m_everyRowOrdered; }
+    // The spans as words, kSpanWords to a row: from, to (sixteenths of a pixel), style; for vector lanes.
+    const int32_t* spanWords() const { return &m_rows.data()->x0; }
+    static constexpr int32_t kSpanWords = 4;
+
 private:
     struct Span {
         int32_t x0 = 0, x1 = 0, style = 0;
         int32_t edge = -1;  // the last edge left of the answered point, or -1
     };
+    static_assert(sizeof(Span) == kSpanWords * sizeof(int32_t));
     int32_t search(Vpolyn* map, int32_t x, int32_t z, int32_t row);
 
     std::vector<Span> m_rows;
     int32_t m_widthMask = 0, m_heightMask = 0, m_lastRow = 0;
+    bool m_everyRowOrdered = false;
 };
 
 // Height at (x, z) in world units (65536 = one unit), bilinear over the 256 x 256 grid, which wraps.

@@ -1,9 +1,12 @@
-// The terrain caster's vector lanes against the single caster on the generated map, whose style edges
-// make the map's style search depend on the order of its queries: the pictures and the style cursors
-// left behind must be the same, drawn whole or in the battle's 20-column strips, at both screen sizes.
+// The terrain caster's vector lanes against the single caster on the generated map: the pictures and the
+// style cursors left behind must be the same, drawn whole or in the battle's 20-column strips, at both
+// screen sizes. Every row of that map keeps its edges' order, so the lanes colour the hits turn by turn;
+// with a row taken as crossing they paint column by column, asking the styles in the single caster's
+// order, and the map's span cache must then be left the same too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine3d/TerrainLanes.h"
@@ -19,9 +22,7 @@ struct Camera {
 struct Picture {
     std::vector<uint32_t> pixels;
     std::vector<int32_t> cursors;
-    int32_t spanRow, spanX0, spanX1, spanStyle;
-
-    bool operator==(const Picture&) const = default;
+    std::vector<int32_t> spanCache;  // row, from, to, style
 };
 
 class TerrainLanes : public BattleGround {
@@ -40,13 +41,9 @@ protected:
                 m_terrain->renderTerrain(pixels, width, height, l, 0, std::min(l + strip, width), height);
             m_terrain->moveForward(kGroundUnit);
         }
-        Picture picture{{pixels, pixels + width * height},
-                        {m_map->m_rowCursor.data(), m_map->m_rowCursor.data() + m_map->m_rowCursor.length()},
-                        m_map->m_spanRow,
-                        m_map->m_spanX0,
-                        m_map->m_spanX1,
-                        m_map->m_spanStyle};
-        return picture;
+        return {{pixels, pixels + width * height},
+                {m_map->m_rowCursor.data(), m_map->m_rowCursor.data() + m_map->m_rowCursor.length()},
+                {m_map->m_spanRow, m_map->m_spanX0, m_map->m_spanX1, m_map->m_spanStyle}};
     }
 
     void TearDown() override {
@@ -61,19 +58,28 @@ TEST_F(TerrainLanes, DrawWhatTheSingleCasterDraws) {
     const Camera cameras[] = {{160, 250, 0, 382270}, {300, 120, 9000, 200000}, {90, 400, 30000, 1500000},
                               {420, 60, -12000, 60000}, {256, 256, 45000, 800000}};
     const std::pair<int32_t, int32_t> sizes[] = {{240, 320}, {480, 640}};
-    for (const Camera& camera : cameras) {
-        for (const auto& [width, height] : sizes) {
-            for (const int32_t strip : {width, 20}) {
-                // Both start from the same style cursors.
-                const std::vector<int32_t> cursors(m_map->m_rowCursor.data(),
-                                                   m_map->m_rowCursor.data() + m_map->m_rowCursor.length());
-                allowLanes(false);
-                const Picture alone = draw(camera, width, height, strip);
-                std::copy(cursors.begin(), cursors.end(), m_map->m_rowCursor.data());
-                allowLanes(true);
-                const Picture lanes = draw(camera, width, height, strip);
-                ASSERT_TRUE(lanes == alone) << "camera at " << camera.x << "," << camera.z << ", " << width << "x"
-                                            << height << " in strips of " << strip;
+    for (const bool crossing : {false, true}) {
+        m_map->m_orderedRows[m_map->m_height / 2] = crossing ? 0 : 1;
+        for (const Camera& camera : cameras) {
+            for (const auto& [width, height] : sizes) {
+                for (const int32_t strip : {width, 20}) {
+                    // Both start from the same style cursors.
+                    const std::vector<int32_t> cursors(m_map->m_rowCursor.data(),
+                                                       m_map->m_rowCursor.data() + m_map->m_rowCursor.length());
+                    allowLanes(false);
+                    const Picture alone = draw(camera, width, height, strip);
+                    std::copy(cursors.begin(), cursors.end(), m_map->m_rowCursor.data());
+                    allowLanes(true);
+                    const Picture lanes = draw(camera, width, height, strip);
+                    const std::string where = "camera at " + std::to_string(camera.x) + "," + std::to_string(camera.z) +
+                                              ", " + std::to_string(width) + " wide in strips of " + std::to_string(strip) +
+                                              (crossing ? ", a row crossing" : "");
+                    ASSERT_TRUE(lanes.pixels == alone.pixels) << where;
+                    ASSERT_EQ(lanes.cursors, alone.cursors) << where;
+                    if (crossing) {
+                        ASSERT_EQ(lanes.spanCache, alone.spanCache) << where;
+                    }
+                }
             }
         }
     }
