@@ -118,7 +118,8 @@ bool Vterrain::raysFitLanes(const Cast& cast) const {
 void Vterrain::castBatch(const Cast& cast, const int32_t* columns, int32_t count) {
     RayStart starts[kMarchLanes];
     for (int32_t i = 0; i < count; ++i) starts[i] = rayStart(cast, columns[i]);
-    if (m_marchTurns.empty()) m_marchTurns.resize(kMaxMarchTurns * kTurnWords);
+    // A spare turn after the last, so that every lane's end of the record lies inside it.
+    if (m_marchTurns.empty()) m_marchTurns.resize((kMaxMarchTurns + 1) * kTurnWords);
     const MarchBounds bounds{.cells = cast.cells,
                              .bottom = cast.bottom,
                              .top = cast.top,
@@ -229,8 +230,8 @@ KORVANE_LANES_CODE int32_t Vterrain::paintColumn(const Cast& cast, int32_t c, in
     constexpr int32_t kTexel = kTurnTexel * kMarchLanes;
     constexpr int32_t kLight = kTurnLight * kMarchLanes, kDepth = kTurnDepth * kMarchLanes;
     constexpr int32_t kFill = kTurnFill * kMarchLanes, kNextHit = kTurnNextHit * kMarchLanes;
-    for (int32_t place = firstHit; place < end; place = words[place + kNextHit]) {
-        const int32_t* const turn = words + place;
+    const int32_t* const last = words + end;  // the lane's end of the record
+    for (const int32_t* turn = words + firstHit; turn < last; turn = words + turn[kNextHit]) {
         uint32_t colour;
         if constexpr (kColoured) {
             colour = static_cast<uint32_t>(turn[kTexel]);
@@ -239,7 +240,7 @@ KORVANE_LANES_CODE int32_t Vterrain::paintColumn(const Cast& cast, int32_t c, in
             colour = (static_cast<uint32_t>(lightTexel(texel, turn[kLight])) & 0xFFFFFFu) |
                      static_cast<uint32_t>(turn[kDepth]);
         }
-        for (const uint32_t* const last = pixel - turn[kFill]; pixel != last;) {
+        for (const uint32_t* const top = pixel - turn[kFill]; pixel != top;) {
             pixel -= stride;
             *pixel = colour;
         }
