@@ -85,9 +85,11 @@ bool writeScript(const std::string& path, const std::string& device, int32_t run
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: korvane_replay_bot OUT.script [korvane options]\n");
-        return 2;
+    // The script's name comes first: an option there would become a file of that name.
+    if (argc < 2 || argv[1][0] == '-') {
+        const bool asked = argc >= 2 && std::string(argv[1]) == "--help";
+        std::fprintf(asked ? stdout : stderr, "usage: korvane_replay_bot OUT.script [korvane options]\n");
+        return asked ? 0 : 2;
     }
     std::vector<const char*> args = {argv[0], "--headless", "--run-ms", "900000"};
     std::string device = "pocketpc";
