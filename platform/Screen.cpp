@@ -97,22 +97,30 @@ void convertRows(const RowBlock& block) {
 }
 
 #ifdef KORVANE_EIGHT_LANES
-// The same, eight at a time in AVX2's lanes; a row's last few go four at a time or alone.
-KORVANE_LANES_CODE void convertRowsInEightLanes(const RowBlock& block) {
+// Eight pixels to 5-6-5 in AVX2's lanes.
+KORVANE_LANES_CODE inline void convertEight(const uint32_t* source, uint16_t* target) {
     using Pixels8 = uint32_t __attribute__((vector_size(32)));
     using Words8 = uint16_t __attribute__((vector_size(16)));
+    Pixels8 lanes;
+    std::memcpy(&lanes, source, sizeof lanes);
+    makeRgb565Bits(lanes);
+    const Words8 words = __builtin_convertvector(lanes, Words8);
+    std::memcpy(target, &words, sizeof words);
+}
+
+// The same rows eight at a time; a row's last few are the last eight again (converting a pixel twice
+// writes the same value), or, in a row shorter than eight, go four at a time or alone.
+KORVANE_LANES_CODE void convertRowsInEightLanes(const RowBlock& block) {
     const uint32_t* source = block.source;
     uint16_t* target = block.target;
-    const int32_t wide = block.count & ~7;
+    const int32_t count = block.count;
     for (int32_t y = 0; y < block.rows; ++y, source += block.sourceStride, target += block.targetStride) {
-        for (int32_t i = 0; i < wide; i += 8) {
-            Pixels8 lanes;
-            std::memcpy(&lanes, source + i, sizeof lanes);
-            makeRgb565Bits(lanes);
-            const Words8 words = __builtin_convertvector(lanes, Words8);
-            std::memcpy(target + i, &words, sizeof words);
+        if (count < 8) {
+            convertRow(source, target, count);
+            continue;
         }
-        convertRow(source + wide, target + wide, block.count - wide);
+        for (int32_t i = 0; i + 8 <= count; i += 8) convertEight(source + i, target + i);
+        if ((count & 7) != 0) convertEight(source + count - 8, target + count - 8);
     }
 }
 #endif
