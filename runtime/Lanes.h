@@ -47,6 +47,11 @@ inline void copyPixels(const uint32_t* from, uint32_t* to, int32_t count) {
     for (; i < count; ++i) to[i] = from[i];
 }
 
+// `rows` rows of `count` pixels copied, the rows `fromStride` and `toStride` pixels apart; eight at a time
+// where lanesAvailable() says so.
+void copyPixelRows(const uint32_t* from, int64_t fromStride, uint32_t* to, int64_t toStride, int32_t count,
+                   int32_t rows);
+
 // The same bits seen as lanes of another width (the web build's library has no std::bit_cast).
 template <class To, class From>
 inline To relane(From from) {

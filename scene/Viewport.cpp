@@ -78,7 +78,7 @@ void Viewport::draw(uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, i
     if (pixels == nullptr || l >= r || t >= b) return;
     const uint32_t* from = frameOf(*this) + static_cast<int64_t>(t - m_top) * m_width + (l - m_left);
     uint32_t* to = pixels + static_cast<int64_t>(t) * stride + l;
-    for (int32_t y = t; y < b; ++y, from += m_width, to += stride) copyPixels(from, to, r - l);
+    copyPixelRows(from, m_width, to, stride, r - l, b - t);
 }
 
 void Viewport::invalidateRect(int32_t l, int32_t t, int32_t r, int32_t b) {
