@@ -1,5 +1,6 @@
 // Point queries on the terrain map shared by the map, the terrain view and the game: the style at a
-// point (through the row cursors and the one-span cache) and the interpolated, wrapping height.
+// point (through the row cursors and the one-span cache, or the spans kept per row) and the
+// interpolated, wrapping height.
 #pragma once
 #include <algorithm>
 #include <bit>
