@@ -1,7 +1,7 @@
 // Eight columns of the terrain ray caster marched side by side in vector lanes: the rays' steps, hits
 // and the rows each hit fills, exactly as the column-by-column caster takes them. The hits' colours are
-// left to the caster, which paints them column by column so the map's style search sees its queries in
-// the same order.
+// left to the caster: in lanes where the map's style answers do not depend on the order of asking,
+// otherwise column by column in the single caster's order.
 #pragma once
 #include <cstdint>
 
@@ -50,7 +50,7 @@ constexpr int32_t shadeLight(int32_t slope) {
 // The texel's three channels lit by the factor in the lanes of one register, each at most 255; the
 // top byte is left undefined. The factor is read straight into every lane.
 KORVANE_LANES_CODE inline int32_t lightTexel(int32_t texel, const int32_t& light) {
-#if defined(__x86_64__) && defined(__GNUC__)
+#ifdef KORVANE_EIGHT_LANES
     const __m128i factor = _mm_castps_si128(_mm_broadcast_ss(reinterpret_cast<const float*>(&light)));
     const __m128i channels = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(texel));
     const __m128i lit = _mm_srli_epi32(_mm_mullo_epi32(channels, factor), kFixedShift);

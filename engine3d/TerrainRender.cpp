@@ -113,8 +113,9 @@ bool Vterrain::raysFitLanes(const Cast& cast) const {
     return highest < (int64_t{1} << 29);
 }
 
-// Marches the batch's columns side by side, then paints each column's hits in turn, so the map's style
-// search sees its queries in the order the single caster asks them.
+// Marches the batch's columns side by side, colours the hits in lanes where it may, then paints each
+// column's hits in turn (colouring them there otherwise, so that the map's style search sees its queries
+// in the order the single caster asks them).
 void Vterrain::castBatch(const Cast& cast, const int32_t* columns, int32_t count) {
     RayStart starts[kMarchLanes];
     for (int32_t i = 0; i < count; ++i) starts[i] = rayStart(cast, columns[i]);

@@ -81,24 +81,8 @@ inline void convertRow(const uint32_t* source, uint16_t* target, int32_t count) 
     for (; i < count; ++i) target[i] = toRgb565(source[i]);
 }
 
-// Rows of pixels to rows of consecutive 16-bit places.
-struct RowBlock {
-    const uint32_t* source;
-    uint16_t* target;
-    int64_t sourceStride, targetStride;
-    int32_t count, rows;
-};
-
-void convertRows(const RowBlock& block) {
-    const uint32_t* source = block.source;
-    uint16_t* target = block.target;
-    for (int32_t y = 0; y < block.rows; ++y, source += block.sourceStride, target += block.targetStride)
-        convertRow(source, target, block.count);
-}
-
-#ifdef KORVANE_EIGHT_LANES
-// Eight pixels to 5-6-5 in AVX2's lanes.
-KORVANE_LANES_CODE inline void convertEight(const uint32_t* source, uint16_t* target) {
+// Eight pixels to 5-6-5 at once (in AVX2's lanes where rowsInLanes calls it).
+KORVANE_LANES_CODE void convertEight(const uint32_t* source, uint16_t* target) {
     using Pixels8 = uint32_t __attribute__((vector_size(32)));
     using Words8 = uint16_t __attribute__((vector_size(16)));
     Pixels8 lanes;
@@ -107,23 +91,6 @@ KORVANE_LANES_CODE inline void convertEight(const uint32_t* source, uint16_t* ta
     const Words8 words = __builtin_convertvector(lanes, Words8);
     std::memcpy(target, &words, sizeof words);
 }
-
-// The same rows eight at a time; a row's last few are the last eight again (converting a pixel twice
-// writes the same value), or, in a row shorter than eight, go four at a time or alone.
-KORVANE_LANES_CODE void convertRowsInEightLanes(const RowBlock& block) {
-    const uint32_t* source = block.source;
-    uint16_t* target = block.target;
-    const int32_t count = block.count;
-    for (int32_t y = 0; y < block.rows; ++y, source += block.sourceStride, target += block.targetStride) {
-        if (count < 8) {
-            convertRow(source, target, count);
-            continue;
-        }
-        for (int32_t i = 0; i + 8 <= count; i += 8) convertEight(source + i, target + i);
-        if ((count & 7) != 0) convertEight(source + count - 8, target + count - 8);
-    }
-}
-#endif
 
 // One row of pixels to 5-6-5, `stride` 16-bit places apart in the memory (a turned screen); four at a time,
 // as the loop costs about as much as the conversion.
@@ -164,17 +131,10 @@ void copyUnturned(const DeviceMap& map, uint8_t* memory, const uint32_t* frame, 
                   const Rect& window, Rect area) {
     area = onMemory(map, area);
     if (area.left >= area.right || area.top >= area.bottom) return;
-    const RowBlock block{
-        .source = frame + static_cast<int64_t>(area.top - window.top) * frameWidth + (area.left - window.left),
-        .target = reinterpret_cast<uint16_t*>(memory + map.origin + area.left * map.perX + area.top * map.perY),
-        .sourceStride = frameWidth,
-        .targetStride = map.perY / 2,
-        .count = area.right - area.left,
-        .rows = area.bottom - area.top};
-#ifdef KORVANE_EIGHT_LANES
-    if (lanesAvailable()) return convertRowsInEightLanes(block);
-#endif
-    convertRows(block);
+    const uint32_t* source = frame + static_cast<int64_t>(area.top - window.top) * frameWidth + (area.left - window.left);
+    auto* target = reinterpret_cast<uint16_t*>(memory + map.origin + area.left * map.perX + area.top * map.perY);
+    rowsInLanes<uint32_t, uint16_t, convertEight, convertRow>(source, frameWidth, target, map.perY / 2,
+                                                              area.right - area.left, area.bottom - area.top);
 }
 
 int32_t orientationOf(int32_t degrees) {

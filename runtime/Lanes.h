@@ -47,8 +47,30 @@ inline void copyPixels(const uint32_t* from, uint32_t* to, int32_t count) {
     for (; i < count; ++i) to[i] = from[i];
 }
 
-// `rows` rows of `count` pixels copied, the rows `fromStride` and `toStride` pixels apart; eight at a time
-// where lanesAvailable() says so.
+// Rows of `count` pixels, the rows `fromStride` and `toStride` apart, taken eight at a time by kEight; a
+// row's last few are its last eight again, so doing a pixel twice must give the same result. A row
+// shorter than eight goes to kRow.
+template <class From, class To, void (*kEight)(const From*, To*), void (*kRow)(const From*, To*, int32_t)>
+KORVANE_LANES_CODE void rowsInEights(const From* from, int64_t fromStride, To* to, int64_t toStride, int32_t count,
+                                     int32_t rows) {
+    for (int32_t y = 0; y < rows; ++y, from += fromStride, to += toStride) {
+        if (count < 8) {
+            kRow(from, to, count);
+            continue;
+        }
+        for (int32_t i = 0; i + 8 <= count; i += 8) kEight(from + i, to + i);
+        if ((count & 7) != 0) kEight(from + count - 8, to + count - 8);
+    }
+}
+
+// The same rows eight at a time where lanesAvailable() says so, else each whole row by kRow.
+template <class From, class To, void (*kEight)(const From*, To*), void (*kRow)(const From*, To*, int32_t)>
+void rowsInLanes(const From* from, int64_t fromStride, To* to, int64_t toStride, int32_t count, int32_t rows) {
+    if (lanesAvailable()) return rowsInEights<From, To, kEight, kRow>(from, fromStride, to, toStride, count, rows);
+    for (int32_t y = 0; y < rows; ++y, from += fromStride, to += toStride) kRow(from, to, count);
+}
+
+// `rows` rows of `count` pixels copied, the rows `fromStride` and `toStride` pixels apart.
 void copyPixelRows(const uint32_t* from, int64_t fromStride, uint32_t* to, int64_t toStride, int32_t count,
                    int32_t rows);
 
