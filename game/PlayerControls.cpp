@@ -8,8 +8,6 @@ namespace korvane {
 
 namespace {
 
-// A player whose damage exceeds this is destroyed.
-constexpr int32_t kPlayerWreck = 49;
 constexpr int32_t kReloadMs = 800;
 // Holding a key longer than this doubles the turning and aiming step.
 constexpr int32_t kHoldDoublingMs = 500;

@@ -134,6 +134,7 @@ void Tank::apply(const TankCommand& c) {
     if (c.fire) {
         fire();
         if (isPlayer()) {
+            ++m_game->m_stats.shotsFired;
             playSound(literal("shoot"));
         } else {
             playSoundSpaced(literal("shoot"), 100);
@@ -296,6 +297,7 @@ int32_t Tank::collide(Vphob* other, int32_t dt) {
         m_angleY += random() < 16384 ? 182 : -182;
         // Enemies do not hurt each other; the player's shells and any shell hitting the player do.
         if (other->m_tag == kTagPlayerShell || isPlayer()) ++m_damage;
+        if (other->m_tag == kTagPlayerShell && !isPlayer() && m_game) ++m_game->m_stats.hits;
         if (m_damage >= m_armor) {
             other->m_maxScale = 2147483647;
             other->m_scale += other->m_scale / 2;

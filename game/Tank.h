@@ -23,6 +23,8 @@ constexpr int32_t kFreshDamage = 40;
 constexpr int32_t kFreshRounds = 20;
 constexpr int32_t kFreshFuelUnits = 20;
 constexpr int32_t kFreshFuel = kFreshFuelUnits << kFixedShift;
+// The player's tank is wrecked once its damage passes this.
+constexpr int32_t kPlayerWreck = 49;
 // The damage of a vehicle waiting hidden to appear.
 constexpr int32_t kWaitingDamage = -1;
 // Gun elevation limits: 16 degrees up (negative) to 10 degrees down.

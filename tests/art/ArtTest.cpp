@@ -43,7 +43,7 @@ TEST_F(AppPictures, EveryIndexHasItsSizeAndAUniqueName)
         size_t first, last;
         int width, height;
     };
-    const Expected table[] = {{0, 6, 64, 64},    {10, 16, 64, 64},   {42, 44, 320, 240},
+    const Expected table[] = {{0, 6, 64, 64},    {10, 16, 64, 64},   {42, 44, 320, 240}, {46, 47, 320, 240},
                               {45, 45, 64, 64},  {50, 50, 240, 320}, {51, 61, 64, 64}};
     for (const Expected& e : table)
         for (size_t i = e.first; i <= e.last; ++i) {

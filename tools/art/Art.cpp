@@ -14,7 +14,7 @@ void append(std::vector<Picture>& out, std::vector<Picture> more)
         out.push_back(std::move(p));
 }
 
-// Indices 46..49 are not shown by the game: small neutral squares keep the numbering whole.
+// Indices 48 and 49 are not shown by the game: small neutral squares keep the numbering whole.
 Picture spare(int index)
 {
     Canvas canvas(8, 8);
@@ -37,7 +37,9 @@ std::vector<Picture> makeAppPictures()
     out.push_back(makeEndPicture());
     out.push_back(makeVictoryOverlay());
     out.push_back(makeRadar());
-    for (int i = 46; i < 50; ++i)
+    out.push_back(makeDefeatPicture());
+    out.push_back(makeBattleVictoryPicture());
+    for (int i = 48; i < 50; ++i)
         out.push_back(spare(i));
     out.push_back(makeTitle());
     append(out, makeModelTextures());

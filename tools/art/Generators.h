@@ -19,6 +19,11 @@ std::vector<Picture> makeIcons();
 Picture makeEuropeMap();
 Picture makeEndPicture();
 Picture makeVictoryOverlay();
+// A lost battle's picture, and a won one's with a plain flag whose centre is (kVictoryFlagX, kVictoryFlagY).
+Picture makeDefeatPicture();
+Picture makeBattleVictoryPicture();
+constexpr int kVictoryFlagX = 250;
+constexpr int kVictoryFlagY = 64;
 Picture makeRadar();
 Picture makeTitle();
 // Textures of the tank and truck models, by name.
