@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/Campaign.h"
+#include "game/ResultScreen.h"
 #include "scene/GameKeys.h"
 #include "tests/app/AppFixture.h"
 #include "text/Vtext.h"
@@ -464,6 +465,37 @@ TEST_F(ScreensTest, LeftStepsTheLevelBack) {
     host.stopAt = 4100;
     app->run();
     EXPECT_EQ(levels, (std::vector<int32_t>{2, 1, 0, 1}));
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+// The result screen's lines: the outcome, its reason and the figures, ending with the prompt.
+TEST(ResultLines, NameTheOutcomeTheReasonAndTheFigures) {
+    BattleResult result;
+    result.end = BattleEnd::outOfFuel;
+    result.enemiesDestroyed = 3;
+    result.ms = 125000;
+    result.stats.shotsFired = 8;
+    result.stats.hits = 3;
+    result.stats.fuelTaken = 5 << kFixedShift;
+    result.stats.roundsTaken = 20;
+    EXPECT_EQ(resultLines(result),
+              (std::vector<std::string>{"Defeat", "Out of fuel", "Enemies destroyed: 3", "Shots: 8  Hits: 3",
+                                        "Accuracy: 37%", "Time: 2:05", "From the truck: 5 fuel, 20 rounds",
+                                        "Press Enter"}));
+    result = BattleResult{};
+    result.won = true;
+    result.end = BattleEnd::allDestroyed;
+    const std::vector<std::string> won = resultLines(result);
+    EXPECT_EQ(won[0], "Victory");
+    EXPECT_EQ(won[1], "All enemies destroyed");
+    EXPECT_EQ(won[4], "Accuracy: 0%") << "no shots, no division by zero";
+    EXPECT_STREQ(endReason(BattleEnd::tankDestroyed), "Your tank was destroyed");
+    EXPECT_STREQ(endReason(BattleEnd::sank), "Your tank sank");
 }
 
 }  // namespace
