@@ -52,7 +52,7 @@ bool isDrivingLabel(int32_t code) {
 
 Battle::Battle(V3dView* screen, BattleScreens* screens, Vilib* pictures)
     : m_screen(screen), m_game(make<GameState>(screen, nullptr, make<Vphysics>(), pictures)), m_hud(make<Hud>()),
-      m_screens(screens) {}
+      m_aimMarks(make<AimMarks>()), m_screens(screens) {}
 
 Battle::~Battle() = default;
 
@@ -98,10 +98,12 @@ void Battle::buildHud(int32_t buttonSize, bool touch) {
     Vmenu::setTouchScreen(touch);
     Vmenu::setButtonPictures(m_game->m_pictures);
     m_hud->build(m_game->m_pictures, buttonSize, touch);
+    m_aimMarks->build(m_game->m_pictures);
     m_hud->m_legendShown = buttonSize > 0;
 }
 
 void Battle::dispose() {
+    if (m_aimMarks) m_aimMarks->hide();
     if (m_hud) {
         m_hud->removeLegends();
         for (Vsprite* node : {static_cast<Vsprite*>(m_hud->m_statusPanel.get()), m_hud->m_radar.get(),
@@ -263,6 +265,7 @@ bool Battle::frame() {
     m_battleMs += m_screen->m_frameTime;
     updateRadar();
     updateStatus(pressed != 0);
+    m_aimMarks->update(m_screen, mapShown() ? nullptr : m_terrainView.get(), m_playerTank, aiming(), kFrameMs);
     draw();
     logState();
     return !checkEnd();
@@ -370,6 +373,7 @@ void Battle::menuKey() {
     m_hud->removeLegends();
     m_hud->m_statusPanel->removeFromParent();
     m_hud->m_radar->removeFromParent();
+    m_aimMarks->hide();
     if (m_screens->showMainMenu()) m_leave = true;
     hideLegend();
 }
@@ -528,6 +532,7 @@ BattleEnd Battle::howItEnded() const {
 void Battle::endBattle(BattleEnd end) {
     const bool won = end == BattleEnd::allDestroyed;
     m_hud->removeLegends();
+    m_aimMarks->hide();
     if (!m_playerTank->hasParent() && !mapShown()) cameraFollow();
     for (int32_t elapsed = 0; elapsed < kRunOnMs && m_screen->isRunning(); elapsed += m_screen->m_frameTime) {
         m_game->m_physics->step(m_screen->m_frameTime);

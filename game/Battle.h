@@ -6,6 +6,7 @@
 
 #include "engine3d/V3dView.h"
 #include "engine3d/Vterrain.h"
+#include "game/AimMarks.h"
 #include "game/GameState.h"
 #include "game/Hud.h"
 #include "game/Tank.h"
@@ -118,6 +119,7 @@ public:
     V3dView* m_screen = nullptr;
     Ref<GameState> m_game;
     Ref<Hud> m_hud;
+    Ref<AimMarks> m_aimMarks;
     Ref<VpolyTerrain> m_map;
     Ref<Vterrain> m_terrainView;
     Ref<Tank> m_playerTank;

@@ -19,6 +19,7 @@ struct BattleStats {
     // The ground point where the player's last shell came down or struck; `landings` counts them, so a
     // new one can be told from the last.
     int32_t landingX = 0;
+    int32_t landingY = 0;
     int32_t landingZ = 0;
     int32_t landings = 0;
 };

@@ -67,6 +67,7 @@ void Shell::explode() {
     if (m_tag == kTagPlayerShell && m_game) {
         BattleStats& stats = m_game->m_stats;
         stats.landingX = m_x3;
+        stats.landingY = m_y3;
         stats.landingZ = m_z3;
         ++stats.landings;
     }

@@ -177,12 +177,7 @@ void Tank::driveHull(const TankCommand& c) {
     if (m_turret != nullptr && m_turret->m_angleY != 0) m_turret->m_angleY = decay(m_turret->m_angleY, o);
 }
 
-void Tank::fire() {
-    Ref<Shell> shell = takeShell();
-    Ref<Flash> flash = takeFlash();
-    shell->m_owner = this;
-    shell->m_game = m_game;
-    shell->m_tag = isPlayer() ? kTagPlayerShell : kTagEnemyShell;
+ShotStart Tank::shotStart() {
     // Muzzle: the gun's local forward offset turned by the gun and the hull; mount: the gun's height.
     Vmat* m = m_game->m_scratchMatrix;
     Vector* v = m_game->m_scratchVector;
@@ -200,13 +195,20 @@ void Tank::fire() {
     m->setMat(this);
     v->set(0, m_gunHeight, 0);
     m->rotateVecInPlace(v);
-    const int32_t x = m_x3 + v->m_x + mx;
-    const int32_t y = m_y3 + v->m_y + my;
-    const int32_t z = m_z3 + v->m_z + mz;
-    flash->setPosition3(x, y, z);
+    return ShotStart{m_x3 + v->m_x + mx, m_y3 + v->m_y + my, m_z3 + v->m_z + mz, 20 * mx, 20 * my, 20 * mz};
+}
+
+void Tank::fire() {
+    Ref<Shell> shell = takeShell();
+    Ref<Flash> flash = takeFlash();
+    shell->m_owner = this;
+    shell->m_game = m_game;
+    shell->m_tag = isPlayer() ? kTagPlayerShell : kTagEnemyShell;
+    const ShotStart start = shotStart();
+    flash->setPosition3(start.x, start.y, start.z);
     shell->setScale(512 / kFireDetail);
-    shell->setVel(20 * mx, 20 * my, 20 * mz);
-    shell->setPosition3(x, y, z);
+    shell->setVel(start.vx, start.vy, start.vz);
+    shell->setPosition3(start.x, start.y, start.z);
     shell->setPicture(m_pictures, kFirstFirePicture);
     flash->setPicture(m_pictures, kFirstFirePicture);
     Vphysics* world = m_game->m_physics;
