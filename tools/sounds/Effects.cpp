@@ -46,8 +46,11 @@ Signal debris(double seconds, uint32_t seed, double from, double to, int grains)
     for (int i = 0; i < grains; ++i) {
         const double u = random.between(0.0, 1.0);
         const double at = from + (to - from) * u * u;
-        Signal grain = burst(random.between(0.01, 0.03), seed + 7 * i + 1, FilterKind::bandPass,
-                             random.between(700.0, 2200.0), 1.5, 0.001, 0.006);
+        // One draw a statement: the order of a call's arguments is unspecified, and the sound must not
+        // depend on the compiler. This is the order the sounds were first made in.
+        const double hz = random.between(700.0, 2200.0);
+        const double length = random.between(0.01, 0.03);
+        Signal grain = burst(length, seed + 7 * i + 1, FilterKind::bandPass, hz, 1.5, 0.001, 0.006);
         mixInto(out, grain, at, random.between(0.3, 1.0) * (1.0 - 0.7 * u));
     }
     out.resize(static_cast<size_t>(sampleOf(seconds)));
@@ -95,8 +98,9 @@ Signal makeCollide() {
     Signal grind = silence(0.6);
     for (int i = 0; i < 60; ++i) {
         const double u = random.between(0.0, 1.0);
-        Signal grain = burst(random.between(0.008, 0.03), 42 + i, FilterKind::bandPass,
-                             random.between(400.0, 1800.0), 2.0, 0.001, 0.01);
+        const double hz = random.between(400.0, 1800.0);  // one draw a statement, as in debris()
+        const double length = random.between(0.008, 0.03);
+        Signal grain = burst(length, 42 + i, FilterKind::bandPass, hz, 2.0, 0.001, 0.01);
         mixInto(grind, grain, 0.3 * u * u, random.between(0.4, 1.0) * (1.0 - 0.6 * u));
     }
     grind.resize(static_cast<size_t>(sampleOf(0.6)));
