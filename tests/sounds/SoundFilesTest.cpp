@@ -16,6 +16,8 @@ namespace {
 
 const char* const kSoundNames[] = {"shoot",   "hit",     "miss",     "collide", "motor",
                                    "turret2", "stinger", "stinger5", "music2",  "music3"};
+// The running engine's loops, played round and round.
+const char* const kLoopNames[] = {"engine1", "engine2"};
 
 std::string pathOf(const std::string& name) { return std::string(KORVANE_DATA_DIR) + "/" + name + ".wav"; }
 
@@ -50,7 +52,9 @@ uint32_t field(const std::vector<uint8_t>& bytes, size_t at, int size) {
 }
 
 TEST(SoundFiles, EachIsCanonicalEightKilohertzMonoSixteenBitPcm) {
-    for (const char* name : kSoundNames) {
+    std::vector<const char*> names(std::begin(kSoundNames), std::end(kSoundNames));
+    names.insert(names.end(), std::begin(kLoopNames), std::end(kLoopNames));
+    for (const char* name : names) {
         const std::vector<uint8_t> bytes = fileBytes(pathOf(name));
         ASSERT_GT(bytes.size(), 44u) << name;
         EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF") << name;
@@ -73,6 +77,18 @@ TEST(SoundFiles, NoneClipsCarriesDcOrClicksAtAnEnd) {
         EXPECT_LT(std::abs(mean / static_cast<double>(samples.size())), 0.001) << name;
         EXPECT_LT(std::abs(samples.front()), 0.002) << name;
         EXPECT_LT(std::abs(samples.back()), 0.002) << name;
+    }
+}
+
+// A loop joins on itself: its last sample leads into its first as any two neighbours do.
+TEST(SoundFiles, TheEngineLoopsJoinWithoutAStep) {
+    for (const char* name : kLoopNames) {
+        const std::vector<double> loop = samplesOf(name);
+        ASSERT_GT(loop.size(), 4000u) << name;
+        double largestStep = 0;
+        for (size_t i = 1; i < loop.size(); ++i) largestStep = std::max(largestStep, std::abs(loop[i] - loop[i - 1]));
+        EXPECT_LE(std::abs(loop.front() - loop.back()), largestStep) << name;
+        EXPECT_LT(peakOf(loop), 0.98) << name;
     }
 }
 

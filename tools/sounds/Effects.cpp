@@ -1,5 +1,6 @@
 // The battle's effects: the gun, shells striking steel and earth, tanks colliding, the engine, the turret
 // and the short stings.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/sounds/Sounds.h"
@@ -132,6 +133,39 @@ Signal makeMotor() {
     finish(out, 0.35, 0.2);
     return out;
 }
+
+// One loop of the running engine: `firings` knocks of filtered noise over a resonant ring, `period` samples
+// apart, each a little louder or softer. The pattern is played three times and the middle one kept, so the
+// filters have settled and the loop joins on itself without a step.
+Signal engineLoop(int firings, int period, double ringHz, uint32_t seed) {
+    const size_t length = static_cast<size_t>(firings * period);
+    Noise random(seed);
+    std::vector<double> strength(static_cast<size_t>(firings));
+    for (double& s : strength) s = random.between(0.75, 1.0);
+    Signal run(3 * length, 0.0);
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        for (int i = 0; i < firings; ++i) {
+            const double at = static_cast<double>(cycle * length + static_cast<size_t>(i * period)) / kRate;
+            Signal knock = burst(0.06, seed + 1 + static_cast<uint32_t>(i), FilterKind::bandPass, 380.0, 1.2, 0.001, 0.009);
+            mixInto(knock, ring(0.06, ringHz, 0.012, hollow), 0.0, 0.7);
+            mixInto(run, knock, at, strength[static_cast<size_t>(i)]);
+        }
+    }
+    run.resize(3 * length);
+    filter(run, FilterKind::highPass, 60.0);
+    filter(run, FilterKind::lowPass, 1500.0);
+    Signal loop(run.begin() + static_cast<std::ptrdiff_t>(length), run.begin() + static_cast<std::ptrdiff_t>(2 * length));
+    double mean = 0.0, loudest = 0.0;
+    for (double v : loop) mean += v / static_cast<double>(length);
+    for (double& v : loop) loudest = std::max(loudest, std::abs(v -= mean));
+    for (double& v : loop) v *= 0.45 / loudest;
+    return loop;
+}
+
+// The engine running slowly (about 30 firings a second) and fast (80 a second): the loops the game
+// crossfades and pitches by the tank's speed.
+Signal makeEngineSlow() { return engineLoop(24, 267, 150.0, 71); }
+Signal makeEngineFast() { return engineLoop(64, 100, 210.0, 171); }
 
 // The traverse motor spinning up and down, with the gear's teeth ticking.
 Signal makeTurret() {
