@@ -48,20 +48,21 @@ int32_t apart(int32_t a, int32_t b) {
 }
 
 // A moving tank's engine is heard: its revs follow the commanded speed; the player's grows louder with
-// the speed and the climb, an enemy's fades with its distance from the player.
+// the speed and the climb, an enemy's fades with its distance from the player. The levels leave the gun
+// room above them (the loudest engine and the gun together stay under full scale).
 void reportEngine(Tank& tank, int32_t slope) {
     if (tank.m_drive == 0 || !tank.m_game || !tank.m_game->m_view) return;
     const int32_t revs = static_cast<int32_t>(std::abs(static_cast<int64_t>(tank.m_drive)) * 1024 / kFullDrive);
     int32_t level = 0;
     if (tank.isPlayer()) {
         const int32_t climb = std::clamp(-slope, 0, 16384);
-        level = 150 + revs * 50 / 1024 + climb * 56 / 16384;
+        level = 90 + revs * 25 / 1024 + climb * 15 / 16384;
     } else {
         const Tank* player = tank.m_target.get();
         const int64_t d = planarLength(apart(tank.m_x3, player->m_x3), apart(tank.m_z3, player->m_z3));
         if (d >= kEngineHeard) return;
         const int64_t near = kEngineHeard - d;
-        level = static_cast<int32_t>(160 * near * near / (kEngineHeard * kEngineHeard));
+        level = static_cast<int32_t>(100 * near * near / (kEngineHeard * kEngineHeard));
     }
     if (level > 0) tank.m_game->m_view->runEngine(reinterpret_cast<uintptr_t>(&tank), revs, level);
 }
