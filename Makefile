@@ -37,6 +37,8 @@ web: configure
 		-DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DKORVANE_WERROR=$(WERROR) \
 		-DJPEG_INCLUDE_DIR=$(CURDIR)/$(WEB_DEPS)/include -DJPEG_LIBRARY=$(CURDIR)/$(WEB_DEPS)/lib/libjpeg.a \
 		-DJPEG_LIBRARY_RELEASE=$(CURDIR)/$(WEB_DEPS)/lib/libjpeg.a -DKORVANE_WEB_DATA_DIR=$(CURDIR)/build/data \
+		-DSAMPLERATE_INCLUDE_DIR=$(CURDIR)/build-web/deps/samplerate/include \
+		-DSAMPLERATE_LIBRARY=$(CURDIR)/build-web/deps/samplerate/lib/libsamplerate.a \
 		> build-web.log 2>&1 || (cat build-web.log; exit 1)
 	@NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS)
 	@echo "web: build-web/page/ ($$(du -ch build-web/page/korvane.wasm build-web/page/korvane.data | tail -n 1 | cut -f1) of wasm and data); serve it with: make serve-web"
