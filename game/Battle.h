@@ -106,6 +106,8 @@ public:
     // Whether the last battle was won; whether the battle is being left.
     bool won() const { return m_won; }
     bool leaving() const { return m_leave; }
+    // From the set-up until the battle is over: the player's tank stands on the battlefield.
+    bool inProgress() const { return m_inProgress; }
 
     bool aiming() const { return m_playerTank != nullptr && m_playerTank->m_aiming != 0; }
     bool mapShown() const { return m_map != nullptr && m_map->m_parent != nullptr; }
@@ -136,6 +138,7 @@ private:
     int32_t m_idleTime = 0;
     bool m_leave = false;
     bool m_won = false;
+    bool m_inProgress = false;
 
     int32_t tapKey(int32_t key);
     void toggleView();

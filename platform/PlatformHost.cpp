@@ -2,7 +2,9 @@
 // hosts.
 #include "platform/PlatformHost.h"
 
+#include "platform/DataFile.h"
 #include "platform/RecordFile.h"
+#include "runtime/Diagnostic.h"
 #include "runtime/String.h"
 
 namespace korvane {
@@ -19,8 +21,16 @@ PlatformHost::PlatformHost(const LaunchSettings& settings, std::unique_ptr<WaveQ
     if (!settings.options.audioOut.empty()) m_soundDevice->recordInto(&m_track);
 }
 
-PlatformHost::~PlatformHost() {
-    if (m_stateLog != nullptr) std::fclose(m_stateLog);
+PlatformHost::~PlatformHost() { closeStateLog(); }
+
+bool PlatformHost::closeStateLog() {
+    if (m_stateLog == nullptr) return true;
+    const bool written = std::ferror(m_stateLog) == 0;
+    const bool closed = std::fclose(m_stateLog) == 0;
+    m_stateLog = nullptr;
+    if (written && closed) return true;
+    report("cannot write the state log %s", m_settings.options.stateLog.c_str());
+    return false;
 }
 
 bool PlatformHost::openStateLog(std::string& error) {
@@ -37,6 +47,8 @@ void PlatformHost::writeStateLine(const char* line) {
     std::fputc('\n', m_stateLog);
 }
 
+std::FILE* PlatformHost::openFile(const char* path, std::string& problem) { return openDataFile(path, problem); }
+
 void PlatformHost::playSound(const String* name) {
     if (name == nullptr) return;
     const std::string path = m_settings.programDir + name->chars() + ".wav";
@@ -44,16 +56,22 @@ void PlatformHost::playSound(const String* name) {
 }
 
 void PlatformHost::stopSound() { m_sound.stopAllSounds(); }
+
+// Without a save directory (no home) nothing is read or written: that was said once at the start.
 int32_t PlatformHost::readRecord(uint8_t* bytes, int32_t capacity) {
-    return readRecordFile(m_settings.saveDir + kRecordFileName, bytes, capacity);
+    if (m_settings.saveDir.empty()) return 0;
+    const std::string path = m_settings.saveDir + kRecordFileName;
+    std::string problem;
+    const int32_t got = readRecordFile(path, bytes, capacity, &problem);
+    if (!problem.empty()) report("the saved game %s: %s; the game starts as new", path.c_str(), problem.c_str());
+    return got;
 }
 
 bool PlatformHost::writeRecord(const uint8_t* bytes, int32_t length) {
+    if (m_settings.saveDir.empty()) return false;
     std::string error;
     if (writeRecordFile(m_settings.saveDir, kRecordFileName, bytes, length, error)) return true;
-    std::printf("korvane: the game was not saved to %s%s: %s\n", m_settings.saveDir.c_str(), kRecordFileName,
-                error.c_str());
-    std::fflush(stdout);
+    report("the game was not saved to %s%s: %s", m_settings.saveDir.c_str(), kRecordFileName, error.c_str());
     return false;
 }
 

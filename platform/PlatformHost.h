@@ -27,6 +27,8 @@ public:
     ~PlatformHost() override;
 
     const char* programDirectory() override { return m_settings.programDir.c_str(); }
+    // Only a regular file opens: a FIFO, a device or a directory in a data file's place is refused.
+    std::FILE* openFile(const char* path, std::string& problem) override;
     const char* platformType() override { return m_settings.profile->platformText; }
     const char* saveDirectory() override { return m_settings.saveDir.c_str(); }
     const char* viewModelName() override { return m_settings.options.viewModel.c_str(); }
@@ -46,6 +48,8 @@ public:
 
     // Creates the state log when one was asked for; false with a one-line error when it cannot.
     bool openStateLog(std::string& error);
+    // Closes the state log; false, with a line naming it, when a line could not be written.
+    bool closeStateLog();
 
 protected:
     WaveQueue& soundDevice() { return *m_soundDevice; }
