@@ -30,7 +30,7 @@ bool endRun(PlatformHost& host, WindowProcedure& procedure, int64_t elapsedMs) {
     host.stopSound();
     const bool audioWritten = audio.empty() || writeWav(audio, host.soundTrack().samples(), elapsedMs);
     if (!audioWritten) report("cannot write %s", audio.c_str());
-    const bool stateWritten = host.closeStateLog();
+    const bool stateWritten = host.closeLogs();
     setHost(nullptr);
     releaseRuntime();
     return recorded && audioWritten && stateWritten;

@@ -52,7 +52,9 @@ int runProgram(int argc, const char* const* argv, ApplicationFactory makeApplica
     if (!holdsGameData(settings.programDir)) {
         return refuse("no game data in " + settings.programDir + "; 'make play' builds it into build/data/", kNoGameData);
     }
-    settings.saveDir = saveDirectory(settings.options.saveDir, settings.programDir, std::getenv("XDG_DATA_HOME"),
+    const std::string besideData =
+        isInstalledResourceDirectory(settings.programDir, executableDirectory()) ? std::string() : settings.programDir;
+    settings.saveDir = saveDirectory(settings.options.saveDir, besideData, std::getenv("XDG_DATA_HOME"),
                                      homeDirectory(std::getenv("HOME")));
     if (settings.saveDir.empty()) {
         report("no home directory to save in (HOME is unset and the user has none); the game will not be saved: "
