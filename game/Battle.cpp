@@ -233,6 +233,7 @@ void Battle::setUp() {
     m_idleTime = 0;
     m_leave = false;
     m_recentre = false;
+    m_inProgress = true;
     m_screen->wipeColumns();
     m_screen->dropKeys();
 }
@@ -244,6 +245,7 @@ void Battle::play() {
     while (m_screen->isRunning() && frame()) {
     }
     if (!m_screen->isRunning()) return;
+    m_inProgress = false;
     m_playerTank->m_aiming = 0;
     m_playerTank->m_drive = 0;
     m_playerTank->setPosition3(0, m_playerTank->m_y3, m_playerTank->m_z3);
@@ -557,6 +559,7 @@ void Battle::endBattle(BattleEnd end) {
     // A finished battle is not to be resumed, even if the game ends before the next save.
     m_playerTank->setPosition3(0, m_playerTank->m_y3, m_playerTank->m_z3);
     m_screens->setRecordField(kRecordResumeX, 0);
+    m_inProgress = false;
     m_screens->saveRecord();
     m_leave = true;
 }

@@ -111,6 +111,8 @@ public:
     // The last finished battle: how it ended and the player's figures.
     const BattleResult& result() const { return m_result; }
     bool leaving() const { return m_leave; }
+    // From the set-up until the battle is over: the player's tank stands on the battlefield.
+    bool inProgress() const { return m_inProgress; }
 
     bool aiming() const { return m_playerTank != nullptr && m_playerTank->m_aiming != 0; }
     bool mapShown() const { return m_map != nullptr && m_map->m_parent != nullptr; }
@@ -145,6 +147,7 @@ private:
     BattleResult m_result;
     int32_t m_enemiesAtStart = 0;
     int32_t m_battleMs = 0;
+    bool m_inProgress = false;
 
     int32_t tapKey(int32_t key);
     void toggleView();
