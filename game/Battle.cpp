@@ -196,6 +196,8 @@ void Battle::spawnEnemy() {
 }
 
 void Battle::setUp() {
+    // The music of the screens gives way to the battle.
+    m_screen->fadeOutMusic();
     levelStart();
     Tank* tank = m_playerTank;
     if (tank->m_turret) tank->m_turret->m_angleY = 0;

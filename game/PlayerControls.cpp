@@ -87,7 +87,7 @@ TickOutcome playerControls(Tank& tank, TankCommand& c) {
         case digitKey(2):
             if (c.aim) {
                 tank.playSoundSpaced(literal("turret2"), 500);
-            } else if (tank.m_drive < tunedUnits(5, 2)) {
+            } else if (tank.m_drive < tunedUnits(5, 2) && !host().engineSounds()) {
                 tank.playSoundSpaced(literal("motor"), 1200);
             }
             c.up = true;

@@ -37,6 +37,36 @@ const TankKind* kindNamed(const char* name) {
     return nullptr;
 }
 
+constexpr int32_t kFullDrive = 327660;
+// Enemy engines are heard within 40 units of the player.
+constexpr int64_t kEngineHeard = tunedUnits(40);
+
+// The difference of two positions, kept where an octagonal length of it cannot overflow (a parked
+// vehicle is far outside the map).
+int32_t apart(int32_t a, int32_t b) {
+    return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(a) - b, -kEngineHeard * 2, kEngineHeard * 2));
+}
+
+// A moving tank's engine is heard: its revs follow the commanded speed; the player's grows louder with
+// the speed and the climb, an enemy's fades with its distance from the player. The levels leave the gun
+// room above them (the loudest engine and the gun together stay under full scale).
+void reportEngine(Tank& tank, int32_t slope) {
+    if (tank.m_drive == 0 || !tank.m_game || !tank.m_game->m_view) return;
+    const int32_t revs = static_cast<int32_t>(std::abs(static_cast<int64_t>(tank.m_drive)) * 1024 / kFullDrive);
+    int32_t level = 0;
+    if (tank.isPlayer()) {
+        const int32_t climb = std::clamp(-slope, 0, 16384);
+        level = 90 + revs * 25 / 1024 + climb * 15 / 16384;
+    } else {
+        const Tank* player = tank.m_target.get();
+        const int64_t d = planarLength(apart(tank.m_x3, player->m_x3), apart(tank.m_z3, player->m_z3));
+        if (d >= kEngineHeard) return;
+        const int64_t near = kEngineHeard - d;
+        level = static_cast<int32_t>(100 * near * near / (kEngineHeard * kEngineHeard));
+    }
+    if (level > 0) tank.m_game->m_view->runEngine(reinterpret_cast<uintptr_t>(&tank), revs, level);
+}
+
 // Moves a value towards 0 by step without crossing it.
 int32_t towardsZero(int32_t value, int32_t step) {
     if (value > 0) return std::max(0, value - step);
@@ -121,16 +151,19 @@ void Tank::apply(const TankCommand& c) {
         driveHull(c);
     }
     m_drive = towardsZero(m_drive, 64 * c.step);
+    int32_t slope = 0;
     if (m_groundContacts > 0) {
         int32_t v = m_drive;
         if (isVisible()) {
             // Uphill slows the tank, downhill speeds it up.
             const int32_t s = sinFixed(m_drive < 0 ? -m_angleX : m_angleX);
+            slope = s;
             v = static_cast<int32_t>((static_cast<int64_t>(v) * (s + s / 2 + kFixedOne)) >> kFixedShift);
-            if (v > 0 && s < -16384 && isPlayer()) playSoundSpaced(literal("motor"), 2000);
+            if (v > 0 && s < -16384 && isPlayer() && !host().engineSounds()) playSoundSpaced(literal("motor"), 2000);
         }
         m_vel->set(mulFixed(v, sinFixed(m_angleY)), m_vel->m_y, -mulFixed(v, cosFixed(m_angleY)));
     }
+    reportEngine(*this, slope);
     if (c.fire) {
         fire();
         if (isPlayer()) {

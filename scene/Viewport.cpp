@@ -139,6 +139,16 @@ void Viewport::playSoundSpaced(const String* name, int32_t interval) {
     m_lastSoundTick = now;
 }
 
+void Viewport::runEngine(uintptr_t id, int32_t revs, int32_t level) {
+    if (m_soundOff || !isRunning()) return;
+    host().runEngine(id, revs, level);
+}
+
+void Viewport::fadeOutMusic() {
+    if (m_soundOff || !isRunning()) return;
+    host().fadeOutMusic();
+}
+
 void Viewport::dispose() {
     removeAll();
     deleteInt(m_pixels);

@@ -54,6 +54,9 @@ public:
     virtual void waitFrame(int32_t period);
     virtual void wipeColumns();
     virtual void wipeRows();
+    // One engine's running sound and the fading of the music, through the host, while the sound is on.
+    virtual void runEngine(uintptr_t id, int32_t revs, int32_t level);
+    virtual void fadeOutMusic();
 
     Ref<Vdisplay> m_display;
     // The window thread writes the stylus fields and the key ring's write side, the game thread the

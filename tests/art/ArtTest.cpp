@@ -103,7 +103,7 @@ TEST_F(AppPictures, OverlaysAreRunLengthWithTransparencyAndGroundIsOpaque)
     EXPECT_LT(alphaOf(radar.argb[32 * 64 + 20]), 255);
 }
 
-// The name is lettered in gold across the top of the title picture (it needs the DejaVu font at build time).
+// The name is lettered in gold across the top of the title picture (from the committed lettering masks).
 TEST_F(AppPictures, TitleCarriesTheNameInLargeLetters)
 {
     const Picture& title = at(50);

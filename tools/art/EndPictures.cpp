@@ -54,7 +54,7 @@ Picture makeEndPicture()
             canvas.set(x, y, scaled(mix(rgb(0x3a3430), rgb(0x18161a), (y - 196) / 44.0f), 0.75f + 0.5f * n));
         }
     paintTank(canvas, 150, 214, 120, rgb(0x101214), rgb(0xf0c880));
-    const TextMask line = renderText("CAMPAIGN  OVER", 13, 2);
+    const TextMask line = loadLettering(kEndLine);
     paintText(canvas, line, (kWidth - line.width) / 2, kHeight - 20,
               {rgb(0xe8e0d0), rgb(0xb8b0a0), rgb(0x000000, 0.8f), 1.0f, rgb(0x000000, 0.0f), 0});
     return canvas.toPicture("end", false);
@@ -111,7 +111,7 @@ Picture makeBattleVictoryPicture()
 Picture makeVictoryOverlay()
 {
     Canvas canvas(kWidth, kHeight);
-    const TextMask word = renderText("VICTORY", 46, 2);
+    const TextMask word = loadLettering(kVictoryWord);
     const int left = (kWidth - word.width) / 2, top = 34;
     // A dark band behind the word keeps it readable over the bright sky.
     canvas.fillPolygon(roundedRectangle(left - 16.0f, top - 4.0f, left + word.width + 16.0f, top + word.height + 6.0f, 8),
