@@ -7,6 +7,7 @@
 #include "engine3d/V3dView.h"
 #include "engine3d/Vterrain.h"
 #include "game/AimMarks.h"
+#include "game/Orientation.h"
 #include "game/GameState.h"
 #include "game/Hud.h"
 #include "game/Tank.h"
@@ -122,6 +123,11 @@ public:
     Ref<GameState> m_game;
     Ref<Hud> m_hud;
     Ref<AimMarks> m_aimMarks;
+    Ref<HintLine> m_hint;
+    Ref<MapMarks> m_mapMarks;
+    std::vector<Ford> m_fords;
+    // The next battle shows the tutorial's hints (the application decides).
+    bool m_tutorial = false;
     Ref<VpolyTerrain> m_map;
     Ref<Vterrain> m_terrainView;
     Ref<Tank> m_playerTank;
@@ -148,6 +154,9 @@ private:
     int32_t m_enemiesAtStart = 0;
     int32_t m_battleMs = 0;
     bool m_inProgress = false;
+    bool m_warnedWater = false;
+    bool m_hintedTruck = false;
+    size_t m_tutorialStep = 0;
 
     int32_t tapKey(int32_t key);
     void toggleView();
@@ -155,6 +164,9 @@ private:
     void menuKey();
     void draw();
     void endBattle(BattleEnd end);
+    // The one-line hints of this frame: deep water, rounds short of the enemies, the tutorial's steps.
+    void adviseFrame();
+    void hideAdvice();
     BattleEnd howItEnded() const;
 };
 
