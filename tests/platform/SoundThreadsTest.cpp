@@ -5,10 +5,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
-
-#include <sys/stat.h>
 
 #include "platform/SoundSystem.h"
 #include "platform/WaveQueue.h"
@@ -91,7 +90,8 @@ TEST(SoundThreads, TheDeviceThreadMixesOnWhileASoundFileIsRead) {
     const std::string directory = test::makeTempDirectory();
     test::writeFile(directory + "long.wav", sawFile(400000));
     const std::string slow = directory + "slow.wav";
-    ASSERT_EQ(mkfifo(slow.c_str(), 0600), 0);
+    // A named pipe, made by the shell's tool (the tests keep out of the operating system's headers).
+    ASSERT_EQ(std::system(("mkfifo '" + slow + "'").c_str()), 0);
 
     ThreadedWaveOut device;
     SoundSystem sound(device);
