@@ -25,10 +25,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/assets/desktop/${KORVANE_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/assets/desktop/${KORVANE_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-# The man page is written beside the code; it is installed once it is there.
-if(EXISTS ${PROJECT_SOURCE_DIR}/doc/korvane.6)
-  install(FILES ${PROJECT_SOURCE_DIR}/doc/korvane.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-endif()
+# The man page is written beside the code; it is installed whenever it is there at install time.
+install(FILES ${PROJECT_SOURCE_DIR}/doc/korvane.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 OPTIONAL)
 if(KORVANE_INSTALL_LICENSES)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/NOTICE
           DESTINATION ${CMAKE_INSTALL_DATADIR}/licenses/korvane)

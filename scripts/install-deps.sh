@@ -10,6 +10,10 @@ packages=(
   clang
   xvfb xauth valgrind
   emscripten nodejs chromium
+  # the packaging checks: desktop entry, metainfo, Flatpak manifest, the Debian package and lintian
+  desktop-file-utils appstream python3-yaml debhelper lintian
+  # the cross builds that replay the game on other processors
+  g++-aarch64-linux-gnu g++-s390x-linux-gnu qemu-user
 )
 
 # The sanitizer runtime must match the clang that is installed (or that the clang package brings).
