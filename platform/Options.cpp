@@ -56,6 +56,8 @@ bool applyValue(const std::string& name, const std::string& value, Options& opti
     if (name == "--shot") return parseShot(value, options);
     if (name == "--size") return parseSize(value, options);
     if (name == "--scale") return parseInto(value, 1, 16, options.scale);
+    if (name == "--threads") return parseInto(value, 1, 8, options.threads);
+    if (name == "--render-scale") return parseInto(value, 1, 3, options.renderScale);
     if (name == "--rotate") return (value == "90" || value == "270") && parseInto(value, 90, 270, options.rotate);
     if (name == "--device") {
         options.device = value;
@@ -75,7 +77,8 @@ bool applyValue(const std::string& name, const std::string& value, Options& opti
 bool isValueOption(const std::string& name) {
     static const char* const kNames[] = {"--seed",      "--script",    "--run-ms",   "--shot",     "--frame-log",
                                          "--audio-out", "--state-log", "--device",   "--size",     "--rotate",
-                                         "--scale",     "--data-dir",  "--save-dir", "--view-model"};
+                                         "--scale",     "--data-dir",  "--save-dir", "--view-model",
+                                         "--threads",   "--render-scale"};
     for (const char* known : kNames) {
         if (name == known) return true;
     }
@@ -161,6 +164,9 @@ std::string helpText() {
         "  --save-dir DIR         where the saved game is kept (default: the resource directory when\n"
         "                         writable, else $XDG_DATA_HOME/korvane or ~/.local/share/korvane)\n"
         "  --view-model NAME      show one model of the model file in the 3D view\n"
+        "  --threads N            threads that draw each frame, 1-8 (default: the machine's cores; 1 on\n"
+        "                         the handheld profiles)\n"
+        "  --render-scale N       the landscape drawn at 1/N of the resolution and scaled up, 1-3 (default 1)\n"
         "\n"
         "Keys: arrows, Enter (select/fire), Escape or Backspace (back), F1 and F2 (soft keys), F8 (*),\n"
         "F9 (#), digits; the mouse is the stylus; a game controller's D-pad, A, B and Start work too.\n"
