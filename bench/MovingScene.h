@@ -114,12 +114,13 @@ private:
         m_map->heightCells();
     }
 
-    // Three tanks of hull, turret and gun a few units ahead of the camera's arc, at the ground's height.
+    // Three tanks of hull, turret and gun ahead of the camera's arc, 12, 22 and 32 units off (the game's
+    // camera follows the player's tank 10 units behind it), at the ground's height.
     void buildTanks() {
         static const char* const kParts[] = {"T34_Tank", "Turret2", "Gun2", "Tiger_Tank", "Turret", "gun_ti"};
         for (int32_t tank = 0; tank < 3; ++tank) {
             Ref<Vsprite> group = make<Vsprite>();
-            const int32_t x = (146 + 4 * tank) * kUnit, z = (128 + 2 * tank) * kUnit;
+            const int32_t x = (146 + 4 * tank) * kUnit, z = (128 - 10 * tank) * kUnit;
             group->setPosition3(x, mapHeightAt(m_map, x, z), z);
             for (int32_t part = 0; part < 3; ++part) {
                 Ref<Vsprite> node = m_screen->newModelNode(kParts[(tank & 1) * 3 + part]);

@@ -2,7 +2,7 @@
 // cast afresh, the tanks drawn and the heads-up display drawn over them. Times are given as ratios
 // measured in the same run, which hold on a noisy machine: to a memcpy of the frame ("x_memcpy") and to
 // the same frames drawn by the game thread alone ("x_one_thread"). Arguments: width, height, drawing
-// threads, render scale. The most heap allocations a frame made after the first few is reported too.
+// threads, render scale, the layout of the landscape's image (0 rows, 1 padded rows, 2 columns). The most heap allocations a frame made after the first few is reported too.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,12 +32,14 @@ double secondsPerFrame(bench::MovingScene& scene, int32_t first, int32_t frames)
 void BM_MovingFrame(benchmark::State& state) {
     const auto width = static_cast<int32_t>(state.range(0)), height = static_cast<int32_t>(state.range(1));
     const auto threads = static_cast<int32_t>(state.range(2)), scale = static_cast<int32_t>(state.range(3));
+    const auto layout = static_cast<Vterrain::ImageLayout>(state.range(4));
     WorkerPool pool(threads);
     bench::SceneHost host;
     host.m_workers = &pool;
     host.m_renderScale = scale;
     bench::MovingScene scene(host, width, height);
     if (!scene.ready()) return state.SkipWithError("no generated data in the data directory");
+    scene.terrain()->setImageLayout(layout);
     for (int32_t n = 0; n < kWarmFrames; ++n) scene.frame(n);
     int32_t n = kWarmFrames;
     int64_t mostAllocations = 0;
@@ -66,14 +68,19 @@ void BM_MovingFrame(benchmark::State& state) {
     state.counters["most_allocations_in_a_frame"] = static_cast<double>(mostAllocations);
 }
 
-// Width, height, threads, render scale.
+// Width, height, threads, render scale, layout.
 BENCHMARK(BM_MovingFrame)
-    ->Args({1920, 1080, 1, 1})
-    ->Args({1920, 1080, 4, 1})
-    ->Args({1920, 1080, 8, 1})
-    ->Args({2560, 1440, 1, 1})
-    ->Args({2560, 1440, 4, 1})
-    ->Args({3840, 2160, 4, 2})
+    ->Args({1920, 1080, 1, 1, 1})
+    ->Args({1920, 1080, 4, 1, 1})
+    ->Args({1920, 1080, 8, 1, 1})
+    ->Args({2560, 1440, 1, 1, 1})
+    ->Args({2560, 1440, 4, 1, 1})
+    ->Args({3840, 2160, 4, 2, 1})
+    // The image's layouts side by side on one thread.
+    ->Args({1920, 1080, 1, 1, 0})
+    ->Args({1920, 1080, 1, 1, 2})
+    ->Args({2560, 1440, 1, 1, 0})
+    ->Args({2560, 1440, 1, 1, 2})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -73,6 +73,9 @@ void Vterrain::startScratch(int32_t count) {
         Scratch& scratch = m_scratch[static_cast<size_t>(i)];
         scratch.spans.reset(m_map, count == 1);
         std::fill_n(scratch.texelsCopied, kGroundStyles, 0);
+        // Sized before the threads start, so that no frame's drawing has to allocate.
+        if (count > 1 && scratch.marchTurns.empty()) scratch.marchTurns.resize((kMaxMarchTurns + 1) * kTurnWords);
+        if (count > 1 && scratch.groundTexels.empty()) scratch.groundTexels.resize(kGroundStyles * kStyleTexels);
     }
 }
 

@@ -54,8 +54,8 @@ bool Vterrain::prepareImage(int32_t scale) {
     if (size > INT32_MAX) return false;
     const bool resized = width != m_imageWidth || height != m_imageHeight;
     const bool relaid = scale != m_imageScale || m_layout != m_imageLayout;
-    if (!resized && !relaid && m_pixels.length() >= size) return false;
-    if (m_pixels.length() < size) {
+    if (!resized && !relaid && m_pixels.length() == size) return false;
+    if (m_pixels.length() != size) {  // a smaller scale keeps no more than it needs
         deleteInt(m_pixels);
         m_pixels = allocInt(static_cast<int32_t>(size));
     }

@@ -65,10 +65,15 @@ void WorkerPool::serve(int32_t worker) {
 }
 
 int32_t drawingThreads(int32_t asked, bool single) {
+#ifdef __EMSCRIPTEN__
+    static_cast<void>(asked), static_cast<void>(single);
+    return 1;  // the page is built without threads
+#else
     if (asked > 0) return std::min(asked, kMaxWorkers);
     if (single) return 1;
     const int32_t cores = static_cast<int32_t>(std::thread::hardware_concurrency());
     return std::clamp(cores, 1, kMaxWorkers);
+#endif
 }
 
 }  // namespace korvane
