@@ -6,6 +6,8 @@
 
 #include "engine3d/V3dView.h"
 #include "engine3d/Vterrain.h"
+#include "game/AimMarks.h"
+#include "game/Orientation.h"
 #include "game/GameState.h"
 #include "game/Hud.h"
 #include "game/Tank.h"
@@ -28,6 +30,8 @@ public:
     // A field of the saved record in memory (field 10: the position of a battle to resume, 0 for none);
     // without a record there is nothing to keep.
     virtual void setRecordField(int32_t /*index*/, int32_t /*value*/) {}
+    // The result of a battle that was won or lost, until the player has read it.
+    virtual void showResult(const BattleResult& /*result*/) {}
 };
 
 class Battle : public Object {
@@ -105,7 +109,11 @@ public:
     void startAfresh() { m_resumed = false; }
     // Whether the last battle was won; whether the battle is being left.
     bool won() const { return m_won; }
+    // The last finished battle: how it ended and the player's figures.
+    const BattleResult& result() const { return m_result; }
     bool leaving() const { return m_leave; }
+    // From the set-up until the battle is over: the player's tank stands on the battlefield.
+    bool inProgress() const { return m_inProgress; }
 
     bool aiming() const { return m_playerTank != nullptr && m_playerTank->m_aiming != 0; }
     bool mapShown() const { return m_map != nullptr && m_map->m_parent != nullptr; }
@@ -114,6 +122,12 @@ public:
     V3dView* m_screen = nullptr;
     Ref<GameState> m_game;
     Ref<Hud> m_hud;
+    Ref<AimMarks> m_aimMarks;
+    Ref<HintLine> m_hint;
+    Ref<MapMarks> m_mapMarks;
+    std::vector<Ford> m_fords;
+    // The next battle shows the tutorial's hints (the application decides).
+    bool m_tutorial = false;
     Ref<VpolyTerrain> m_map;
     Ref<Vterrain> m_terrainView;
     Ref<Tank> m_playerTank;
@@ -136,13 +150,24 @@ private:
     int32_t m_idleTime = 0;
     bool m_leave = false;
     bool m_won = false;
+    BattleResult m_result;
+    int32_t m_enemiesAtStart = 0;
+    int32_t m_battleMs = 0;
+    bool m_inProgress = false;
+    bool m_warnedWater = false;
+    bool m_hintedTruck = false;
+    size_t m_tutorialStep = 0;
 
     int32_t tapKey(int32_t key);
     void toggleView();
     void toggleAim();
     void menuKey();
     void draw();
-    void endBattle(bool won);
+    void endBattle(BattleEnd end);
+    // The one-line hints of this frame: deep water, rounds short of the enemies, the tutorial's steps.
+    void adviseFrame();
+    void hideAdvice();
+    BattleEnd howItEnded() const;
 };
 
 }  // namespace korvane

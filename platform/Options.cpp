@@ -1,6 +1,8 @@
 // Command-line parsing: "--name value" or "--name=value"; every value is checked.
 #include "platform/Options.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "platform/Device.h"
@@ -33,6 +35,16 @@ bool parseInto(const std::string& text, int64_t minimum, int64_t maximum, T& out
     return true;
 }
 
+}  // namespace
+
+ScreenSize drawnScreenSize(int32_t width, int32_t height) {
+    int32_t n = 1;
+    while (static_cast<int64_t>(width / n) * (height / n) > kMostScreenPixels) ++n;
+    return {std::max(width / n, 1), std::max(height / n, 1)};
+}
+
+namespace {
+
 bool parseSize(const std::string& text, Options& options) {
     const size_t x = text.find('x');
     return x != std::string::npos && parseInto(text.substr(0, x), kMinScreenSide, kMaxScreenSide, options.width) &&
@@ -59,6 +71,10 @@ bool applyValue(const std::string& name, const std::string& value, Options& opti
     if (name == "--threads") return parseInto(value, 1, 8, options.threads);
     if (name == "--render-scale") return parseInto(value, 1, 3, options.renderScale);
     if (name == "--rotate") return (value == "90" || value == "270") && parseInto(value, 90, 270, options.rotate);
+    if (name == "--engine-sound") {
+        options.engineSound = value == "on" ? 1 : 0;
+        return value == "on" || value == "off";
+    }
     if (name == "--device") {
         options.device = value;
         return findDeviceProfile(value.c_str()) != nullptr;
@@ -66,6 +82,7 @@ bool applyValue(const std::string& name, const std::string& value, Options& opti
     std::string* text = name == "--script"      ? &options.script
                         : name == "--frame-log" ? &options.frameLog
                         : name == "--audio-out" ? &options.audioOut
+                        : name == "--sound-log" ? &options.soundLog
                         : name == "--state-log" ? &options.stateLog
                         : name == "--data-dir"  ? &options.dataDir
                         : name == "--save-dir"  ? &options.saveDir
@@ -78,7 +95,7 @@ bool isValueOption(const std::string& name) {
     static const char* const kNames[] = {"--seed",      "--script",    "--run-ms",   "--shot",     "--frame-log",
                                          "--audio-out", "--state-log", "--device",   "--size",     "--rotate",
                                          "--scale",     "--data-dir",  "--save-dir", "--view-model",
-                                         "--threads",   "--render-scale"};
+                                         "--sound-log", "--engine-sound", "--threads",   "--render-scale"};
     for (const char* known : kNames) {
         if (name == known) return true;
     }
@@ -90,6 +107,7 @@ bool applyFlag(const std::string& name, Options& options) {
     if (name == "--help" || name == "-h") return options.help = true;
     if (name == "--headless") return options.headless = true;
     if (name == "--no-raw-fb") return options.noRawFrameBuffer = true;
+    if (name == "--no-tutorial") return options.noTutorial = true;
     return false;
 }
 
@@ -146,6 +164,9 @@ std::string helpText() {
         "  --frame-log FILE       one line per presented frame: ms and a 64-bit hash of the device screen\n"
         "  --audio-out FILE.wav   the sound output as 8000 Hz mono 16-bit WAV of the run's length, each\n"
         "                         sound at the (virtual) ms it was played\n"
+        "  --sound-log FILE       one line per sound the game starts: the (virtual) ms and its name\n"
+        "  --engine-sound on|off  the tanks' engines heard while they move (default: off on the handheld\n"
+        "                         profiles, which play the motor's sound as the tank pulls away)\n"
         "  --state-log FILE       one line of game state (key=value pairs) per battle frame\n"
         "  --device NAME          device profile (default pocketpc):\n"
         "                        ";
@@ -167,6 +188,7 @@ std::string helpText() {
         "  --threads N            threads that draw each frame, 1-8 (default: the machine's cores; 1 on\n"
         "                         the handheld profiles)\n"
         "  --render-scale N       the landscape drawn at 1/N of the resolution and scaled up, 1-3 (default 1)\n"
+        "  --no-tutorial          no hints for a new player in the first battles of a campaign\n"
         "\n"
         "Keys: arrows, Enter (select/fire), Escape or Backspace (back), F1 and F2 (soft keys), F8 (*),\n"
         "F9 (#), digits; the mouse is the stylus; a game controller's D-pad, A, B and Start work too.\n"

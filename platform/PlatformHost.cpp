@@ -2,7 +2,11 @@
 // hosts.
 #include "platform/PlatformHost.h"
 
+#include <cstring>
+
+#include "platform/DataFile.h"
 #include "platform/RecordFile.h"
+#include "runtime/Diagnostic.h"
 #include "runtime/String.h"
 
 namespace korvane {
@@ -22,16 +26,41 @@ PlatformHost::PlatformHost(const LaunchSettings& settings, std::unique_ptr<WaveQ
     if (!settings.options.audioOut.empty()) m_soundDevice->recordInto(&m_track);
 }
 
-PlatformHost::~PlatformHost() {
-    if (m_stateLog != nullptr) std::fclose(m_stateLog);
+PlatformHost::~PlatformHost() { closeLogs(); }
+
+namespace {
+
+// A log closed; false, with a line naming it, when a line could not be written (a full disk shows here).
+bool closeLog(std::FILE*& log, const char* what, const std::string& path) {
+    if (log == nullptr) return true;
+    const bool written = std::ferror(log) == 0;
+    const bool closed = std::fclose(log) == 0;
+    log = nullptr;
+    if (written && closed) return true;
+    report("cannot write the %s %s", what, path.c_str());
+    return false;
+}
+
+}  // namespace
+
+bool PlatformHost::closeLogs() {
+    const bool state = closeLog(m_stateLog, "state log", m_settings.options.stateLog);
+    const bool sounds = closeLog(m_soundLog, "sound log", m_settings.options.soundLog);
+    return state && sounds;
 }
 
 bool PlatformHost::openStateLog(std::string& error) {
-    const std::string& path = m_settings.options.stateLog;
-    if (path.empty()) return true;
-    m_stateLog = std::fopen(path.c_str(), "w");
-    if (m_stateLog == nullptr) error = "cannot write the state log " + path;
-    return m_stateLog != nullptr;
+    const std::string& state = m_settings.options.stateLog;
+    if (!state.empty() && (m_stateLog = std::fopen(state.c_str(), "w")) == nullptr) {
+        error = "cannot write the state log " + state;
+        return false;
+    }
+    const std::string& sounds = m_settings.options.soundLog;
+    if (!sounds.empty() && (m_soundLog = std::fopen(sounds.c_str(), "w")) == nullptr) {
+        error = "cannot write the sound log " + sounds;
+        return false;
+    }
+    return true;
 }
 
 void PlatformHost::writeStateLine(const char* line) {
@@ -40,23 +69,53 @@ void PlatformHost::writeStateLine(const char* line) {
     std::fputc('\n', m_stateLog);
 }
 
+std::FILE* PlatformHost::openFile(const char* path, std::string& problem) { return openDataFile(path, problem); }
+
+// Sounds whose names begin with "music" are the music: at the music's level, and one gives way to the next.
 void PlatformHost::playSound(const String* name) {
     if (name == nullptr) return;
     const std::string path = m_settings.programDir + name->chars() + ".wav";
-    if (path.size() < kPathBytes) m_sound.playWave(path);
+    if (path.size() >= kPathBytes) return;
+    if (m_soundLog != nullptr) std::fprintf(m_soundLog, "ms=%lld sound=%s\n", static_cast<long long>(elapsed()), name->chars());
+    const bool music = std::strncmp(name->chars(), "music", 5) == 0;
+    m_sound.playWave(path, music ? SoundKind::music : SoundKind::effect);
 }
 
 void PlatformHost::stopSound() { m_sound.stopAllSounds(); }
+
+// The desktop profile hears its engines unless told otherwise; the handhelds keep the motor's sound.
+bool PlatformHost::engineSounds() {
+    const int32_t chosen = m_settings.options.engineSound;
+    return chosen == 1 || (chosen == -1 && std::strcmp(m_settings.profile->name, "desktop") == 0);
+}
+
+void PlatformHost::runEngine(uintptr_t id, int32_t revs, int32_t level) {
+    if (!engineSounds()) return;
+    const EngineLoops loops{m_settings.programDir + "engine1.wav", m_settings.programDir + "engine2.wav"};
+    m_sound.runEngine(loops, EngineState{id, revs, level});
+}
+
+void PlatformHost::fadeOutMusic() { m_sound.fadeOutMusic(); }
+
+void PlatformHost::setSoundLevels(int32_t master, int32_t effects, int32_t music) {
+    m_sound.setLevels(SoundLevels{master, effects, music});
+}
+
+// Without a save directory (no home) nothing is read or written: that was said once at the start.
 int32_t PlatformHost::readRecord(uint8_t* bytes, int32_t capacity) {
-    return readRecordFile(m_settings.saveDir + kRecordFileName, bytes, capacity);
+    if (m_settings.saveDir.empty()) return 0;
+    const std::string path = m_settings.saveDir + kRecordFileName;
+    std::string problem;
+    const int32_t got = readRecordFile(path, bytes, capacity, &problem);
+    if (!problem.empty()) report("the saved game %s: %s; the game starts as new", path.c_str(), problem.c_str());
+    return got;
 }
 
 bool PlatformHost::writeRecord(const uint8_t* bytes, int32_t length) {
+    if (m_settings.saveDir.empty()) return false;
     std::string error;
     if (writeRecordFile(m_settings.saveDir, kRecordFileName, bytes, length, error)) return true;
-    std::printf("korvane: the game was not saved to %s%s: %s\n", m_settings.saveDir.c_str(), kRecordFileName,
-                error.c_str());
-    std::fflush(stdout);
+    report("the game was not saved to %s%s: %s", m_settings.saveDir.c_str(), kRecordFileName, error.c_str());
     return false;
 }
 

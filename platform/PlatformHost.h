@@ -28,13 +28,20 @@ public:
     ~PlatformHost() override;
 
     const char* programDirectory() override { return m_settings.programDir.c_str(); }
+    // Only a regular file opens: a FIFO, a device or a directory in a data file's place is refused.
+    std::FILE* openFile(const char* path, std::string& problem) override;
     const char* platformType() override { return m_settings.profile->platformText; }
     const char* saveDirectory() override { return m_settings.saveDir.c_str(); }
     const char* viewModelName() override { return m_settings.options.viewModel.c_str(); }
+    bool tutorialWanted() override { return !m_settings.options.noTutorial; }
     void writeStateLine(const char* line) override;
     // Plays the sound file name + ".wav" of the resource directory.
     void playSound(const String* name) override;
     void stopSound() override;
+    bool engineSounds() override;
+    void runEngine(uintptr_t id, int32_t revs, int32_t level) override;
+    void fadeOutMusic() override;
+    void setSoundLevels(int32_t master, int32_t effects, int32_t music) override;
     // The record "korvane" of the save directory; a failed save prints one line with the path and why.
     int32_t readRecord(uint8_t* bytes, int32_t capacity) override;
     bool writeRecord(const uint8_t* bytes, int32_t length) override;
@@ -47,8 +54,11 @@ public:
     AudioTrack& soundTrack() { return m_track; }
     SoundSystem& soundSystem() { return m_sound; }
 
-    // Creates the state log when one was asked for; false with a one-line error when it cannot.
+    // Creates the state log and the sound log when they were asked for; false with a one-line error when
+    // one cannot be.
     bool openStateLog(std::string& error);
+    // Closes the state and sound logs; false, with a line naming one, when a line could not be written.
+    bool closeLogs();
 
 protected:
     WaveQueue& soundDevice() { return *m_soundDevice; }
@@ -57,6 +67,7 @@ protected:
 
 private:
     std::FILE* m_stateLog = nullptr;
+    std::FILE* m_soundLog = nullptr;
     AudioTrack m_track;
     // Declared before the sound system, which closes it when it goes.
     std::unique_ptr<WaveQueue> m_soundDevice;

@@ -1,6 +1,8 @@
 // The few machine services the runtime and the engine need; platform/ provides them, tests fake them.
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "runtime/Object.h"
 #include "runtime/Workers.h"
@@ -21,6 +23,9 @@ public:
     virtual void sleep(int32_t ms) = 0;
     // Directory of the resource files, ending with its separator.
     virtual const char* programDirectory() = 0;
+    // Opens a resource file for reading; null, with what was wrong in `problem` ("missing", "empty", "a
+    // directory, not a file", ...), when it cannot be read.
+    virtual std::FILE* openFile(const char* path, std::string& problem);
 
     // Shows the rectangle (right, bottom exclusive) of a frame of 0x00RRGGBB words and returns once it
     // is on the screen (or the wait timed out).
@@ -38,12 +43,23 @@ public:
     virtual void stopSound() {}
     // The model the command line asked the 3D view to show, or "".
     virtual const char* viewModelName() { return ""; }
+    // Whether the first battles of a campaign may show the tutorial's hints (--no-tutorial says no).
+    virtual bool tutorialWanted() { return true; }
     // One line of game state for replays to compare; dropped unless a state log was asked for.
     virtual void writeStateLine(const char* /*line*/) {}
     // Reads up to `capacity` bytes of the saved record into `bytes`; the count read, 0 when there is none.
     virtual int32_t readRecord(uint8_t* /*bytes*/, int32_t /*capacity*/) { return 0; }
     // Replaces the saved record with these bytes, all or nothing; false when it could not be saved.
     virtual bool writeRecord(const uint8_t* /*bytes*/, int32_t /*length*/) { return false; }
+    // Whether the tanks' engines are heard as they run (else the motor plays its one-shot sound).
+    virtual bool engineSounds() { return false; }
+    // One engine's state for the next moments: `revs` 0 (idle) to 1024 (full speed), `level` 0 to 256. An
+    // engine that stops reporting fades out.
+    virtual void runEngine(uintptr_t /*id*/, int32_t /*revs*/, int32_t /*level*/) {}
+    // Every music playing fades out (a battle begins).
+    virtual void fadeOutMusic() {}
+    // The player's sound levels in percent (0 to 100): over everything, the effects, the music.
+    virtual void setSoundLevels(int32_t /*master*/, int32_t /*effects*/, int32_t /*music*/) {}
     // Whether the game's window has the focus (a lost focus pauses the game in its menu).
     virtual bool windowActive() { return true; }
     // The threads that draw a frame's parts side by side; the game thread alone unless the platform has more.

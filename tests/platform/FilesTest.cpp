@@ -25,6 +25,20 @@ TEST(SaveDirectory, FollowsTheRulesInOrder) {
     std::filesystem::remove_all(writable);
 }
 
+// Without a home the game has no save directory at all, never one at the filesystem's root.
+TEST(SaveDirectory, NoUsableHomeGivesNone) {
+    const std::string missing = test::makeTempDirectory() + "missing/";
+    for (const char* home : {static_cast<const char*>(nullptr), "", "/", "relative/home"}) {
+        EXPECT_EQ(saveDirectory("", missing, nullptr, home), "") << (home != nullptr ? home : "null");
+        EXPECT_FALSE(usableHome(home));
+    }
+    EXPECT_EQ(saveDirectory("", missing, "/xdg", nullptr), "/xdg/korvane/") << "XDG_DATA_HOME needs no home";
+    // Without HOME the password database's home serves, when it is one the game may use.
+    const char* fallback = homeDirectory(nullptr);
+    EXPECT_TRUE(fallback == nullptr || usableHome(fallback));
+    EXPECT_STREQ(homeDirectory("/home/p"), "/home/p");
+}
+
 TEST(ResourceDirectory, DataBesideTheProgramUnlessInstalledOrGiven) {
     const std::string root = test::makeTempDirectory();
     std::filesystem::create_directories(root + "bin");
@@ -33,6 +47,21 @@ TEST(ResourceDirectory, DataBesideTheProgramUnlessInstalledOrGiven) {
     EXPECT_EQ(resourceDirectory("", root + "bin/"), root + "bin/../share/korvane/");
     std::filesystem::create_directories(root + "bin/data");
     EXPECT_EQ(resourceDirectory("", root + "bin/"), root + "bin/data/");
+    std::filesystem::remove_all(root);
+}
+
+// An installed game's data lies under its prefix, which it never writes to, whether found beside the
+// program or named on the command line; the build tree's data/ is not installed.
+TEST(ResourceDirectory, InstalledDataIsKnownHoweverItIsNamed) {
+    const std::string root = test::makeTempDirectory();
+    std::filesystem::create_directories(root + "bin/data");
+    std::filesystem::create_directories(root + "share/korvane");
+    EXPECT_TRUE(isInstalledResourceDirectory(root + "bin/../share/korvane/", root + "bin/"));
+    EXPECT_TRUE(isInstalledResourceDirectory(root + "share/korvane", root + "bin/"));
+    EXPECT_FALSE(isInstalledResourceDirectory(root + "bin/data/", root + "bin/"));
+    EXPECT_FALSE(isInstalledResourceDirectory(root + "share/korvane/", root + "elsewhere/"));
+    EXPECT_FALSE(isInstalledResourceDirectory(root + "share/korvane/", ""));
+    EXPECT_EQ(saveDirectory("", "", "/xdg", "/home/p"), "/xdg/korvane/");
     std::filesystem::remove_all(root);
 }
 
