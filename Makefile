@@ -88,7 +88,7 @@ asan-build: deps
 # Only the test programs that hold the "threads"-labelled tests are built.
 tsan: deps
 	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DKORVANE_TSAN=ON $(CMAKE_FLAGS) > build-tsan.log 2>&1 || (cat build-tsan.log; exit 1)
-	@cmake --build build-tsan -j $(JOBS) --target platform_tests scene_tests
+	@cmake --build build-tsan -j $(JOBS) --target platform_tests scene_tests terrain_tests
 	@cd build-tsan && ctest --output-on-failure -j $(JOBS) -L threads --timeout 600
 
 fuzz-build: deps

@@ -1,5 +1,7 @@
 // Drawing one model node: the faces of its projection that turn towards the camera go to the rasterizer,
 // last first.
+#include <algorithm>
+
 #include "engine3d/ProjectedModels.h"
 
 namespace korvane {
@@ -65,6 +67,14 @@ bool holdsNode(const RasterTarget& target, const Vsprite* node) {
            node->m_bottom <= target.clipBottom;
 }
 
+void drawListedFaces(const RasterTarget& target, const V3dModel* model, const ProjectedModel& projected) {
+    FaceDrawer drawer(target, model, projected.vertices);
+    for (int32_t k = 0; k < projected.faceCount; ++k) {
+        const VisibleFace& face = projected.faces[k];
+        if (!missesClip(face, target)) drawer.draw(face);
+    }
+}
+
 // A node drawn whole at its first drawing in a pass has its faces walked directly; a node drawn in parts
 // (across strips or rectangles) gets its face list, which spares each part the faces outside it.
 int32_t drawProjected(const RasterTarget& target, const Vsprite* node, const V3dModel* model,
@@ -74,10 +84,7 @@ int32_t drawProjected(const RasterTarget& target, const Vsprite* node, const V3d
         return forEachFacingFace(model, projected.vertices, [&](const VisibleFace& face) { drawer.draw(face); });
     }
     if (!projected.listed) listVisibleFaces(model, projected);
-    for (int32_t k = 0; k < projected.faceCount; ++k) {
-        const VisibleFace& face = projected.faces[k];
-        if (!missesClip(face, target)) drawer.draw(face);
-    }
+    drawListedFaces(target, model, projected);
     return projected.lastMaterial;
 }
 
@@ -86,6 +93,10 @@ int32_t drawProjected(const RasterTarget& target, const Vsprite* node, const V3d
 void V3dView::drawModel(Vsprite* node, int32_t l, int32_t t, int32_t r, int32_t b) {
     V3dModel* model = modelOf(node);
     if (model == nullptr || !node->m_world || model->m_vertexCount <= 0) return;
+    if (m_drawingInParts) {
+        drawModelPart(node, model, l, t, r, b);
+        return;
+    }
     m_clipLeft = l;
     m_clipTop = t;
     m_clipRight = r;
@@ -95,6 +106,16 @@ void V3dView::drawModel(Vsprite* node, int32_t l, int32_t t, int32_t r, int32_t 
     if (target.clipLeft >= target.clipRight || target.clipTop >= target.clipBottom) return;
     const int32_t lastMaterial = drawProjected(target, node, model, projected);
     if (lastMaterial >= 0) m_material = materialAt(lastMaterial);
+}
+
+// A part of the area, on a drawing thread: the faces the game thread listed, clipped to the part. Nothing of
+// the view or the projection changes.
+void V3dView::drawModelPart(Vsprite* node, const V3dModel* model, int32_t l, int32_t t, int32_t r, int32_t b) const {
+    const ProjectedModel* projected = findProjection(*this, node, model);
+    if (projected == nullptr || !projected->listed) return;
+    const RasterTarget target = rasterTargetOf(*this, l, t, r, b);
+    if (target.clipLeft >= target.clipRight || target.clipTop >= target.clipBottom) return;
+    drawListedFaces(target, model, *projected);
 }
 
 }  // namespace korvane

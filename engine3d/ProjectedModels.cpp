@@ -7,8 +7,7 @@ namespace korvane {
 
 namespace {
 
-// More model nodes than a battle shows at once; beyond that some are projected again, which costs only time.
-constexpr int32_t kSlots = 16;
+constexpr int32_t kSlots = kProjectionSlots;
 
 // What a kept projection was made from: besides the pass, the node's matrix and the camera are compared,
 // so drawing without a new pass after the view changed still projects afresh.
@@ -93,6 +92,14 @@ ProjectedModel& projectModel(V3dView& view, const Vsprite* node, V3dModel* model
     slot.projected.listed = false;
     slot.key = key;
     return slot.projected;
+}
+
+const ProjectedModel* findProjection(const V3dView& view, const Vsprite* node, const V3dModel* model) {
+    const ProjectionKey key = keyOf(view, node, model);
+    for (const Slot& slot : g_slots) {
+        if (slot.key == key) return &slot.projected;
+    }
+    return nullptr;
 }
 
 void listVisibleFaces(const V3dModel* model, ProjectedModel& projected) {

@@ -28,9 +28,15 @@ struct ProjectedModel {
     int32_t lastMaterial = -1;  // material index of the last face drawn with a material, or -1
 };
 
+// How many projections are kept: more model nodes than a battle shows at once. Beyond that some are
+// projected again, which costs only time (and drawing in parts is not done).
+constexpr int32_t kProjectionSlots = 64;
+
 // The node's model projected by the view in this pass; the view's transformVertices does the work the
 // first time the node is met in the pass.
 ProjectedModel& projectModel(V3dView& view, const Vsprite* node, V3dModel* model);
+// The projection this pass made of the node's model, or null; changes nothing, so threads may ask at once.
+const ProjectedModel* findProjection(const V3dView& view, const Vsprite* node, const V3dModel* model);
 // Fills the projection's face list.
 void listVisibleFaces(const V3dModel* model, ProjectedModel& projected);
 // A new pass: the camera or the nodes may have moved since the last one.

@@ -15,6 +15,10 @@ namespace {
 constexpr int32_t kFarDistance = 1536;  // sixteenths of a unit: 96 units
 constexpr int32_t kLowCamera = 10922;
 constexpr uint32_t kOpaque = 0xFF000000u;
+// A rendering is shared out in runs of whole columns, a few runs a thread so that a thread whose columns
+// see far (or only sky) does not hold the others up; a run is at least a few lane batches wide.
+constexpr int32_t kPartsPerThread = 4;
+constexpr int32_t kMinPartColumns = 32;
 
 
 }  // namespace
@@ -23,36 +27,73 @@ void Vterrain::renderTerrain(uint32_t* pixels, int32_t stride, int32_t rows, int
                              int32_t b) {
     r = std::min(r, stride);
     b = std::min(b, rows);
+    renderInto(Picture{pixels, stride, 1, stride >> 1, 1, pixels == ownImage()}, l, t, r, b);
+}
+
+void Vterrain::renderInto(const Picture& picture, int32_t l, int32_t t, int32_t r, int32_t b) {
     if (l >= r || t >= b) return;
+    const int32_t focal = m_focal / picture.scale;
     const PackedCell* cells = m_map ? m_map->heightCells() : nullptr;
-    if (cells == nullptr || m_map->m_rowStart.empty() || !m_textures || m_focal <= 0) {
-        skyOnly(pixels, stride, l, t, r, b);
+    if (cells == nullptr || m_map->m_rowStart.empty() || !m_textures || focal <= 0) {
+        skyOnly(picture, l, t, r, b);
         return;
     }
     // Ray drop per screen row for each sixteenth of a unit ahead, and that of the bottom row's ray.
-    const int32_t rowSlope = kFixedOne / m_focal;
-    const int32_t bottomSlope = (b - m_horizonRow) * rowSlope;
+    const int32_t rowSlope = kFixedOne / focal;
+    const int32_t bottomSlope = (b - m_horizonRow / picture.scale) * rowSlope;
     m_map->m_spanRow = static_cast<int32_t>(0x80000001u);
     const bool low = m_y3 < mapHeightAt(m_map, m_x3, m_z3) + kLowCamera;
     GroundTextures textures;
-    m_keptSpans.reset(m_map);
-    std::fill_n(m_texelsCopied, kGroundStyles, 0);
-    const Cast cast{pixels, stride, t, b, rowSlope, bottomSlope, low, cells, &textures, &m_keptSpans};
+    const Cast cast{picture, t, b, rowSlope, bottomSlope, low, cells, &textures};
     const bool lanes = marchLanesAvailable() && raysFitLanes(cast);
+    Workers& workers = host().workers();
+    const int32_t parts = std::min(workers.count() * kPartsPerThread, (r - l) / kMinPartColumns);
+    const bool sideBySide = workers.count() >= 2 && parts >= 2;
+    startScratch(sideBySide ? workers.count() : 1);
+    // Side by side only where the styles' answers do not depend on the order of asking.
+    if (!sideBySide || !m_scratch[0].spans.everyRowOrdered() || !textures.lookUpAll(m_map, m_textures)) {
+        if (sideBySide) startScratch(1);
+        castColumns(cast, m_scratch[0], lanes, l, r);
+        return;
+    }
+    // Side by side: each part a run of whole columns with a thread's own scratch, the ground textures
+    // looked up beforehand, the map's span cache left alone.
+    const int32_t width = ((r - l + parts - 1) / parts + kMarchLanes - 1) & -kMarchLanes;
+    auto part = [&](int32_t index, int32_t worker) {
+        const int32_t from = l + index * width;
+        if (from < r) castColumns(cast, m_scratch[static_cast<size_t>(worker)], lanes, from, std::min(r, from + width));
+    };
+    runParts(workers, (r - l + width - 1) / width, part);
+}
+
+// Readies `count` threads' scratch for a rendering; with more than one, the map's span cache is left alone.
+void Vterrain::startScratch(int32_t count) {
+    if (m_scratch.size() < static_cast<size_t>(count)) m_scratch.resize(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        Scratch& scratch = m_scratch[static_cast<size_t>(i)];
+        scratch.spans.reset(m_map, count == 1);
+        std::fill_n(scratch.texelsCopied, kGroundStyles, 0);
+        // Sized before the threads start, so that no frame's drawing has to allocate.
+        if (count > 1 && scratch.marchTurns.empty()) scratch.marchTurns.resize((kMaxMarchTurns + 1) * kTurnWords);
+        if (count > 1 && scratch.groundTexels.empty()) scratch.groundTexels.resize(kGroundStyles * kStyleTexels);
+    }
+}
+
+void Vterrain::castColumns(const Cast& cast, Scratch& scratch, bool lanes, int32_t l, int32_t r) {
     int32_t batch[kMarchLanes];
     int32_t batched = 0;
     for (int32_t c = l; c < r; ++c) {
-        const int32_t top = columnTop(c, t);
-        if (top - 3 >= b) {
-            finishColumn(cast, c, b);
+        const int32_t top = columnTop(c, cast.top);
+        if (top - 3 >= cast.bottom) {
+            finishColumn(cast, c, cast.bottom);
         } else if (lanes) {
             batch[batched++] = c;
-            if (batched == kMarchLanes) castBatch(cast, batch, batched), batched = 0;
+            if (batched == kMarchLanes) castBatch(cast, scratch, batch, batched), batched = 0;
         } else {
-            finishColumn(cast, c, castColumn(cast, c));
+            finishColumn(cast, c, castColumn(cast, scratch, c));
         }
     }
-    if (batched > 0) castBatch(cast, batch, batched);
+    if (batched > 0) castBatch(cast, scratch, batch, batched);
 }
 
 int32_t Vterrain::columnTop(int32_t c, int32_t t) const {
@@ -64,10 +105,10 @@ int32_t Vterrain::columnTop(int32_t c, int32_t t) const {
 void Vterrain::finishColumn(const Cast& cast, int32_t c, int32_t groundTop) {
     const int32_t top = columnTop(c, cast.top);
     if (cast.top == 0 && c < m_columnTop.length()) m_columnTop[c] = static_cast<int16_t>(groundTop);
-    const int32_t limit = cast.pixels == ownImage() ? top : cast.top;
-    const int32_t skyRows = m_sky.length();
+    const int32_t limit = cast.picture.ownImage ? top : cast.top;
+    uint32_t* const column = cast.picture.pixels + static_cast<int64_t>(c) * cast.picture.columnStep;
     for (int32_t row = groundTop - 1; row >= limit; --row)
-        cast.pixels[row * cast.stride + c] = row < skyRows ? static_cast<uint32_t>(m_sky[row]) : kOpaque;
+        column[static_cast<int64_t>(row) * cast.picture.rowStep] = skyAt(row, cast.picture.scale);
 }
 
 // Units: distance along the view in sixteenths of a unit; map positions in world units (65536 a unit);
@@ -77,7 +118,7 @@ void Vterrain::finishColumn(const Cast& cast, int32_t c, int32_t groundTop) {
 RayStart Vterrain::rayStart(const Cast& cast, int32_t c) const {
     RayStart s;
     // Sideways offset of this column's ray per sixteenth of a unit ahead, world units.
-    const int64_t sideways = (static_cast<int64_t>(c - (cast.stride >> 1)) * cast.rowSlope) >> 3;
+    const int64_t sideways = (static_cast<int64_t>(c - cast.picture.centre) * cast.rowSlope) >> 3;
     // Map movement per step of size 1 (a sixteenth of a unit ahead), world units.
     s.stepX = static_cast<int32_t>((sideways * m_cos) >> kFixedShift) - ((-m_sin) >> 3);
     s.stepZ = static_cast<int32_t>((sideways * m_sin) >> kFixedShift) + ((-m_cos) >> 3);
@@ -97,7 +138,7 @@ RayStart Vterrain::rayStart(const Cast& cast, int32_t c) const {
 // 2^30.
 bool Vterrain::raysFitLanes(const Cast& cast) const {
     if (cast.rowSlope <= 0 || m_map->m_mapWidth > (1 << 27) || m_map->m_mapHeight > (1 << 30)) return false;
-    if (int64_t{cast.stride} * (cast.bottom - cast.top + 1) >= (int64_t{1} << 31)) return false;
+    if (int64_t{cast.picture.rowStep} * (cast.bottom - cast.top + 1) >= (int64_t{1} << 31)) return false;
     const int64_t reach = kFarDistance + 4 * kMaxStep;
     const int64_t slopes = std::abs(int64_t{cast.bottomSlope}) + int64_t{cast.bottom - cast.top + 2} * cast.rowSlope;
     const int64_t highest = 8 * std::abs(int64_t{m_y3}) + 8 * (int64_t{255} << 12) + slopes * reach;
@@ -107,30 +148,30 @@ bool Vterrain::raysFitLanes(const Cast& cast) const {
 // Marches the batch's columns side by side, colours the hits in lanes where it may, then paints each
 // column's hits in turn (colouring them there otherwise, so that the map's style search sees its queries
 // in the order the single caster asks them).
-void Vterrain::castBatch(const Cast& cast, const int32_t* columns, int32_t count) {
+void Vterrain::castBatch(const Cast& cast, Scratch& scratch, const int32_t* columns, int32_t count) {
     RayStart starts[kMarchLanes];
     for (int32_t i = 0; i < count; ++i) starts[i] = rayStart(cast, columns[i]);
     // A spare turn after the last, so that every lane's end of the record lies inside it.
-    if (m_marchTurns.empty()) m_marchTurns.resize((kMaxMarchTurns + 1) * kTurnWords);
+    if (scratch.marchTurns.empty()) scratch.marchTurns.resize((kMaxMarchTurns + 1) * kTurnWords);
     const MarchBounds bounds{.cells = cast.cells,
                              .bottom = cast.bottom,
                              .top = cast.top,
                              .far = kFarDistance,
-                             .stride = cast.stride,
+                             .stride = cast.picture.rowStep,
                              .widthMask = m_map->m_mapWidth - 1,
                              .heightMask = m_map->m_mapHeight - 1};
     int32_t firstHits[kMarchLanes];
-    const int32_t end = marchLanes(starts, count, bounds, m_marchTurns.data(), kMaxMarchTurns, firstHits);
-    const bool coloured = end >= 0 && m_keptSpans.everyRowOrdered() && colourHits(cast, end);
+    const int32_t end = marchLanes(starts, count, bounds, scratch.marchTurns.data(), kMaxMarchTurns, firstHits);
+    const bool coloured = end >= 0 && scratch.spans.everyRowOrdered() && colourHits(cast, scratch, end);
     for (int32_t i = 0; i < count; ++i) {
         const int32_t c = columns[i];
         int32_t groundTop;
         if (end < 0) {
-            groundTop = castColumn(cast, c);
+            groundTop = castColumn(cast, scratch, c);
         } else if (coloured) {
-            groundTop = paintColumn<true>(cast, c, i, firstHits[i], end);
+            groundTop = paintColumn<true>(cast, scratch, c, i, firstHits[i], end);
         } else {
-            groundTop = paintColumn<false>(cast, c, i, firstHits[i], end);
+            groundTop = paintColumn<false>(cast, scratch, c, i, firstHits[i], end);
         }
         finishColumn(cast, c, groundTop);
     }
@@ -138,43 +179,46 @@ void Vterrain::castBatch(const Cast& cast, const int32_t* columns, int32_t count
 
 class Vterrain::TurnStyles final : public LaneStyles {
 public:
-    TurnStyles(Vterrain& view, const Cast& cast) : m_view(view), m_cast(cast) {}
-    int32_t styleOutsideSpan(int32_t x, int32_t z) override { return m_view.m_keptSpans.styleAt(m_view.m_map, x, z); }
-    void copyTexels(int32_t style) override { m_view.copyGroundTexels(m_cast, style); }
+    TurnStyles(Vterrain& view, const Cast& cast, Scratch& scratch) : m_view(view), m_cast(cast), m_scratch(scratch) {}
+    int32_t styleOutsideSpan(int32_t x, int32_t z) override { return m_scratch.spans.styleAt(m_view.m_map, x, z); }
+    void copyTexels(int32_t style) override { m_view.copyGroundTexels(m_cast, m_scratch, style); }
 
 private:
     Vterrain& m_view;
     const Cast& m_cast;
+    Scratch& m_scratch;
 };
 
 // The style's texels for the lanes, through this rendering's textures (a flat style fills them with its
 // colour): a copy stays good however the library frees pictures while the rendering goes on.
-void Vterrain::copyGroundTexels(const Cast& cast, int32_t style) {
+void Vterrain::copyGroundTexels(const Cast& cast, Scratch& scratch, int32_t style) {
     const GroundTexture& texture = cast.textures->of(m_map, m_textures, style);
-    copyStyleTexels(texture.texels, texture.flat, m_groundTexels.data() + static_cast<int64_t>(style) * kStyleTexels);
-    m_texelsCopied[style] = 1;
+    copyStyleTexels(texture.texels, texture.flat,
+                    scratch.groundTexels.data() + static_cast<int64_t>(style) * kStyleTexels);
+    scratch.texelsCopied[style] = 1;
 }
 
 // Where every map row keeps its edges' order the styles of all the march's hits can be asked turn by turn
 // (the answers do not depend on the order of asking), and so the hits are coloured eight at a time.
-bool Vterrain::colourHits(const Cast& cast, int32_t end) {
+bool Vterrain::colourHits(const Cast& cast, Scratch& scratch, int32_t end) {
     static_assert(kLaneStyles == kGroundStyles);
-    if (m_groundTexels.empty()) m_groundTexels.resize(kGroundStyles * kStyleTexels);
-    const LaneGround ground{m_keptSpans.spanWords(), m_map->m_height - 1, m_texelsCopied, m_groundTexels.data()};
-    TurnStyles styles(*this, cast);
-    return colourTurns(m_marchTurns.data(), end, ground, styles);
+    if (scratch.groundTexels.empty()) scratch.groundTexels.resize(kGroundStyles * kStyleTexels);
+    const LaneGround ground{scratch.spans.spanWords(), m_map->m_height - 1, scratch.texelsCopied,
+                            scratch.groundTexels.data()};
+    TurnStyles styles(*this, cast, scratch);
+    return colourTurns(scratch.marchTurns.data(), end, ground, styles);
 }
 
 // Paints the hits lane `lane` of the last march found, from its first, upwards from the bottom row, with
 // the colours colourTurns left or coloured here; returns the highest ground row.
 template <bool kColoured>
-int32_t Vterrain::paintColumn(const Cast& cast, int32_t c, int32_t lane, int32_t firstHit,
-                                                 int32_t end) {
-    GroundPainter painter(m_map, m_textures, *cast.textures, *cast.spans);
-    const int64_t stride = cast.stride;
-    uint32_t* const bottom = cast.pixels + stride * cast.bottom + c;
+int32_t Vterrain::paintColumn(const Cast& cast, Scratch& scratch, int32_t c, int32_t lane, int32_t firstHit,
+                              int32_t end) {
+    GroundPainter painter(m_map, m_textures, *cast.textures, scratch.spans);
+    const int64_t stride = cast.picture.rowStep;
+    uint32_t* const bottom = cast.picture.pixels + stride * cast.bottom + int64_t{c} * cast.picture.columnStep;
     uint32_t* pixel = bottom;  // the last filled
-    const int32_t* const words = m_marchTurns.data() + lane;  // this lane's word of each field of each turn
+    const int32_t* const words = scratch.marchTurns.data() + lane;  // this lane's word of each field of each turn
     constexpr int32_t kX = kTurnX * kMarchLanes, kZ = kTurnZ * kMarchLanes, kKey = kTurnKey * kMarchLanes;
     constexpr int32_t kTexel = kTurnTexel * kMarchLanes;
     constexpr int32_t kLight = kTurnLight * kMarchLanes, kDepth = kTurnDepth * kMarchLanes;
@@ -200,13 +244,13 @@ int32_t Vterrain::paintColumn(const Cast& cast, int32_t c, int32_t lane, int32_t
 // Casts the ray of column c upwards from the bottom row and returns the highest row the ground reached
 // (the bottom row when none). Everything the loop reads is held in locals: the pixel stores could
 // otherwise alias the map's fields and force them to be read again on every step.
-int32_t Vterrain::castColumn(const Cast& cast, int32_t c) {
+int32_t Vterrain::castColumn(const Cast& cast, Scratch& scratch, int32_t c) {
     const PackedCell* cells = cast.cells;
-    const int32_t stride = cast.stride;
-    uint32_t* pixels = cast.pixels;
-    GroundPainter painter(m_map, m_textures, *cast.textures, *cast.spans);
-    uint32_t* pixel = pixels + static_cast<int64_t>(stride) * cast.bottom + c;  // the last written
-    const uint32_t* const topRow = pixels + static_cast<int64_t>(stride) * cast.top;
+    const int64_t stride = cast.picture.rowStep;
+    uint32_t* const column = cast.picture.pixels + int64_t{c} * cast.picture.columnStep;
+    GroundPainter painter(m_map, m_textures, *cast.textures, scratch.spans);
+    uint32_t* pixel = column + stride * cast.bottom;  // the last written
+    const uint32_t* const topPixel = column + stride * cast.top;
     const RayStart start = rayStart(cast, c);
     int32_t stepX = start.stepX, stepZ = start.stepZ, distance = start.distance;
     int32_t x = start.x, z = start.z;
@@ -245,7 +289,7 @@ int32_t Vterrain::castColumn(const Cast& cast, int32_t c) {
             const uint32_t colour =
                 (static_cast<uint32_t>(texel) & 0xFFFFFFu) | (static_cast<uint32_t>((distance & ~7) + 16) << 21);
             while (ray < ground8) {
-                if (pixel - topRow < stride) {  // the top row is filled
+                if (pixel == topPixel) {  // the top row is filled
                     distance = kFarDistance;
                     break;
                 }
@@ -259,7 +303,7 @@ int32_t Vterrain::castColumn(const Cast& cast, int32_t c) {
         distance += step;
         rowRiseGrowth = nextGrowth;
     }
-    return static_cast<int32_t>((pixel - pixels) / stride);
+    return static_cast<int32_t>((pixel - column) / stride);
 }
 
 Vterrain::GroundPainter::GroundPainter(VpolyTerrain* map, Vilib* library, GroundTextures& textures,
@@ -274,6 +318,7 @@ Vterrain::GroundPainter::GroundPainter(VpolyTerrain* map, Vilib* library, Ground
 
 const GroundTexture& Vterrain::GroundTextures::of(const VpolyTerrain* map, Vilib* library, int32_t style) {
     GroundTexture& texture = style >= 0 && style < kGroundStyles ? m_textures[style] : m_other;
+    if (m_lookedUp) return texture;
     // Kept texels serve while the library still holds them (decoding another picture may have freed
     // them), and count as used, as a fresh lookup would; a flat colour is looked up again.
     if (&texture != &m_other && texture.texels != nullptr && texture.picture->m_pixels.data() == texture.texels) {
@@ -284,15 +329,31 @@ const GroundTexture& Vterrain::GroundTextures::of(const VpolyTerrain* map, Vilib
     return texture;
 }
 
-void Vterrain::skyOnly(uint32_t* pixels, int32_t stride, int32_t l, int32_t t, int32_t r, int32_t b) {
-    const int32_t skyRows = m_sky.length();
+// Every style's texture, looked up once, after which `of` only reads: for threads that render side by side.
+// False when looking one up made the library give back another's texels.
+bool Vterrain::GroundTextures::lookUpAll(const VpolyTerrain* map, Vilib* library) {
+    const int32_t styles = std::min({kGroundStyles, map->m_styleColour.length(), map->m_styleTexture.length()});
+    for (int32_t style = 0; style < styles; ++style) of(map, library, style);
+    for (int32_t style = 0; style < styles; ++style) {
+        const GroundTexture& texture = m_textures[style];
+        if (texture.texels != nullptr && texture.picture->m_pixels.data() != texture.texels) return false;
+    }
+    m_lookedUp = true;
+    return true;
+}
+
+void Vterrain::skyOnly(const Picture& picture, int32_t l, int32_t t, int32_t r, int32_t b) {
     for (int32_t row = t; row < b; ++row) {
-        const uint32_t colour = row < skyRows ? static_cast<uint32_t>(m_sky[row]) : kOpaque;
-        std::fill(pixels + static_cast<int64_t>(row) * stride + l, pixels + static_cast<int64_t>(row) * stride + r,
-                  colour);
+        const uint32_t colour = skyAt(row, picture.scale);
+        for (int32_t c = l; c < r; ++c) picture.pixels[int64_t{row} * picture.rowStep + int64_t{c} * picture.columnStep] = colour;
     }
     for (int32_t c = std::max(l, 0); t == 0 && c < std::min(r, m_columnTop.length()); ++c)
         m_columnTop[c] = static_cast<int16_t>(b);
+}
+
+uint32_t Vterrain::skyAt(int32_t row, int32_t scale) const {
+    const int64_t screenRow = int64_t{row} * scale;
+    return screenRow < m_sky.length() ? static_cast<uint32_t>(m_sky[static_cast<int32_t>(screenRow)]) : kOpaque;
 }
 
 void Vterrain::setSky(int32_t top, int32_t horizon) {

@@ -100,16 +100,20 @@ Ref<Vsprite> V3dView::newModelNode(const char* name) {
 }
 
 RasterTarget rasterTargetOf(const V3dView& view) {
+    return rasterTargetOf(view, view.m_clipLeft, view.m_clipTop, view.m_clipRight, view.m_clipBottom);
+}
+
+RasterTarget rasterTargetOf(const V3dView& view, int32_t l, int32_t t, int32_t r, int32_t b) {
     RasterTarget target;
     target.pixels = reinterpret_cast<uint32_t*>(view.m_pixels.data());
     target.depthLow = reinterpret_cast<uint16_t*>(view.m_depthLow.data());
     target.width = view.m_width;
     // The clip never reaches past what the pixel and depth buffers hold.
     const int32_t rows = view.m_width > 0 ? std::min(view.m_pixels.length(), view.m_depthLow.length()) / view.m_width : 0;
-    target.clipLeft = std::max(view.m_clipLeft, 0);
-    target.clipTop = std::max(view.m_clipTop, 0);
-    target.clipRight = std::min(view.m_clipRight, view.m_width);
-    target.clipBottom = std::min(view.m_clipBottom, rows);
+    target.clipLeft = std::max(l, 0);
+    target.clipTop = std::max(t, 0);
+    target.clipRight = std::min(r, view.m_width);
+    target.clipBottom = std::min(b, rows);
     target.focal = view.m_focal;
     target.centerX = view.m_centerX;
     target.centerY = view.m_centerY;

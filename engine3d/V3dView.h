@@ -24,6 +24,9 @@ public:
     V3dView();
 
     void drawModel(Vsprite* node, int32_t l, int32_t t, int32_t r, int32_t b) override;
+    // Renders the dirty rectangles as a viewport does, each drawn in parts on the host's drawing threads
+    // where it can be (ViewParts.cpp).
+    void redraw(int32_t a, int32_t b) override;
     // Builds the camera and walks the tree; the arguments are not used.
     void place(int32_t parentX, int32_t parentY, int32_t parentScale) override;
     void setSize(int32_t width, int32_t height) override;
@@ -58,10 +61,20 @@ public:
     ShortArray m_depthLow;
     // Scratch vector of fitCamera, and of the game's muzzle computations.
     Ref<Vector> m_scratch;
+
+private:
+    void drawArea(uint32_t* pixels, int32_t rows, int32_t l, int32_t t, int32_t r, int32_t b);
+    bool prepareParts(Vsprite* node, int32_t l, int32_t t, int32_t r, int32_t b, int32_t& models);
+    void drawModelPart(Vsprite* node, const V3dModel* model, int32_t l, int32_t t, int32_t r, int32_t b) const;
+
+    // Set while the drawing threads draw parts: models are then drawn from their prepared projections only.
+    bool m_drawingInParts = false;
 };
 
 // The rasterizer's view of a 3D view's buffers, clip rectangle and projection.
 RasterTarget rasterTargetOf(const V3dView& view);
+// The same with another clip rectangle.
+RasterTarget rasterTargetOf(const V3dView& view, int32_t l, int32_t t, int32_t r, int32_t b);
 
 // Camera-space and screen values of the vertices last transformed, shared by every view.
 struct ProjectedVertices {

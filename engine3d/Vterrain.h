@@ -54,6 +54,15 @@ public:
 
     uint32_t* ownImage() const { return reinterpret_cast<uint32_t*>(m_pixels.data()); }
 
+    // How the own image lies in memory: rows of the view's width, rows padded so that a column's pixels do
+    // not all fall in the same few cache sets, or columns (each column's rows side by side).
+    enum class ImageLayout { kRows, kPaddedRows, kColumns };
+    void setImageLayout(ImageLayout layout);
+    // With an own image: the first draw that reaches it after a change renders all of it (so a wipe's
+    // strips then only copy, and the lanes and the drawing threads take whole rows of columns), at the
+    // host's render scale.
+    void renderIfDue(int32_t l, int32_t t, int32_t r, int32_t b);
+
 private:
     static constexpr int32_t kGroundStyles = 64;  // a map edge's style has six bits
 
@@ -61,10 +70,12 @@ private:
     class GroundTextures {
     public:
         const GroundTexture& of(const VpolyTerrain* map, Vilib* library, int32_t style);
+        bool lookUpAll(const VpolyTerrain* map, Vilib* library);
 
     private:
         GroundTexture m_textures[kGroundStyles];
         GroundTexture m_other;
+        bool m_lookedUp = false;
     };
     // The ground where a column's rays hit, through the style span the map last found for the column
     // (none yet: the first hit asks the map) and the texels of that style, looked up again only when the
@@ -93,7 +104,8 @@ private:
             if (style != m_groundStyle) m_ground = &m_textures.of(m_map, m_library, style);
             m_groundStyle = style;
             if (m_spanUsable) {
-                m_spanRow = m_map->m_spanRow, m_spanX0 = m_map->m_spanX0, m_spanX1 = m_map->m_spanX1;
+                const KeptSpans::Answer& span = m_spans.lastAnswer();
+                m_spanRow = span.row, m_spanX0 = span.x0, m_spanX1 = span.x1;
                 const uint32_t row = static_cast<uint32_t>(m_spanRow) << 16;  // wraps where keys are not used
                 m_spanLow = static_cast<int32_t>(row + static_cast<uint32_t>(m_spanX0));
                 m_spanHigh = static_cast<int32_t>(row + static_cast<uint32_t>(std::min(m_spanX1, 0x10000)));
@@ -113,39 +125,62 @@ private:
         const GroundTexture* m_ground = nullptr;
         int32_t m_groundStyle = -1;
     };
+    // Where a rendering draws: pixel (column c, row y) at pixels + y * rowStep + c * columnStep; the view's
+    // middle column; how many of the view's pixels a side of one of these stands for; whether it is the
+    // own image (whose sky above the last terrain line is kept).
+    struct Picture {
+        uint32_t* pixels;
+        int32_t rowStep, columnStep, centre, scale;
+        bool ownImage;
+    };
     // One rendering's rectangle and view, shared by its columns.
     struct Cast {
-        uint32_t* pixels;
-        int32_t stride, top, bottom, rowSlope, bottomSlope;
+        Picture picture;
+        int32_t top, bottom, rowSlope, bottomSlope;
         bool low;
         const PackedCell* cells;
         GroundTextures* textures;
-        KeptSpans* spans;
+    };
+    // A drawing thread's working storage, kept between renderings: the style spans, the last march's
+    // record, and for colouring in lanes each style's texels (or flat colour) side by side with which
+    // styles this rendering has copied.
+    struct Scratch {
+        KeptSpans spans;
+        std::vector<int32_t> marchTurns;
+        std::vector<int32_t> groundTexels;
+        int32_t texelsCopied[kGroundStyles] = {};
     };
     static constexpr int32_t kMaxMarchTurns = 4096;
     class TurnStyles;  // what the colouring lanes ask of this rendering
 
-    void skyOnly(uint32_t* pixels, int32_t stride, int32_t l, int32_t t, int32_t r, int32_t b);
+    void renderInto(const Picture& picture, int32_t l, int32_t t, int32_t r, int32_t b);
+    void startScratch(int32_t count);
+    void castColumns(const Cast& cast, Scratch& scratch, bool lanes, int32_t l, int32_t r);
+    void skyOnly(const Picture& picture, int32_t l, int32_t t, int32_t r, int32_t b);
+    uint32_t skyAt(int32_t row, int32_t scale) const;
     int32_t columnTop(int32_t c, int32_t t) const;
     void finishColumn(const Cast& cast, int32_t c, int32_t groundTop);
     RayStart rayStart(const Cast& cast, int32_t c) const;
     bool raysFitLanes(const Cast& cast) const;
-    void castBatch(const Cast& cast, const int32_t* columns, int32_t count);
-    bool colourHits(const Cast& cast, int32_t end);
-    void copyGroundTexels(const Cast& cast, int32_t style);
+    void castBatch(const Cast& cast, Scratch& scratch, const int32_t* columns, int32_t count);
+    bool colourHits(const Cast& cast, Scratch& scratch, int32_t end);
+    void copyGroundTexels(const Cast& cast, Scratch& scratch, int32_t style);
     template <bool kColoured>
-    int32_t paintColumn(const Cast& cast, int32_t c, int32_t lane, int32_t firstHit, int32_t end);
+    int32_t paintColumn(const Cast& cast, Scratch& scratch, int32_t c, int32_t lane, int32_t firstHit, int32_t end);
     // The reference caster: one column's ray, alone and in plain arithmetic. The lanes must draw exactly
     // what it draws.
-    int32_t castColumn(const Cast& cast, int32_t c);
+    int32_t castColumn(const Cast& cast, Scratch& scratch, int32_t c);
     int32_t childSignature(const Vsprite* child) const;
+    // The own image as a picture at the scale it was last prepared for.
+    Picture imagePicture() const;
+    // Sizes the own image for the layout and the scale; true when it had to be drawn afresh.
+    bool prepareImage(int32_t scale);
+    void copyImage(uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, int32_t t, int32_t r, int32_t b) const;
 
-    KeptSpans m_keptSpans;  // the style spans of one rendering, their storage kept between renderings
-    std::vector<int32_t> m_marchTurns;  // the last march's record, its storage kept between renderings
-    // For colouring in lanes: each style's texels (or flat colour) side by side, copied once a rendering,
-    // and which styles this rendering has copied.
-    std::vector<int32_t> m_groundTexels;
-    int32_t m_texelsCopied[kGroundStyles] = {};
+    std::vector<Scratch> m_scratch;  // one for each drawing thread
+    ImageLayout m_layout = ImageLayout::kPaddedRows, m_imageLayout = ImageLayout::kPaddedRows;
+    int32_t m_imageScale = 0;  // the scale the own image was prepared for; 0: not yet
+    int32_t m_imageWidth = 0, m_imageHeight = 0, m_imageRowStep = 0, m_imageColumnStep = 0;
 };
 
 }  // namespace korvane

@@ -1,6 +1,7 @@
 // Device profiles and the detection of the device's flags.
 #include "platform/Device.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -28,6 +29,13 @@ const DeviceProfile* findDeviceProfile(const char* name) {
         if (std::strcmp(profile.name, name) == 0) return &profile;
     }
     return nullptr;
+}
+
+bool isHandheld(const DeviceProfile& profile) {
+    static const char* const kHandhelds[] = {"pocketpc", "pocketpc-vga", "smartphone", "smartphone-qvga",
+                                             "keyboard-phone"};
+    return std::any_of(std::begin(kHandhelds), std::end(kHandhelds),
+                       [&](const char* name) { return std::strcmp(profile.name, name) == 0; });
 }
 
 void detectDevice(DeviceState& state, const char* platformText, const char* oemText, int32_t width,

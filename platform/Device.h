@@ -18,6 +18,8 @@ struct DeviceProfile {
 // The named profile, or null; the first entry ("pocketpc") is the default.
 const DeviceProfile* findDeviceProfile(const char* name);
 const DeviceProfile* deviceProfiles(int32_t& count);
+// The profiles of the specified handheld devices, which keep drawing on the game thread alone.
+bool isHandheld(const DeviceProfile& profile);
 
 // Set on the window thread before the game thread starts, except where noted.
 struct DeviceState {

@@ -68,6 +68,8 @@ bool applyValue(const std::string& name, const std::string& value, Options& opti
     if (name == "--shot") return parseShot(value, options);
     if (name == "--size") return parseSize(value, options);
     if (name == "--scale") return parseInto(value, 1, 16, options.scale);
+    if (name == "--threads") return parseInto(value, 1, 8, options.threads);
+    if (name == "--render-scale") return parseInto(value, 1, 3, options.renderScale);
     if (name == "--rotate") return (value == "90" || value == "270") && parseInto(value, 90, 270, options.rotate);
     if (name == "--engine-sound") {
         options.engineSound = value == "on" ? 1 : 0;
@@ -93,7 +95,7 @@ bool isValueOption(const std::string& name) {
     static const char* const kNames[] = {"--seed",      "--script",    "--run-ms",   "--shot",     "--frame-log",
                                          "--audio-out", "--state-log", "--device",   "--size",     "--rotate",
                                          "--scale",     "--data-dir",  "--save-dir", "--view-model",
-                                         "--sound-log", "--engine-sound"};
+                                         "--sound-log", "--engine-sound", "--threads",   "--render-scale"};
     for (const char* known : kNames) {
         if (name == known) return true;
     }
@@ -183,6 +185,9 @@ std::string helpText() {
         "  --save-dir DIR         where the saved game is kept (default: the resource directory when\n"
         "                         writable, else $XDG_DATA_HOME/korvane or ~/.local/share/korvane)\n"
         "  --view-model NAME      show one model of the model file in the 3D view\n"
+        "  --threads N            threads that draw each frame, 1-8 (default: the machine's cores; 1 on\n"
+        "                         the handheld profiles)\n"
+        "  --render-scale N       the landscape drawn at 1/N of the resolution and scaled up, 1-3 (default 1)\n"
         "  --no-tutorial          no hints for a new player in the first battles of a campaign\n"
         "\n"
         "Keys: arrows, Enter (select/fire), Escape or Backspace (back), F1 and F2 (soft keys), F8 (*),\n"

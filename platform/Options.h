@@ -56,6 +56,10 @@ struct Options {
     std::string dataDir;
     std::string saveDir;
     std::string viewModel;
+    // Threads that draw a frame; 0: the machine's cores (at most 8), 1 on the handheld profiles.
+    int32_t threads = 0;
+    // The landscape cast at 1/renderScale of the view's resolution and scaled up: 1, 2 or 3.
+    int32_t renderScale = 1;
     // The first battles' hints are not shown.
     bool noTutorial = false;
 };

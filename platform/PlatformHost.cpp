@@ -19,7 +19,10 @@ constexpr size_t kPathBytes = 4096;
 }  // namespace
 
 PlatformHost::PlatformHost(const LaunchSettings& settings, std::unique_ptr<WaveQueue> soundDevice)
-    : m_settings(settings), m_soundDevice(std::move(soundDevice)), m_sound(*m_soundDevice) {
+    : m_settings(settings),
+      m_soundDevice(std::move(soundDevice)),
+      m_sound(*m_soundDevice),
+      m_workers(drawingThreads(settings.options.threads, isHandheld(*settings.profile))) {
     if (!settings.options.audioOut.empty()) m_soundDevice->recordInto(&m_track);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Options.h"
 #include "platform/SoundSystem.h"
 #include "platform/WaveQueue.h"
+#include "platform/WorkerPool.h"
 #include "runtime/Host.h"
 
 namespace korvane {
@@ -44,6 +45,8 @@ public:
     // The record "korvane" of the save directory; a failed save prints one line with the path and why.
     int32_t readRecord(uint8_t* bytes, int32_t capacity) override;
     bool writeRecord(const uint8_t* bytes, int32_t length) override;
+    Workers& workers() override { return m_workers; }
+    int32_t renderScale() override { return m_settings.options.renderScale; }
 
     const Options& options() const { return m_settings.options; }
     // Milliseconds since the start of the run, on the backend's clock.
@@ -69,6 +72,7 @@ private:
     // Declared before the sound system, which closes it when it goes.
     std::unique_ptr<WaveQueue> m_soundDevice;
     SoundSystem m_sound;
+    WorkerPool m_workers;
 };
 
 }  // namespace korvane

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/Object.h"
+#include "runtime/Workers.h"
 
 namespace korvane {
 
@@ -61,6 +62,10 @@ public:
     virtual void setSoundLevels(int32_t /*master*/, int32_t /*effects*/, int32_t /*music*/) {}
     // Whether the game's window has the focus (a lost focus pauses the game in its menu).
     virtual bool windowActive() { return true; }
+    // The threads that draw a frame's parts side by side; the game thread alone unless the platform has more.
+    virtual Workers& workers() { return serialWorkers(); }
+    // The 3D view's landscape is cast at 1/renderScale() of the view's resolution and scaled up: 1, 2 or 3.
+    virtual int32_t renderScale() { return 1; }
 };
 
 // Milliseconds from tick count `from` to `to`, right across the counter's wrap.

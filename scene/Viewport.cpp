@@ -97,15 +97,26 @@ void Viewport::invalidateRect(int32_t l, int32_t t, int32_t r, int32_t b) {
 void Viewport::redraw(int32_t a, int32_t b) {
     if (!isRunning()) return;
     place(0, 0, kFixedOne);
-    // The list is emptied before drawing, so anything invalidated while drawing waits for the next frame.
     int32_t rects[4 * kMaxDirtyRects];
-    const int32_t count = std::min(m_dirtyCount, 4 * kMaxDirtyRects);
-    std::copy(m_dirty.data(), m_dirty.data() + count, rects);
-    m_dirtyCount = 0;
+    const int32_t count = takeDirtyRects(rects);
     for (int32_t i = 0; i < count; i += 4) {
         drawAndPresent(*this, rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
     }
 }
+
+// The list is emptied before drawing, so anything invalidated while drawing waits for the next frame.
+int32_t Viewport::takeDirtyRects(int32_t* rects) {
+    const int32_t count = std::min(m_dirtyCount, 4 * kMaxDirtyRects);
+    std::copy(m_dirty.data(), m_dirty.data() + count, rects);
+    m_dirtyCount = 0;
+    return count;
+}
+
+bool Viewport::clipToFrame(int32_t& l, int32_t& t, int32_t& r, int32_t& b) const { return clipToBuffer(*this, l, t, r, b); }
+
+int32_t Viewport::frameRows() const { return bufferRows(*this); }
+
+void Viewport::presentFrameArea(int32_t l, int32_t t, int32_t r, int32_t b) { presentArea(*this, l, t, r, b); }
 
 void Viewport::setSize(int32_t width, int32_t height) {
     width = std::max(width, 0);

@@ -79,6 +79,16 @@ public:
     int32_t m_frameTime = 0;
     IntArray m_dirty;
     int32_t m_dirtyCount = 0;
+
+protected:
+    // Takes the dirty rectangles out of the list into `rects` (4 ints each, room for all); the ints taken.
+    int32_t takeDirtyRects(int32_t* rects);
+    // Clips a rectangle to the buffer; false when nothing of it is left.
+    bool clipToFrame(int32_t& l, int32_t& t, int32_t& r, int32_t& b) const;
+    // Rows the buffer really holds.
+    int32_t frameRows() const;
+    // Shows the area on the display, or reports it to the parent.
+    void presentFrameArea(int32_t l, int32_t t, int32_t r, int32_t b);
 };
 
 }  // namespace korvane

@@ -172,21 +172,26 @@ void Vsprite::draw(uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, in
 void Vsprite::drawChildren(uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, int32_t t, int32_t r,
                            int32_t b) {
     for (Vsprite* child = m_firstChild; child != nullptr; child = child->m_next) {
-        if (child->m_width == 0) {
-            child->drawChildren(pixels, stride, rows, l, t, r, b);
-            continue;
-        }
-        const int32_t cl = std::max(l, child->m_left);
-        const int32_t ct = std::max(t, child->m_top);
-        const int32_t cr = std::min(r, child->m_right);
-        const int32_t cb = std::min(b, child->m_bottom);
-        if (cl >= cr || ct >= cb) continue;
-        // A model may reach beyond the node's rectangle, so its view gets the whole area.
-        if (child->m_model) {
-            child->draw(pixels, stride, rows, l, t, r, b);
-        } else {
-            child->draw(pixels, stride, rows, cl, ct, cr, cb);
-        }
+        drawChild(child, pixels, stride, rows, l, t, r, b);
+    }
+}
+
+void Vsprite::drawChild(Vsprite* child, uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, int32_t t,
+                        int32_t r, int32_t b) {
+    if (child->m_width == 0) {
+        child->drawChildren(pixels, stride, rows, l, t, r, b);
+        return;
+    }
+    const int32_t cl = std::max(l, child->m_left);
+    const int32_t ct = std::max(t, child->m_top);
+    const int32_t cr = std::min(r, child->m_right);
+    const int32_t cb = std::min(b, child->m_bottom);
+    if (cl >= cr || ct >= cb) return;
+    // A model may reach beyond the node's rectangle, so its view gets the whole area.
+    if (child->m_model) {
+        child->draw(pixels, stride, rows, l, t, r, b);
+    } else {
+        child->draw(pixels, stride, rows, cl, ct, cr, cb);
     }
 }
 

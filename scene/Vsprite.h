@@ -40,6 +40,10 @@ public:
 
     // Drawing: pixels is a buffer of `rows` rows of `stride` words; l, t, r, b clip (right, bottom exclusive).
     virtual void draw(uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, int32_t t, int32_t r, int32_t b);
+    // Draws one child as drawChildren does: a group's children, else the child within its rectangle (a model
+    // with the whole area, since it may reach beyond its rectangle).
+    static void drawChild(Vsprite* child, uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, int32_t t,
+                          int32_t r, int32_t b);
     virtual void drawChildren(uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, int32_t t, int32_t r,
                               int32_t b);
     virtual void drawModel(Vsprite* node, int32_t l, int32_t t, int32_t r, int32_t b);

@@ -59,6 +59,10 @@ for w in 240 480; do
     report "terrain ray caster, full image $w x $((w * 4 / 3))" 'korvane::Vterrain::renderTerrain(*' \
         $((w * w * 4 / 3)) 80 "$bench/bench_terrain_bench" --benchmark_filter="BM_renderTerrain/$w\$" --benchmark_min_time=0.5
 done
+# The frame benchmark's moving battle picture at 1920 x 1080 drawn by the game thread alone (the drawing
+# threads add no instructions of their own worth counting): landscape, tanks and heads-up display.
+report "moving frame 1920 x 1080 (bench MovingFrame), per pixel" 'korvane::bench::MovingScene::frame(*' \
+    $((1920 * 1080)) 30 "$bench/bench_frame_bench" --benchmark_filter='BM_MovingFrame/1920/1080/1/1/1$' $once
 # The rasterizer benchmark's triangles are 40 x 40 halves of squares: 800 pixels each on average.
 report "textured span filler (fillTriangle, 40-pixel triangles)" 'korvane::fillTriangle(*' 800 25 \
     "$bench/bench_engine3d_bench" --benchmark_filter='BM_RasterizeTextured$' $once

@@ -107,7 +107,9 @@ bool edgesKeepOrder(const int32_t* edges, int32_t count) {
     return true;
 }
 
-void KeptSpans::reset(const Vpolyn* map) {
+void KeptSpans::reset(const Vpolyn* map, bool leaveMapCache) {
+    m_leaveMapCache = leaveMapCache;
+    m_answer = Answer{};
     const bool usable = !map->m_rowStart.empty() && map->m_mapWidth > 0 && map->m_mapHeight > 0 &&
                         map->m_height > 0 && map->m_orderedRows.length() == map->m_height;
     m_rows.assign(usable ? map->m_height : 0, Span{});
@@ -119,7 +121,7 @@ void KeptSpans::reset(const Vpolyn* map) {
 }
 
 int32_t KeptSpans::search(Vpolyn* map, int32_t x, int32_t z, int32_t row) {
-    if (map->m_orderedRows[row] == 0) return korvane::styleAt(map, x, z);
+    if (map->m_orderedRows[row] == 0) return askMap(map, x, z);
     const int32_t xw = x & m_widthMask, px = xw >> 11, f = z & 0x7FFF;
     const int32_t* edges = map->m_edges.data();
     const int32_t first = map->m_rowStart[row], end = map->m_rowStart[row + 1];
@@ -132,8 +134,14 @@ int32_t KeptSpans::search(Vpolyn* map, int32_t x, int32_t z, int32_t row) {
     span.x0 = k >= first ? unpack(edges[k]).hi : 0;
     span.x1 = k + 1 < end ? unpack(edges[k + 1]).lo : kOpenSpan;
     span.style = k >= first ? edgeStyle(edges[k]) : 0;
-    map->m_spanRow = row, map->m_spanX0 = span.x0, map->m_spanX1 = span.x1, map->m_spanStyle = span.style;
+    answer(map, row, span);
     return span.style;
+}
+
+int32_t KeptSpans::askMap(Vpolyn* map, int32_t x, int32_t z) {
+    const int32_t style = korvane::styleAt(map, x, z);
+    m_answer = {map->m_spanRow, map->m_spanX0, map->m_spanX1};
+    return style;
 }
 
 int32_t styleAtCached(Vpolyn* map, int32_t x, int32_t z) {

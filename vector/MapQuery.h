@@ -50,18 +50,26 @@ bool edgesKeepOrder(const int32_t* edges, int32_t count);
 // cursor, and is found from the row's last answer; other rows are asked through styleAt.
 class KeptSpans {
 public:
-    // Forgets every span; the map's rows from now on.
-    void reset(const Vpolyn* map);
+    // The span of the last answer: every point of the row within [x0, x1) has its style.
+    struct Answer {
+        int32_t row = -1, x0 = 0, x1 = 0;
+    };
+
+    // Forgets every span; the map's rows from now on. With `leaveMapCache` false the map's span cache is
+    // not written, so that several of these may answer for one map side by side where every row keeps
+    // its order (elsewhere the map's own search, which writes the cache, is asked).
+    void reset(const Vpolyn* map, bool leaveMapCache = true);
     // styleAt's answer, leaving the map's span cache as styleAt would (the row cursors aside).
     int32_t styleAt(Vpolyn* map, int32_t x, int32_t z) {
-        if (m_rows.empty()) return korvane::styleAt(map, x, z);
+        if (m_rows.empty()) return askMap(map, x, z);
         const int32_t row = std::min((z & m_heightMask) >> kFixedShift, m_lastRow);
         const int32_t px = (x & m_widthMask) >> 11;
         const Span& span = m_rows[row];
         if (px < span.x0 || px >= span.x1) return search(map, x, z, row);
-        map->m_spanRow = row, map->m_spanX0 = span.x0, map->m_spanX1 = span.x1, map->m_spanStyle = span.style;
+        answer(map, row, span);
         return span.style;
     }
+    const Answer& lastAnswer() const { return m_answer; }
 
     // Whether every row keeps its edges' order, so that the answers are the same in any order of asking.
     bool everyRowOrdered() const { return m_everyRowOrdered; }
@@ -76,10 +84,18 @@ private:
     };
     static_assert(sizeof(Span) == kSpanWords * sizeof(int32_t));
     int32_t search(Vpolyn* map, int32_t x, int32_t z, int32_t row);
+    int32_t askMap(Vpolyn* map, int32_t x, int32_t z);
+    void answer(Vpolyn* map, int32_t row, const Span& span) {
+        m_answer = {row, span.x0, span.x1};
+        if (m_leaveMapCache)
+            map->m_spanRow = row, map->m_spanX0 = span.x0, map->m_spanX1 = span.x1, map->m_spanStyle = span.style;
+    }
 
     std::vector<Span> m_rows;
     int32_t m_widthMask = 0, m_heightMask = 0, m_lastRow = 0;
     bool m_everyRowOrdered = false;
+    bool m_leaveMapCache = true;
+    Answer m_answer;
 };
 
 // Height at (x, z) in world units (65536 = one unit), bilinear over the 256 x 256 grid, which wraps.

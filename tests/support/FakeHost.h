@@ -30,6 +30,8 @@ public:
     void playSound(const String* name) override;
     void writeStateLine(const char* line) override { m_stateLines.emplace_back(line); }
     bool windowActive() override { return m_active; }
+    Workers& workers() override { return m_workers != nullptr ? *m_workers : serialWorkers(); }
+    int32_t renderScale() override { return m_renderScale; }
     // The saved record lives in memory; a host that cannot save keeps the old one.
     int32_t readRecord(uint8_t* bytes, int32_t capacity) override;
     bool writeRecord(const uint8_t* bytes, int32_t length) override;
@@ -44,6 +46,8 @@ public:
     bool m_canSave = true;
     bool m_active = true;
     int32_t m_saves = 0;
+    Workers* m_workers = nullptr;  // the game thread alone when null
+    int32_t m_renderScale = 1;
 
 private:
     Host* m_previous;

@@ -164,6 +164,7 @@ TEST_F(TerrainView, CameraChangesAloneCauseARender) {
 // copy, and the image is the one a full rendering gives.
 TEST_F(TerrainView, TheFirstStripDrawnRendersTheWholeImage) {
     std::vector<uint32_t> screen(kWidth * kHeight);
+    m_view->setImageLayout(Vterrain::ImageLayout::kRows);  // so that the image reads as the screen's rows
     m_view->place(0, 0, kFixedOne);
     ASSERT_EQ(m_view->m_render, 1);
     m_view->draw(screen.data(), kWidth, kHeight, 0, 0, 20, kHeight);
