@@ -187,9 +187,10 @@ export async function loadFailuresNamed(browser, origin, server, check) {
 }
 
 // Installed and offline: the manifest and service worker pass the browser's installability check; after a
-// first visit, the page reloads and plays with the server gone.
+// first visit, the page reloads and plays with the server gone. In the browser's own profile, as the other
+// contexts are off the record, where nothing can be installed.
 export async function offlineApp(browser, origin, server, check) {
-  const { page, dispose } = await browser.newIsolatedPage();
+  const page = await browser.newTab();
   try {
     await startLive(page, `${origin}/?device=keyboard-phone&log=1`);
     const controlled = await page.waitFor(`navigator.serviceWorker.ready.then(() => true)`, 'the service worker', 30000).catch(() => false);
@@ -215,7 +216,7 @@ export async function offlineApp(browser, origin, server, check) {
     check('with the server gone the page reloads from the service worker and the game plays', played);
   } finally {
     server.offline = false;
-    await dispose();
+    await page.close();
   }
 }
 
