@@ -220,8 +220,8 @@ export async function offlineApp(browser, origin, server, check) {
   }
 }
 
-// Focus moving inside the page (a button of the page, the canvas) leaves the battle running; the window
-// losing the focus or the page being hidden opens the game menu.
+// Focus moving inside the page (a button of the page, the canvas) leaves the battle running; the page
+// being hidden saves the battle and opens the game menu, and so does the window losing the focus.
 export async function focusInsideThePage(browser, origin, check) {
   const { page, dispose } = await browser.newIsolatedPage();
   try {
@@ -245,9 +245,44 @@ export async function focusInsideThePage(browser, origin, check) {
     await sleep(1000);
     const stillBattle = /^ms=\d+ front=/.test(await page.evaluate(lastState));
     check('focus moving between the page\'s own elements does not open the game menu', inBattle && stillBattle);
+    // Hidden (another app, the phone locked): the battle is saved at once and the game menu opens.
+    const unsaved = (await record(page))[10];
+    await page.evaluate(`Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+                         document.dispatchEvent(new Event('visibilitychange'))`);
+    const savedAt = (await record(page))[10];
+    const menuWhenHidden = await waitForState(page, '/screen=menu/', 'the game menu');
+    check('the page hidden saves the battle at once and opens the game menu', unsaved === 0 && savedAt !== 0 && menuWhenHidden,
+          `resume position ${unsaved} before, ${savedAt} after`);
+    await page.evaluate(`Object.defineProperty(document, 'hidden', { configurable: true, get: () => false });
+                         document.dispatchEvent(new Event('visibilitychange')); window.dispatchEvent(new FocusEvent('focus'))`);
+    await press(page, 'escape');
+    const back = await waitForState(page, '/^ms=\\d+ front=/', 'the battle again');
     await page.evaluate(`window.dispatchEvent(new FocusEvent('blur'))`);
-    const menu = await waitForState(page, '/screen=menu/', 'the game menu');
+    const menu = back && await waitForState(page, '/screen=menu/', 'the game menu');
     check('the window losing the focus opens the game menu', menu);
+  } finally {
+    await dispose();
+  }
+}
+
+// A gamepad drives as the window's controller does: its D-pad down and A switch the sound off in the menu.
+export async function gamepad(browser, origin, check) {
+  const { page, dispose } = await browser.newIsolatedPage();
+  try {
+    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+      window.fakePad = { buttons: Array.from({ length: 16 }, () => ({ pressed: false, value: 0 })), axes: [0, 0, 0, 0] };
+      navigator.getGamepads = () => [window.fakePad];
+      window.padPress = (index, pressed) => { window.fakePad.buttons[index] = { pressed, value: pressed ? 1 : 0 }; };` });
+    await startLive(page, `${origin}/?device=keyboard-phone&log=1`);
+    await page.evaluate(`window.dispatchEvent(new Event('gamepadconnected'))`);
+    for (const button of [13, 0]) {
+      await page.evaluate(`window.padPress(${button}, true)`);
+      await sleep(300);
+      await page.evaluate(`window.padPress(${button}, false)`);
+      await sleep(300);
+    }
+    check('a gamepad\'s D-pad and A button reach the game (Down, Enter: the sound is switched off)',
+          await waitForState(page, '/sound=0/', 'the gamepad'));
   } finally {
     await dispose();
   }

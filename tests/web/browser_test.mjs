@@ -12,7 +12,7 @@ import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
-import { battleKeptWhenClosed, focusInsideThePage, loadFailuresNamed, offlineApp, phoneLayout, savesNeverBlock } from './app_test.mjs';
+import { battleKeptWhenClosed, focusInsideThePage, gamepad, loadFailuresNamed, offlineApp, phoneLayout, savesNeverBlock } from './app_test.mjs';
 import { Browser } from './cdp.mjs';
 
 const [pageDir, nativeKorvane, replaysDir] = process.argv.slice(2);
@@ -286,7 +286,7 @@ async function main() {
   const origin = `http://127.0.0.1:${server.address().port}`;
   try {
     // KORVANE_WEB_TESTS=name,name runs only those parts (replays, live, closed, saves, loading, offline,
-    // focus, phone), for work on one of them.
+    // focus, gamepad, phone), for work on one of them.
     const only = process.env.KORVANE_WEB_TESTS?.split(',');
     const selected = (name) => !only || only.includes(name);
     if (selected('replays')) for (const run of Object.values(runs)) await playReplay(browser, origin, run);
@@ -296,6 +296,7 @@ async function main() {
     if (selected('loading')) await loadFailuresNamed(browser, origin, server, check);
     if (selected('offline')) await offlineApp(browser, origin, server, check);
     if (selected('focus')) await focusInsideThePage(browser, origin, check);
+    if (selected('gamepad')) await gamepad(browser, origin, check);
     if (selected('phone')) await phoneLayout(browser, origin, check);
     const sizes = ['korvane.wasm', 'korvane.data', 'korvane.js'].map((f) => readFileSync(join(pageDir, f)).length);
     console.log(`     page: wasm ${sizes[0]} + data ${sizes[1]} + js ${sizes[2]} bytes; first frame after ${firstFrameMs} ms`);
