@@ -321,6 +321,8 @@ export async function phoneLayout(browser, origin, check) {
       await sleep(500);
     }
     const inBattle = await waitForState(page, '/^ms=\\d+ front=/', 'the battle');
+    // The gun is loaded a moment after the battle starts.
+    await sleep(1200);
     const before = await state(page);
     await touch('touchStart', [{ ...points.up, id: 1 }]);
     await touch('touchStart', [{ ...points.up, id: 1 }, { ...points.left, id: 2 }]);
