@@ -227,10 +227,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void korvanePageKey(int platformKey, int down) {
 extern "C" EMSCRIPTEN_KEEPALIVE void korvanePageResize(int width, int height) {
     constexpr int kSmallest = 160;
     constexpr int kLargest = 4096;
-    if (korvane::liveHost == nullptr || width < kSmallest || height < kSmallest || width > kLargest || height > kLargest) {
-        return;
+    const auto fits = [](int side) { return side >= kSmallest && side <= kLargest; };
+    if (korvane::liveHost != nullptr && fits(width) && fits(height)) {
+        korvane::liveHost->procedure().sizeMessage(width, height);
     }
-    korvane::liveHost->procedure().sizeMessage(width, height);
 }
 
 // The game key a platform key gives on the device in play (0: none), from which the page writes its key help.

@@ -39,7 +39,8 @@
     const reaching = (code) => gameKey(code) || (code >= 48 && code <= 57 ? code : 0);
     const parts = ['arrows drive and turn'];
     for (const [what, keys] of battleActions) {
-      const names = candidateKeys.filter((code) => keys.includes(reaching(code))).map((code) => keyNames[code] || String.fromCharCode(code));
+      const names = candidateKeys.filter((code) => keys.includes(reaching(code)))
+        .map((code) => keyNames[code] || String.fromCharCode(code));
       if (names.length) parts.push(`${names.slice(0, 3).join(' or ')} ${what}`);
     }
     document.getElementById('keys').textContent =
