@@ -181,6 +181,8 @@
     if (!scripted && Module._korvaneSaveNow) Module._korvaneSaveNow();
   }
   window.addEventListener('pagehide', saveNow);
+  document.addEventListener('freeze', saveNow);
+  document.addEventListener('visibilitychange', () => { if (document.hidden) saveNow(); });
 
   // Only the page going out of sight or its window losing the focus pauses the game (the game menu opens);
   // focus moving between the page's own elements (a button, the canvas) is not leaving it.
@@ -190,13 +192,12 @@
   window.addEventListener('blur', (event) => { if (event.target === window) pageActive(false); });
   window.addEventListener('focus', (event) => { if (event.target === window) pageActive(!document.hidden); });
   document.addEventListener('visibilitychange', () => pageActive(!document.hidden));
-  document.addEventListener('freeze', saveNow);
-  document.addEventListener('visibilitychange', () => { if (document.hidden) saveNow(); });
 
   // Exit in a live game brings the title back; the page is not left dead.
   function playsAgain() {
+    if (scripted) return false;
     hook.restarts++;
-    return !scripted;
+    return true;
   }
 
   function runEnded(status) {
