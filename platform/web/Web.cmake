@@ -1,8 +1,9 @@
 # The web page (make web): korvane.js, korvane.wasm and korvane.data (the game's data files) beside our own
-# page, its scripts, the app manifest, the icons and the service worker in build-web/page/. The game's
-# blocking loops yield to the browser through ASYNCIFY; the saved game is kept in IndexedDB by the page.
+# page, its scripts (page.js, saves.js, controls.js, sound.js and sound-worklet.js), the app manifest, the
+# icons and the service worker in build-web/page/. The game's blocking loops yield to the browser through
+# ASYNCIFY; the saved game is kept in IndexedDB by the page.
 set(KORVANE_WEB_DATA_DIR ${PROJECT_SOURCE_DIR}/build/data CACHE PATH "The data files the page packages")
-set(KORVANE_WEB_ICON_DIR ${KORVANE_WEB_DATA_DIR}/../icons/web CACHE PATH "The page's icons (made by the Linux build)")
+set(KORVANE_WEB_ICON_DIR ${KORVANE_WEB_DATA_DIR}/../web-icons CACHE PATH "The page's icons (made by the Linux build)")
 set(page_dir ${CMAKE_BINARY_DIR}/page)
 
 add_executable(korvane ${PROJECT_SOURCE_DIR}/platform/WebMain.cpp)
@@ -10,12 +11,12 @@ target_link_libraries(korvane PRIVATE korvane_options korvane_platform korvane_g
 set_target_properties(korvane PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${page_dir})
 target_link_options(korvane PRIVATE
   -O3 -msimd128 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-  -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS,HEAP16,addRunDependency,removeRunDependency
+  -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS,HEAP16,HEAPF32,addRunDependency,removeRunDependency
   "SHELL:--preload-file ${KORVANE_WEB_DATA_DIR}@/data")
 file(GLOB data_files CONFIGURE_DEPENDS ${KORVANE_WEB_DATA_DIR}/*)
 set_property(TARGET korvane APPEND PROPERTY LINK_DEPENDS ${data_files})
 
-set(page_sources index.html page.js saves.js controls.js korvane.webmanifest)
+set(page_sources index.html page.js saves.js controls.js sound.js sound-worklet.js korvane.webmanifest)
 foreach(file ${page_sources})
   configure_file(${PROJECT_SOURCE_DIR}/platform/web/${file} ${page_dir}/${file} COPYONLY)
 endforeach()

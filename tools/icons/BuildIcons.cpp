@@ -121,11 +121,12 @@ bool writeWebIcons(const Picture& title, const std::string& webDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s ICON_DIR DATA_DIR WEB_ICON_DIR\n", argv[0]);
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s ICON_DIR DATA_DIR ICON_NAME WEB_ICON_DIR\n", argv[0]);
         return 2;
     }
-    const std::string iconDir = argv[1], dataDir = argv[2], webDir = argv[3];
+    const std::string iconDir = argv[1], dataDir = argv[2], iconFile = std::string(argv[3]) + ".png";
+    const std::string webDir = argv[4];
     const Picture title = korvane::art::makeTitle();
     if (!inside(title, kIconCrop) || !inside(title, kMaskableCrop)) {
         std::fprintf(stderr, "icons: the title picture is too small\n");
@@ -134,7 +135,7 @@ int main(int argc, char** argv) {
     for (int side : kSizes) {
         const std::string folder = iconDir + "/" + std::to_string(side) + "x" + std::to_string(side) + "/apps";
         std::filesystem::create_directories(folder);
-        if (!writeIcon(folder + "/korvane.png", resample(title, side), side)) return 1;
+        if (!writeIcon(folder + "/" + iconFile, resample(title, side), side)) return 1;
     }
     if (!writeWebIcons(title, webDir)) return 1;
     const std::string windowIcon = dataDir + "/icon.bmp";
