@@ -87,10 +87,10 @@ export async function battleKeptWhenClosed(browser, origin, check) {
           resumed && near(after.x, saved[10] * 32768, 65536) && near(after.z, saved[11] * 32768, 65536) && after.rounds === saved[9],
           `saved at x=${saved[10] * 32768} z=${saved[11] * 32768}, resumed at x=${after.x} z=${after.z}`);
 
-    // Exit: the menu key (the first press may show the key labels), then the last item of the game menu
-    // (Up from the first goes round to it).
+    // Exit: the menu key (the first press may show the key labels), then the last item of the game menu,
+    // four below Resume, which the menu of a battle in progress selects.
     for (let i = 0; i < 3 && !await waitForState(again, '/screen=menu/', 'the game menu', 1500); i++) await press(again, 'f2');
-    await press(again, 'up');
+    for (let i = 0; i < 4; i++) await press(again, 'down');
     await press(again, 'enter');
     const restarted = await again.waitFor('window.korvane.restarts > 0', 'the game to start again', 20000).catch(() => false);
     const menuAgain = restarted && await waitForState(again, '/screen=menu/', 'the menu after Exit');
