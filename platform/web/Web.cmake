@@ -3,7 +3,8 @@
 # icons and the service worker in build-web/page/. The game's blocking loops yield to the browser through
 # ASYNCIFY; the saved game is kept in IndexedDB by the page.
 set(KORVANE_WEB_DATA_DIR ${PROJECT_SOURCE_DIR}/build/data CACHE PATH "The data files the page packages")
-set(KORVANE_WEB_ICON_DIR ${KORVANE_WEB_DATA_DIR}/../web-icons CACHE PATH "The page's icons (made by the Linux build)")
+# The page's icons, made by the Linux build beside its data.
+set(web_icon_dir ${KORVANE_WEB_DATA_DIR}/../web-icons)
 set(page_dir ${CMAKE_BINARY_DIR}/page)
 
 add_executable(korvane ${PROJECT_SOURCE_DIR}/platform/WebMain.cpp)
@@ -22,7 +23,7 @@ foreach(file ${page_sources})
 endforeach()
 set(page_icons icon-32.png icon-192.png icon-512.png icon-maskable-512.png)
 foreach(file ${page_icons})
-  configure_file(${KORVANE_WEB_ICON_DIR}/${file} ${page_dir}/${file} COPYONLY)
+  configure_file(${web_icon_dir}/${file} ${page_dir}/${file} COPYONLY)
 endforeach()
 
 # The service worker names every file it keeps for offline play, and its version follows their contents.
