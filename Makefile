@@ -34,7 +34,7 @@ web: configure
 	@cmake --build build --target korvane_data -j $(JOBS)
 	@JOBS=$(JOBS) bash scripts/build-web-deps.sh build-web/deps
 	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
-		-DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DKORVANE_WERROR=$(WERROR) \
+		-DCMAKE_CXX_FLAGS_RELEASE="-O3 -msimd128 -DNDEBUG" -DKORVANE_WERROR=$(WERROR) \
 		-DJPEG_INCLUDE_DIR=$(CURDIR)/$(WEB_DEPS)/include -DJPEG_LIBRARY=$(CURDIR)/$(WEB_DEPS)/lib/libjpeg.a \
 		-DJPEG_LIBRARY_RELEASE=$(CURDIR)/$(WEB_DEPS)/lib/libjpeg.a -DKORVANE_WEB_DATA_DIR=$(CURDIR)/build/data \
 		-DSAMPLERATE_INCLUDE_DIR=$(CURDIR)/build-web/deps/samplerate/include \

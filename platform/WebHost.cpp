@@ -5,8 +5,11 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+
 #include "platform/Backends.h"
 #include "platform/BrowserKeys.h"
+#include "platform/KeyTable.h"
 #include "platform/WebPage.h"
 #include "platform/WebWaveOut.h"
 
@@ -102,13 +105,10 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* data) {
     return EM_TRUE;
 }
 
-// Leaving the page (another tab, another window) is losing the focus: the game opens its menu.
-EM_BOOL onFocus(int type, const EmscriptenFocusEvent*, void* data) {
-    procedureOf(data).activateMessage(type == EMSCRIPTEN_EVENT_FOCUS);
-    return EM_FALSE;
-}
-
 TouchState touchState;
+
+// The live game the page's own controls and its focus reach.
+BrowserHost* liveHost = nullptr;
 
 void listenForInput(WindowProcedure& procedure, bool listen) {
     void* data = listen ? &procedure : nullptr;
@@ -125,8 +125,6 @@ void listenForInput(WindowProcedure& procedure, bool listen) {
     emscripten_set_touchmove_callback(kCanvas, touch, EM_TRUE, listen ? onTouch : nullptr);
     emscripten_set_touchend_callback(kCanvas, touch, EM_TRUE, listen ? onTouch : nullptr);
     emscripten_set_touchcancel_callback(kCanvas, touch, EM_TRUE, listen ? onTouch : nullptr);
-    emscripten_set_blur_callback(target, data, EM_TRUE, listen ? onFocus : nullptr);
-    emscripten_set_focus_callback(target, data, EM_TRUE, listen ? onFocus : nullptr);
 }
 
 }  // namespace
@@ -137,9 +135,20 @@ BrowserHost::BrowserHost(const LaunchSettings& settings)
           settings.options, *settings.profile, [this] { paint(); }, [this](int32_t ms) { sleep(ms); }),
       m_start(emscripten_get_now()) {
     listenForInput(m_procedure, true);
+    liveHost = this;
 }
 
-BrowserHost::~BrowserHost() { listenForInput(m_procedure, false); }
+BrowserHost::~BrowserHost() {
+    liveHost = nullptr;
+    listenForInput(m_procedure, false);
+}
+
+// Only the page as a whole going out of sight or losing the window's focus counts as leaving it (the page
+// tells, see page.js); focus moving between the page's own elements does not open the game menu.
+void BrowserHost::pageActive(bool active) {
+    if (active == windowActive()) return;
+    m_procedure.activateMessage(active);
+}
 
 int64_t BrowserHost::elapsed() const { return static_cast<int64_t>(emscripten_get_now() - m_start); }
 
@@ -156,6 +165,15 @@ void BrowserHost::sleep(int32_t ms) {
 
 void BrowserHost::present(Vdisplay*, const uint32_t* frame, int32_t frameWidth, int32_t frameHeight, int32_t left,
                           int32_t top, int32_t right, int32_t bottom) {
+    // What this present changes on the screen, in screen pixels: the canvas copies no more than that.
+    const int32_t scale = m_procedure.state().hiRes ? 2 : 1;
+    const Rect area{left * scale, top * scale, right * scale, bottom * scale};
+    if (area.left < area.right && area.top < area.bottom) {
+        const bool none = m_changed.left >= m_changed.right || m_changed.top >= m_changed.bottom;
+        m_changed = none ? area
+                         : Rect{std::min(m_changed.left, area.left), std::min(m_changed.top, area.top),
+                                std::max(m_changed.right, area.right), std::max(m_changed.bottom, area.bottom)};
+    }
     m_procedure.presenter().present(frame, frameWidth, frameHeight, {left, top, right, bottom});
 }
 
@@ -163,7 +181,8 @@ void BrowserHost::present(Vdisplay*, const uint32_t* frame, int32_t frameWidth, 
 void BrowserHost::paint() {
     if (!m_procedure.paint(elapsed())) return;
     m_procedure.recorder().flush(m_procedure.screen());
-    web::showScreen(m_procedure.screen());
+    web::showScreen(m_procedure.screen(), m_changed);
+    m_changed = Rect{};
 }
 
 void ScriptedBrowserHost::sleep(int32_t ms) {
@@ -187,3 +206,35 @@ int runWindowed(const LaunchSettings& settings, std::vector<ScriptEvent> script,
 }
 
 }  // namespace korvane
+
+// The page's calls: its focus, and its touch buttons and gamepad as keys (a press and a release each, so
+// fingers on several buttons hold several keys at once).
+extern "C" EMSCRIPTEN_KEEPALIVE void korvanePageActive(int active) {
+    if (korvane::liveHost != nullptr) korvane::liveHost->pageActive(active != 0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void korvanePageKey(int platformKey, int down) {
+    if (korvane::liveHost == nullptr) return;
+    korvane::InputHandler& input = korvane::liveHost->procedure().input();
+    if (down != 0) {
+        input.keyDownMessage(platformKey);
+    } else {
+        input.keyUpMessage(platformKey);
+    }
+}
+
+// A game at the window's size: the page's new size is the window's size message.
+extern "C" EMSCRIPTEN_KEEPALIVE void korvanePageResize(int width, int height) {
+    constexpr int kSmallest = 160;
+    constexpr int kLargest = 4096;
+    const auto fits = [](int side) { return side >= kSmallest && side <= kLargest; };
+    if (korvane::liveHost != nullptr && fits(width) && fits(height)) {
+        korvane::liveHost->procedure().sizeMessage(width, height);
+    }
+}
+
+// The game key a platform key gives on the device in play (0: none), from which the page writes its key help.
+extern "C" EMSCRIPTEN_KEEPALIVE int korvanePageGameKey(int platformKey) {
+    if (korvane::liveHost == nullptr) return 0;
+    return korvane::translateKey(platformKey, korvane::liveHost->procedure().state().hasKeyboard);
+}

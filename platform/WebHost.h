@@ -28,12 +28,16 @@ public:
     bool windowActive() override { return m_procedure.state().isActive.load(std::memory_order_acquire); }
 
     WindowProcedure& procedure() { return m_procedure; }
+    // The page is in sight and its window has the focus, or not: the activate message, on a change only.
+    void pageActive(bool active);
 
 private:
     void paint();
 
     WindowProcedure m_procedure;
     double m_start;
+    // Screen pixels presented since the canvas was last drawn.
+    Rect m_changed;
 };
 
 // A scripted run on the virtual clock, frame for frame the headless run on Linux; the page is shown and

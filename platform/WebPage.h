@@ -5,9 +5,13 @@
 
 namespace korvane::web {
 
+// Shows the `changed` part of the screen (screen pixels; the whole screen when the screen is new).
+void showScreen(const Screen& screen, Rect changed);
 void showScreen(const Screen& screen);
 // Copies the save folder to IndexedDB (the page also does so now and then, and when it is left).
 void persistSaves();
+// After Exit in a live game: whether the game starts again at its title (a scripted run ends).
+bool playsAgain();
 // The game has ended with this exit status.
 void runEnded(int status);
 

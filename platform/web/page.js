@@ -1,6 +1,7 @@
-// The page around the game: the query as the command line, the loading indicator, the canvas at a
-// whole-number scale, the save folder in IndexedDB, fullscreen, sound on the first gesture (sound.js), and
-// a hook for tests (window.korvane).
+// The page around the game: the query as the command line, the loading indicator (and why loading failed,
+// with a Retry), the canvas at a whole-number scale, the saved game kept in the browser (saves.js) and saved
+// whenever the page is left, hidden or frozen, fullscreen, sound on the first gesture (sound.js), and a hook
+// for tests (window.korvane).
 'use strict';
 
 (function () {
@@ -9,25 +10,64 @@
   const statusText = document.getElementById('status');
   const bar = document.querySelector('#bar div');
 
-  // A phone (a coarse pointer) gets the touch-screen Pocket PC; a desktop the keyboard phone's layout.
+  // A phone (a coarse pointer) gets the phone layout: the game filling the screen, the page's touch buttons
+  // for two thumbs and no footer. Without a device in the query the game is the keyboard phone's at the
+  // size of the window (a whole number of screen pixels to each of its pixels); a device in the query is
+  // that device at its own size, magnified.
   const touchDevice = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
-  const device = query.get('device') || (touchDevice ? 'pocketpc' : 'keyboard-phone');
   const scripted = query.has('script');
+  const phone = query.has('layout') ? query.get('layout') === 'phone' : touchDevice && !query.has('device');
+  const device = query.get('device') || 'keyboard-phone';
+  const fitsWindow = !query.has('device') && !query.has('size') && !scripted;
+  // The game's smallest screen side, so its menus and panels keep their room.
+  const shortestSide = 240;
 
-  const keyLines = {
-    pocketpc: 'tap the buttons, or the ground to steer · arrows drive · Enter fires · 0 menu · Esc back',
-    keyboard: 'arrows drive/turn · Enter or Space fires · 9 aim/drive · 3 map · 0 or F2 menu · Esc back',
-    letters: 'arrows drive and turn · D or Enter fires · C aim/drive · R map · W/Z gun up/down · / menu · Esc back',
-  };
   const pocketPC = device.startsWith('pocketpc');
-  const battleKeys = pocketPC ? keyLines.pocketpc : device === 'keyboard-phone' ? keyLines.letters : keyLines.keyboard;
-  document.getElementById('keys').textContent = `Menus: ${pocketPC ? 'tap, or ' : ''}arrows and Enter. Battle: ${battleKeys}`;
+  document.getElementById('portrait-hint').textContent = 'Turn your phone sideways: Korvane plays in landscape.';
+
+  // The footer's key help, written from the game's key table for the device in play once the game runs:
+  // for each thing to do, the keys that give its game key (a digit the table leaves out still reaches the
+  // game as the character typed).
+  const keyNames = { 8: 'Backspace', 13: 'Enter', 27: 'Esc', 32: 'Space', 112: 'F1', 113: 'F2', 119: 'F8', 120: 'F9', 191: '/' };
+  const candidateKeys = [13, 32, 27, 8, 112, 113, 119, 120, 191];
+  for (let code = 48; code <= 57; code++) candidateKeys.push(code);
+  for (let code = 65; code <= 90; code++) candidateKeys.push(code);
+  const battleActions = [['fires', [5, 32, 53]], ['aim/drive', [57]], ['map', [51]], ['gun up', [49]], ['gun down', [55]],
+    ['key labels', [42]], ['menu', [6, 48]], ['back', [7]]];
+  function writeKeyHelp() {
+    const gameKey = (code) => Module._korvanePageGameKey(code);
+    const reaching = (code) => gameKey(code) || (code >= 48 && code <= 57 ? code : 0);
+    const parts = ['arrows drive and turn'];
+    for (const [what, keys] of battleActions) {
+      const names = candidateKeys.filter((code) => keys.includes(reaching(code)))
+        .map((code) => keyNames[code] || String.fromCharCode(code));
+      if (names.length) parts.push(`${names.slice(0, 3).join(' or ')} ${what}`);
+    }
+    document.getElementById('keys').textContent =
+      `Menus: ${pocketPC ? 'tap, or ' : ''}arrows and Enter. Battle: ${pocketPC ? 'tap the buttons · ' : ''}${parts.join(' · ')}`;
+  }
 
   // A scripted run keeps its saved game apart from the player's (IndexedDB keeps one store per folder).
   const saveDir = scripted ? '/script-save' : '/save';
   // The command line of the game, from the query.
   const args = ['--device', device, '--data-dir', '/data', '--save-dir', saveDir];
+  const stage = document.getElementById('stage');
+  if (phone) document.body.classList.add('phone');
+  // The game's size for the stage as it is now, and the screen pixels each of its pixels takes.
+  function gameSize() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.max(1, Math.round(stage.clientWidth * ratio));
+    const height = Math.max(1, Math.round(stage.clientHeight * ratio));
+    const scale = Math.max(1, Math.min(Math.floor(Math.max(width, height) / (shortestSide * 4 / 3)),
+                                       Math.floor(Math.min(width, height) / shortestSide)));
+    return { width: Math.floor(width / scale), height: Math.floor(height / scale), scale };
+  }
+  if (fitsWindow) {
+    const size = gameSize();
+    args.push('--size', size.width + 'x' + size.height);
+  }
   for (const name of ['seed', 'run-ms', 'size', 'rotate', 'view-model']) {
+    if (name === 'size' && fitsWindow) continue;
     if (query.has(name)) args.push('--' + name, query.get(name));
   }
   if (query.has('no-raw-fb')) args.push('--no-raw-fb');
@@ -36,7 +76,7 @@
   for (const shot of query.getAll('shot')) args.push('--shot', shot + ':/run/shot-' + shot + '.png');
 
   const hook = {
-    device, args, ended: false, status: null, firstFrameMs: null, frames: 0, output: [], stored: 0,
+    device, args, ended: false, status: null, firstFrameMs: null, frames: 0, output: [], restarts: 0, failure: null,
     readText: (path) => { try { return Module.FS.readFile(path, { encoding: 'utf8' }); } catch (e) { return null; } },
     readBase64: (path) => {
       let text = '';
@@ -49,14 +89,45 @@
   window.korvane = hook;
 
   function setProgress(text, fraction) {
+    if (hook.failure) return;
     statusText.textContent = text;
     if (fraction !== undefined) bar.style.width = Math.round(fraction * 100) + '%';
   }
 
-  // The largest whole-number magnification of the device screen that fits, in physical pixels.
+  // Loading failed: the bar makes way for one line saying why, and a Retry that loads the page again.
+  function fail(reason) {
+    if (hook.failure) return;
+    hook.failure = reason;
+    document.getElementById('loading').style.display = 'block';
+    canvas.style.display = 'none';
+    document.getElementById('bar').style.display = 'none';
+    statusText.textContent = reason;
+    document.getElementById('retry').hidden = false;
+  }
+  document.getElementById('retry').addEventListener('click', () => location.reload());
+
+  // What the loader of the game's files throws when one cannot be had, as the player's reason.
+  function loadFailure(message) {
+    const text = String(message || '').replace(/^Uncaught (Error: )?/, '');
+    const missing = /^(.*) : (\S+)$/.exec(text);
+    if (missing) return `${missing[2].split('/').pop().split('?')[0]} could not be loaded (${missing[1] || 'no answer'})`;
+    const network = /^NetworkError for: (\S+)$/.exec(text);
+    if (network) return `${network[1]} could not be loaded (no connection)`;
+    return text;
+  }
+  function failWhileLoading(message) {
+    if (hook.firstFrameMs === null) fail('Korvane could not be loaded: ' + loadFailure(message));
+  }
+  window.addEventListener('error', (event) => failWhileLoading(event.message || (event.error && event.error.message)));
+
+  // The largest whole-number magnification of the device screen that fits, in physical pixels. A game at
+  // the window's size follows the window: a new size is a new screen for it.
   function fit() {
+    if (fitsWindow && Module._korvanePageResize) {
+      const size = gameSize();
+      if (size.width !== canvas.width || size.height !== canvas.height) Module._korvanePageResize(size.width, size.height);
+    }
     if (!canvas.width) return;
-    const stage = document.getElementById('stage');
     const ratio = window.devicePixelRatio || 1;
     const scale = Math.max(1, Math.floor(Math.min(stage.clientWidth * ratio / canvas.width,
                                                   stage.clientHeight * ratio / canvas.height)));
@@ -66,63 +137,73 @@
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
 
+  // The screen's pixels stay in the game's memory: the canvas copies the changed rectangle from a view of
+  // it (made again when the memory has grown, which replaces its buffer).
   let image = null;
-  function showScreen(pixels, width, height) {
-    if (canvas.width !== width || canvas.height !== height || !image) {
+  let context = null;
+  function showScreen(buffer, pointer, width, height, left, top, changedWidth, changedHeight) {
+    if (canvas.width !== width || canvas.height !== height || !context) {
       canvas.width = width;
       canvas.height = height;
-      image = new ImageData(width, height);
+      context = canvas.getContext('2d');
+      image = null;
       document.getElementById('loading').style.display = 'none';
       canvas.style.display = 'block';
       fit();
     }
-    const rgba = new Uint32Array(image.data.buffer);
-    for (let i = 0; i < pixels.length; i++) {
-      const p = pixels[i];
-      rgba[i] = 0xFF000000 | (p & 0xFF) << 16 | (p & 0xFF00) | (p >>> 16) & 0xFF;
+    if (!image || image.data.buffer !== buffer || image.data.byteOffset !== pointer) {
+      image = new ImageData(new Uint8ClampedArray(buffer, pointer, width * height * 4), width, height);
     }
-    canvas.getContext('2d').putImageData(image, 0, 0);
-    if (hook.firstFrameMs === null) hook.firstFrameMs = Math.round(performance.now());
+    context.putImageData(image, 0, 0, left, top, changedWidth, changedHeight);
+    if (hook.firstFrameMs === null) {
+      hook.firstFrameMs = Math.round(performance.now());
+      if (!scripted && Module._korvanePageGameKey) writeKeyHelp();
+    }
     hook.frames++;
   }
 
-  // IndexedDB keeps the save folder; one copy runs at a time, and a request during it runs after it.
-  let syncing = false;
-  let again = false;
-  let waiting = [];
-  function persistSaves() {
-    if (!Module.FS || !hook.mounted) {
-      waiting.forEach((resolve) => resolve(false));
-      waiting = [];
-      return;
-    }
-    if (syncing) { again = true; return; }
-    syncing = true;
-    const done = waiting;
-    waiting = [];
-    Module.FS.syncfs(false, (error) => {
-      syncing = false;
-      if (error) console.log('korvane: the save folder could not be stored in the browser: ' + error);
-      else hook.stored++;
-      done.forEach((resolve) => resolve(!error));
-      if (again || waiting.length) { again = false; persistSaves(); }
-    });
+  // One line over the game when the saved game cannot be kept; null takes it away.
+  const noticeLine = document.getElementById('notice');
+  function notice(text) {
+    noticeLine.textContent = text || '';
+    noticeLine.hidden = !text;
+    if (text) console.log('korvane: ' + text);
   }
-  // Resolves (true when stored) once the save folder as it is now has reached IndexedDB.
-  hook.persist = () => new Promise((resolve) => { waiting.push(resolve); persistSaves(); });
-  window.addEventListener('pagehide', persistSaves);
-  document.addEventListener('visibilitychange', () => { if (document.hidden) persistSaves(); });
+  const saves = window.korvaneSaves(saveDir, notice);
+  hook.persist = saves.persist;
+  hook.saves = saves.counts;
+
+  // Leaving the page, hiding it (another app, another tab, the phone's lock) and the browser freezing it
+  // all save the game as closing the window does: the page may never run again.
+  function saveNow() {
+    if (!scripted && Module._korvaneSaveNow) Module._korvaneSaveNow();
+  }
+  window.addEventListener('pagehide', saveNow);
+  document.addEventListener('freeze', saveNow);
+  document.addEventListener('visibilitychange', () => { if (document.hidden) saveNow(); });
+
+  // Only the page going out of sight or its window losing the focus pauses the game (the game menu opens);
+  // focus moving between the page's own elements (a button, the canvas) is not leaving it.
+  function pageActive(active) {
+    if (!scripted && Module._korvanePageActive) Module._korvanePageActive(active ? 1 : 0);
+  }
+  window.addEventListener('blur', (event) => { if (event.target === window) pageActive(false); });
+  window.addEventListener('focus', (event) => { if (event.target === window) pageActive(!document.hidden); });
+  document.addEventListener('visibilitychange', () => pageActive(!document.hidden));
+
+  // Exit in a live game brings the title back; the page is not left dead.
+  function playsAgain() {
+    if (scripted) return false;
+    hook.restarts++;
+    return true;
+  }
 
   function runEnded(status) {
     hook.status = status;
     hook.persist().then(() => { hook.ended = true; });
     if (!scripted) {
-      document.getElementById('loading').style.display = 'block';
-      canvas.style.display = 'none';
-      document.getElementById('bar').style.display = 'none';
       const said = hook.output.filter((line) => line.startsWith('korvane: ')).pop();
-      setProgress(status === 0 ? 'The game has ended. Reload the page to play again.'
-                               : 'The game could not start' + (said ? ': ' + said.slice(9) : '.'));
+      fail('The game could not start' + (said ? ': ' + said.slice(9) : '.'));
     }
   }
 
@@ -130,7 +211,8 @@
   const sound = window.korvaneSound(hook);
 
   // The first key or touch of the player opens the page's audio.
-  const page = { showScreen, persistSaves, runEnded, openSound: sound.open, closeSound: sound.close };
+  const page = { showScreen, persistSaves: () => saves.persist(), playsAgain, runEnded, openSound: sound.open,
+                 closeSound: sound.close };
   for (const type of ['pointerdown', 'keydown', 'touchstart']) {
     window.addEventListener(type, sound.start, { once: true, capture: true });
   }
@@ -164,36 +246,20 @@
     });
   }
 
-  function mountSaves() {
+  // The save folder lives in memory; the saved record is copied there before the game starts, and every
+  // record the game saves (written aside and renamed into place) is handed to the browser's storage.
+  function prepareSaves() {
     const FS = Module.FS;
     FS.mkdir(saveDir);
-    FS.mount(Module.IDBFS, {}, saveDir);
     FS.mkdir('/run');
-    // Whatever the game writes, renames or deletes in the save folder goes to IndexedDB as soon as the
-    // game gives the browser its turn.
-    let scheduled = false;
-    const changed = (path) => {
-      if (!path.startsWith(saveDir + '/') || scheduled) return;
-      scheduled = true;
-      setTimeout(() => { scheduled = false; persistSaves(); }, 0);
+    const rename = FS.rename;
+    FS.rename = function (from, to) {
+      const result = rename.call(this, from, to);
+      if (to === saves.key) saves.saved(FS);
+      return result;
     };
-    const watch = (name, pathOf) => {
-      const original = FS[name];
-      FS[name] = function (...args) {
-        const result = original.apply(this, args);
-        changed(pathOf(...args) || '');
-        return result;
-      };
-    };
-    watch('write', (stream) => stream.path);
-    watch('rename', (from, to) => to);
-    watch('unlink', (path) => path);
     Module.addRunDependency('korvane-saves');
-    FS.syncfs(true, (error) => {
-      if (error) console.log('korvane: the saved game could not be read from the browser storage: ' + error);
-      hook.mounted = true;
-      startFromSave().finally(() => Module.removeRunDependency('korvane-saves'));
-    });
+    saves.load(FS).then(startFromSave).finally(() => Module.removeRunDependency('korvane-saves'));
   }
 
   // ?save=URL: a scripted run starts from that saved game.
@@ -203,7 +269,7 @@
       if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
       return r.arrayBuffer();
     }).then((bytes) => {
-      Module.FS.writeFile(saveDir + '/korvane', new Uint8Array(bytes));
+      Module.FS.writeFile(saves.key, new Uint8Array(bytes));
     }).catch((error) => console.log('korvane: the saved game ' + query.get('save') + ' could not be loaded: ' + error.message));
   }
 
@@ -215,17 +281,15 @@
       return r.text();
     }).then((text) => {
       Module.FS.writeFile('/run/input.script', text);
-    }).catch((error) => {
-      setProgress('The script ' + query.get('script') + ' could not be loaded: ' + error.message);
-      Module.FS.writeFile('/run/input.script', '0 bad-script-that-could-not-be-loaded\n');
-    }).finally(() => Module.removeRunDependency('korvane-script'));
+      Module.removeRunDependency('korvane-script');
+    }).catch((error) => fail('The script ' + query.get('script') + ' could not be loaded: ' + error.message));
   }
 
   window.Module = {
     arguments: args,
     canvas,
     korvanePage: page,
-    preRun: [oneGameAtATime, mountSaves, loadScript],
+    preRun: [oneGameAtATime, prepareSaves, loadScript],
     print: (text) => { hook.output.push(text); console.log(text); },
     printErr: (text) => { hook.output.push(text); console.log(text); },
     setStatus: (text) => {
@@ -234,6 +298,22 @@
       else if (text) setProgress(text.startsWith('Running') ? 'Starting…' : 'Loading Korvane…');
     },
     monitorRunDependencies: () => {},
-    onAbort: (what) => setProgress('Korvane stopped: ' + what),
+    onAbort: (what) => {
+      const said = String(what).replace(/^abort\(|\)\. Build with .*$/g, '');
+      fail(hook.firstFrameMs !== null ? 'Korvane stopped: ' + said
+        : 'Korvane could not be loaded: ' + (/fetching of the wasm failed|failed to load wasm/.test(said) ? 'korvane.wasm could not be loaded' : said));
+    },
   };
+
+  hook.controls = window.korvaneControls(Module, phone);
+  if (!scripted && 'serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch((error) => console.log('korvane: no offline play: ' + error.message));
+  }
+
+  // The game's own script, once the page is ready for it.
+  const loader = document.createElement('script');
+  loader.src = 'korvane.js';
+  loader.async = true;
+  loader.onerror = () => fail('Korvane could not be loaded: korvane.js could not be loaded');
+  document.body.appendChild(loader);
 })();

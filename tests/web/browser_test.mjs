@@ -2,7 +2,8 @@
 // the page on the virtual clock and must leave the expected state log, frame-hash log and sound hash
 // beside it, line for line (a "# restart" is a reload, so the saved game crosses it through IndexedDB); the
 // demo's battle picture and the canvas as shown match the Linux PNGs pixel for pixel; a key press, a mouse
-// click and a touch reach the live game, and the record it saves survives a reload.
+// click and a touch reach the live game, and the record it saves survives a reload; the page as an app
+// (app_test.mjs).
 // Exit status 77 (skipped) when the page is not built or the browser cannot start.
 // Usage: node browser_test.mjs PAGE_DIR NATIVE_KORVANE REPLAYS_DIR
 import { createHash } from 'node:crypto';
@@ -11,6 +12,7 @@ import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
+import { battleKeptWhenClosed, focusInsideThePage, gamepad, loadFailuresNamed, offlineApp, phoneLayout, savesNeverBlock } from './app_test.mjs';
 import { Browser } from './cdp.mjs';
 
 const [pageDir, nativeKorvane, replaysDir] = process.argv.slice(2);
@@ -56,11 +58,27 @@ function replay(name) {
 }
 
 // The page, the replays' files and each run's part of its script, with the types a browser needs to
-// compile wasm as it streams in.
+// compile wasm as it streams in. `faults` makes a file missing (404) or garbage; `offline` drops every
+// connection, as a network that is gone.
 function serve(runs) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                  '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
+  const faults = new Map();
   const server = createServer((request, response) => {
+    if (server.offline) {
+      request.socket.destroy();
+      return;
+    }
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    const fault = faults.get(path);
+    if (fault === 'missing') {
+      response.writeHead(404).end();
+      return;
+    }
+    if (fault === 'garbage') {
+      response.writeHead(200, { 'Content-Type': types[extname(path)] ?? 'application/octet-stream' }).end('not what it should be');
+      return;
+    }
     const part = /^\/parts\/(\w+)\/(\d+)\.script$/.exec(path);
     if (part && runs[part[1]]?.parts[part[2]] !== undefined) {
       response.writeHead(200, { 'Content-Type': 'text/plain' }).end(runs[part[1]].parts[part[2]]);
@@ -77,6 +95,8 @@ function serve(runs) {
                               'Content-Length': body.length, 'Cache-Control': 'no-cache' });
     response.end(body);
   });
+  server.faults = faults;
+  server.offline = false;
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
@@ -288,8 +308,19 @@ async function main() {
   const server = await serve(runs);
   const origin = `http://127.0.0.1:${server.address().port}`;
   try {
-    for (const run of Object.values(runs)) await playReplay(browser, origin, run);
-    const firstFrameMs = await liveGame(browser, origin);
+    // KORVANE_WEB_TESTS=name,name runs only those parts (replays, live, closed, saves, loading, offline,
+    // focus, gamepad, phone), for work on one of them.
+    const only = process.env.KORVANE_WEB_TESTS?.split(',');
+    const selected = (name) => !only || only.includes(name);
+    if (selected('replays')) for (const run of Object.values(runs)) await playReplay(browser, origin, run);
+    const firstFrameMs = selected('live') ? await liveGame(browser, origin) : null;
+    if (selected('closed')) await battleKeptWhenClosed(browser, origin, check);
+    if (selected('saves')) await savesNeverBlock(browser, origin, check);
+    if (selected('loading')) await loadFailuresNamed(browser, origin, server, check);
+    if (selected('offline')) await offlineApp(browser, origin, server, check);
+    if (selected('focus')) await focusInsideThePage(browser, origin, check);
+    if (selected('gamepad')) await gamepad(browser, origin, check);
+    if (selected('phone')) await phoneLayout(browser, origin, check);
     const sizes = ['korvane.wasm', 'korvane.data', 'korvane.js'].map((f) => readFileSync(join(pageDir, f)).length);
     console.log(`     page: wasm ${sizes[0]} + data ${sizes[1]} + js ${sizes[2]} bytes; first frame after ${firstFrameMs} ms`);
   } catch (e) {

@@ -83,7 +83,7 @@ export class Browser {
   async newTab(browserContextId) {
     const { targetId } = await this.send('Target.createTarget', { url: 'about:blank', browserContextId });
     const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
-    const page = new Page(this, sessionId);
+    const page = new Page(this, sessionId, targetId);
     await page.send('Page.enable');
     await page.send('Runtime.enable');
     return page;
@@ -110,9 +110,10 @@ export class Browser {
 }
 
 export class Page {
-  constructor(browser, sessionId) {
+  constructor(browser, sessionId, targetId) {
     this.browser = browser;
     this.sessionId = sessionId;
+    this.targetId = targetId;
     this.console = [];
     browser.listeners.push((m) => {
       if (m.sessionId !== sessionId) return;
@@ -125,6 +126,18 @@ export class Page {
   }
 
   send(method, params = {}) { return this.browser.send(method, params, this.sessionId); }
+
+  // Closes the tab as a player would (the page hears that it is being left), and returns once it has gone.
+  async close() {
+    const gone = new Promise((resolve) => {
+      this.browser.listeners.push((m) => {
+        if (m.method === 'Target.targetDestroyed' && m.params.targetId === this.targetId) resolve();
+      });
+    });
+    await this.browser.send('Target.setDiscoverTargets', { discover: true });
+    await this.browser.send('Target.closeTarget', { targetId: this.targetId });
+    await Promise.race([gone, new Promise((resolve) => setTimeout(resolve, 10000))]);
+  }
 
   // The value of an expression in the page (promises are awaited).
   async evaluate(expression) {

@@ -1,5 +1,6 @@
 // The game's desktop icon: the tank at sunset cut square from the title picture, as PNGs in the sizes
-// desktops ask for, and a small BMP the window shows.
+// desktops ask for, a small BMP the window shows, and the web page's icons: its favicon, the touch and
+// installed-app icons, and a maskable one whose tank keeps inside the circle a launcher may cut.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -14,10 +15,19 @@ namespace {
 
 using korvane::art::Picture;
 
-// The square of the title picture around the tank and the sun behind it.
-constexpr int kCropLeft = 40, kCropTop = 86, kCropSide = 172;
-constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+// A square of the title picture.
+struct Crop {
+    int left, top, side;
+};
+
+// Around the tank and the sun behind it.
+constexpr Crop kIconCrop = {40, 86, 172};
+// The same centre with a fifth more around it: launchers may keep only the middle 80% of a maskable icon.
+constexpr Crop kMaskableCrop = {19, 65, 215};
+constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 192, 256, 512};
 constexpr int kWindowIconSide = 64;
+constexpr int kWebSizes[] = {32, 192, 512};
+constexpr int kMaskableSide = 512;
 
 uint32_t pixel(const Picture& p, int x, int y) {
     x = std::clamp(x, 0, p.width - 1);
@@ -26,17 +36,17 @@ uint32_t pixel(const Picture& p, int x, int y) {
 }
 
 // Each output pixel averages the crop's area under it (with bilinear steps when enlarging).
-std::vector<uint32_t> resample(const Picture& title, int side) {
+std::vector<uint32_t> resample(const Picture& title, int side, const Crop& crop = kIconCrop) {
     std::vector<uint32_t> out(static_cast<size_t>(side) * side);
-    const double scale = static_cast<double>(kCropSide) / side;
+    const double scale = static_cast<double>(crop.side) / side;
     const int taps = std::max(2, static_cast<int>(scale * 2));
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             double sum[3] = {0, 0, 0};
             for (int j = 0; j < taps; ++j)
                 for (int i = 0; i < taps; ++i) {
-                    const double sx = kCropLeft + (x + (i + 0.5) / taps) * scale - 0.5;
-                    const double sy = kCropTop + (y + (j + 0.5) / taps) * scale - 0.5;
+                    const double sx = crop.left + (x + (i + 0.5) / taps) * scale - 0.5;
+                    const double sy = crop.top + (y + (j + 0.5) / taps) * scale - 0.5;
                     const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
                     const double fx = sx - x0, fy = sy - y0;
                     for (int c = 0; c < 3; ++c) {
@@ -87,28 +97,47 @@ std::vector<uint8_t> bmp(const std::vector<uint32_t>& argb, int side) {
     return bytes;
 }
 
+bool writeIcon(const std::string& path, const std::vector<uint32_t>& icon, int side) {
+    if (korvane::tools::writePng(path, side, side, icon.data())) return true;
+    std::fprintf(stderr, "icons: cannot write %s\n", path.c_str());
+    return false;
+}
+
+bool inside(const Picture& title, const Crop& crop) {
+    return crop.left >= 0 && crop.top >= 0 && title.width >= crop.left + crop.side &&
+           title.height >= crop.top + crop.side;
+}
+
+// icon-SIDE.png and icon-maskable-512.png for the web page.
+bool writeWebIcons(const Picture& title, const std::string& webDir) {
+    std::filesystem::create_directories(webDir);
+    for (int side : kWebSizes) {
+        if (!writeIcon(webDir + "/icon-" + std::to_string(side) + ".png", resample(title, side), side)) return false;
+    }
+    return writeIcon(webDir + "/icon-maskable-" + std::to_string(kMaskableSide) + ".png",
+                     resample(title, kMaskableSide, kMaskableCrop), kMaskableSide);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s ICON_DIR DATA_DIR ICON_NAME\n", argv[0]);
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s ICON_DIR DATA_DIR ICON_NAME WEB_ICON_DIR\n", argv[0]);
         return 2;
     }
     const std::string iconDir = argv[1], dataDir = argv[2], iconFile = std::string(argv[3]) + ".png";
+    const std::string webDir = argv[4];
     const Picture title = korvane::art::makeTitle();
-    if (title.width < kCropLeft + kCropSide || title.height < kCropTop + kCropSide) {
+    if (!inside(title, kIconCrop) || !inside(title, kMaskableCrop)) {
         std::fprintf(stderr, "icons: the title picture is too small\n");
         return 1;
     }
     for (int side : kSizes) {
         const std::string folder = iconDir + "/" + std::to_string(side) + "x" + std::to_string(side) + "/apps";
         std::filesystem::create_directories(folder);
-        const std::vector<uint32_t> icon = resample(title, side);
-        if (!korvane::tools::writePng(folder + "/" + iconFile, side, side, icon.data())) {
-            std::fprintf(stderr, "icons: cannot write %s/%s\n", folder.c_str(), iconFile.c_str());
-            return 1;
-        }
+        if (!writeIcon(folder + "/" + iconFile, resample(title, side), side)) return 1;
     }
+    if (!writeWebIcons(title, webDir)) return 1;
     const std::string windowIcon = dataDir + "/icon.bmp";
     if (!korvane::tools::writeBytes(windowIcon, bmp(resample(title, kWindowIconSide), kWindowIconSide))) {
         std::fprintf(stderr, "icons: cannot write %s\n", windowIcon.c_str());
