@@ -135,6 +135,8 @@ private:
     bool m_touch = false;
     int32_t m_idleTime = 0;
     bool m_leave = false;
+    // The aim was taken by the desktop's held aim control, and ends when it is let go.
+    bool m_aimHeld = false;
     bool m_won = false;
 
     int32_t tapKey(int32_t key);

@@ -55,6 +55,13 @@ std::string saveDirectory(const std::string& saveDir, const std::string& resourc
     return withSeparator(home != nullptr ? home : "") + ".local/share/korvane/";
 }
 
+std::string configDirectory(const std::string& configDir, const char* xdgConfigHome, const char* home) {
+    if (!configDir.empty()) return withSeparator(configDir);
+    if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') return withSeparator(xdgConfigHome) + "korvane/";
+    if (home == nullptr || home[0] == 0) return {};
+    return withSeparator(home) + ".config/korvane/";
+}
+
 bool holdsGameData(const std::string& resourceDir) {
     for (const char* name : {"app0.bin", "f10.bin", "f13.bin", "f16.bin", "p3d.bin", "layout", "help.txt"}) {
         if (access((resourceDir + name).c_str(), R_OK) == 0) return true;

@@ -19,6 +19,10 @@ std::string resourceDirectory(const std::string& dataDir, const std::string& pro
 std::string saveDirectory(const std::string& saveDir, const std::string& resourceDir, const char* xdgDataHome,
                           const char* home);
 
+// The settings directory: `configDir` when given; else $XDG_CONFIG_HOME/korvane/ when that variable is an
+// absolute path; else ~/.config/korvane/; "" without a home. Ends with '/'.
+std::string configDirectory(const std::string& configDir, const char* xdgConfigHome, const char* home);
+
 // Creates the directory and its parents; false when it cannot.
 bool makeDirectories(const std::string& path);
 

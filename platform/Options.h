@@ -18,6 +18,7 @@ struct ShotRequest {
 
 struct Options {
     bool help = false;
+    bool version = false;
     bool headless = false;
     int32_t seed = 0;
     std::string script;
@@ -27,7 +28,8 @@ struct Options {
     std::string frameLog;
     std::string audioOut;
     std::string stateLog;
-    std::string device = "pocketpc";
+    // "": the window's desktop, or the Pocket PC headless (defaultDeviceName).
+    std::string device;
     // 0: the profile's size.
     int32_t width = 0;
     int32_t height = 0;
@@ -37,6 +39,7 @@ struct Options {
     int32_t scale = 0;
     std::string dataDir;
     std::string saveDir;
+    std::string configDir;
     std::string viewModel;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/PlatformHost.h"
 
 #include "platform/RecordFile.h"
+#include "platform/SettingsFile.h"
 #include "runtime/String.h"
 
 namespace korvane {
@@ -17,6 +18,20 @@ constexpr size_t kPathBytes = 4096;
 PlatformHost::PlatformHost(const LaunchSettings& settings, std::unique_ptr<WaveQueue> soundDevice)
     : m_settings(settings), m_soundDevice(std::move(soundDevice)), m_sound(*m_soundDevice) {
     if (!settings.options.audioOut.empty()) m_soundDevice->recordInto(&m_track);
+    loadSettingsFile(settings.configDir, m_userSettings);
+}
+
+std::string PlatformHost::takeLastInput() {
+    DesktopInput* input = desktopInput();
+    return input != nullptr ? input->takeLastInput() : std::string();
+}
+
+bool PlatformHost::saveSettings() {
+    std::string error;
+    if (saveSettingsFile(m_settings.configDir, m_userSettings, error)) return true;
+    std::fprintf(stderr, "korvane: the settings were not saved to %s%s: %s\n", m_settings.configDir.c_str(),
+                 kSettingsFileName, error.c_str());
+    return false;
 }
 
 PlatformHost::~PlatformHost() {

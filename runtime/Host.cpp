@@ -18,6 +18,11 @@ Host* g_host = &g_noHost;
 
 }  // namespace
 
+Settings& Host::settings() {
+    static Settings defaults;
+    return defaults;
+}
+
 Host& host() { return *g_host; }
 void setHost(Host* h) { g_host = h != nullptr ? h : &g_noHost; }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "runtime/Object.h"
+#include "runtime/Settings.h"
 
 namespace korvane {
 
@@ -45,6 +46,15 @@ public:
     virtual bool writeRecord(const uint8_t* /*bytes*/, int32_t /*length*/) { return false; }
     // Whether the game's window has the focus (a lost focus pauses the game in its menu).
     virtual bool windowActive() { return true; }
+    // The player's settings; defaults unless the platform read a settings file.
+    virtual Settings& settings();
+    // Writes the settings file after the player changed a setting; false when it could not be written.
+    virtual bool saveSettings() { return false; }
+    // The desktop profile: any screen size, a scaled interface, desktop keys and a gamepad.
+    virtual bool desktop() { return false; }
+    // The name of the input last pressed since the previous call ("pad:" before a gamepad's), or "": the
+    // Settings menu binds it. Desktop only.
+    virtual std::string takeLastInput() { return {}; }
 };
 
 // Milliseconds from tick count `from` to `to`, right across the counter's wrap.

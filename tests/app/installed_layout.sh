@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix: the game, its data, the desktop entry naming the game and its
-# icon, and the icon in every size the entry's theme lookup may ask for; the installed game finds its data.
+# icon, and the icon in every size the entry's theme lookup may ask for; the man page; the installed game
+# finds its data.
 set -uo pipefail
 build=$1
 prefix=$(mktemp -d)
@@ -21,6 +22,15 @@ for size in 16 22 24 32 48 64 128 256; do
         fail "the $size icon has another size"
 done
 [ -f "$prefix/share/korvane/icon.bmp" ] || fail "no window icon beside the data"
+page="$prefix/share/man/man6/korvane.6"
+[ -f "$page" ] || fail "no man page"
+for section in NAME SYNOPSIS OPTIONS KEYS FILES ENVIRONMENT; do
+    grep -q "^\.SH $section" "$page" || fail "the man page lacks $section"
+done
+if command -v groff > /dev/null; then
+    warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
+    [ -z "$warnings" ] || fail "the man page does not format cleanly: $warnings"
+fi
 "$prefix/bin/korvane" --headless --run-ms 200 --save-dir "$prefix" > "$prefix/run.log" 2>&1
 status=$?
 [ $status -eq 0 ] || { cat "$prefix/run.log"; fail "the installed game exited $status"; }

@@ -25,6 +25,15 @@ TEST(SaveDirectory, FollowsTheRulesInOrder) {
     std::filesystem::remove_all(writable);
 }
 
+TEST(ConfigDirectory, FollowsTheRulesInOrder) {
+    EXPECT_EQ(configDirectory("mine", "/xdg", "/home/p"), "mine/");
+    EXPECT_EQ(configDirectory("", "/xdg/", "/home/p"), "/xdg/korvane/");
+    EXPECT_EQ(configDirectory("", "relative", "/home/p"), "/home/p/.config/korvane/");
+    EXPECT_EQ(configDirectory("", nullptr, "/home/p/"), "/home/p/.config/korvane/");
+    EXPECT_EQ(configDirectory("", nullptr, nullptr), "");
+    EXPECT_EQ(configDirectory("", "", ""), "");
+}
+
 TEST(ResourceDirectory, DataBesideTheProgramUnlessInstalledOrGiven) {
     const std::string root = test::makeTempDirectory();
     std::filesystem::create_directories(root + "bin");
