@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine3d/ModelRegistry.h"
+#include "game/ResultScreen.h"
 #include "game/SavedRecord.h"
 #include "runtime/Host.h"
 #include "runtime/Runtime.h"
@@ -21,15 +22,16 @@ constexpr int32_t kTitleMs = 3000;
 constexpr uint32_t kTextColour = 0xFFFFFFFF;
 constexpr int32_t kMargin = 2;
 constexpr int32_t kFrameMs = 64;
+constexpr uint32_t kBlack = 0xFF000000;
 // Bottom colour of the backdrop's gradient (black at the top).
 constexpr uint32_t kBackdropColour = 0xFF3A5A78;
 
-bool isDecidingKey(int32_t key) {
+}  // namespace
+
+bool decidesWait(int32_t key) {
     return key == kKeySelect || key == kKeySoftRight || key == kKeyBack || key == kKeyNewLine || key == kKeySpace ||
            key == digitKey(5);
 }
-
-}  // namespace
 
 App::App() : m_record(allocByte(24)) {}
 
@@ -39,6 +41,8 @@ void App::dispose() {}
 
 void App::run() {
     startUp();
+    // Keys pressed during the title are not meant for the menu.
+    dropKeys();
     showRequestedModel();
     if (showCampaign(1)) {
         while (showCampaign(0)) {
@@ -121,7 +125,7 @@ int32_t App::waitKey(int32_t ms, int32_t drawing) {
         waitFrame(kFrameMs);
         logScreen();
         const int32_t key = nextKey();
-        if (isDecidingKey(key)) return key;
+        if (decidesWait(key)) return key;
         if (!isRunning()) return kWaitStopped;
         ms -= m_frameTime;
         if (ms <= 0) return kWaitOver;
@@ -257,6 +261,24 @@ void App::syncBattle() {
     m_battle->m_side = m_side;
     m_battle->m_difficulty = m_difficulty;
     m_battle->m_campaignPos = m_campaignPos;
+}
+
+void App::showResult(const BattleResult& result) {
+    m_screenName = "result";
+    removeAll();
+    setFill(kBlack);
+    ResultScreen screen;
+    screen.enter(*this, result, m_side);
+    m_frontNews = result.frontAfter == result.frontBefore ? 0 : result.won ? 1 : -1;
+    bool done = false;
+    while (isRunning() && !done) {
+        if (applySize()) screen.place(m_width, m_height);
+        screenFrame();
+        done = screen.tick(nextKey());
+    }
+    screen.leave(*this);
+    setFill(0);
+    m_screenName = nullptr;
 }
 
 void App::logScreen() {

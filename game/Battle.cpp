@@ -52,7 +52,7 @@ bool isDrivingLabel(int32_t code) {
 
 Battle::Battle(V3dView* screen, BattleScreens* screens, Vilib* pictures)
     : m_screen(screen), m_game(make<GameState>(screen, nullptr, make<Vphysics>(), pictures)), m_hud(make<Hud>()),
-      m_screens(screens) {}
+      m_aimMarks(make<AimMarks>()), m_screens(screens) {}
 
 Battle::~Battle() = default;
 
@@ -98,10 +98,12 @@ void Battle::buildHud(int32_t buttonSize, bool touch) {
     Vmenu::setTouchScreen(touch);
     Vmenu::setButtonPictures(m_game->m_pictures);
     m_hud->build(m_game->m_pictures, buttonSize, touch);
+    m_aimMarks->build(m_game->m_pictures);
     m_hud->m_legendShown = buttonSize > 0;
 }
 
 void Battle::dispose() {
+    if (m_aimMarks) m_aimMarks->hide();
     if (m_hud) {
         m_hud->removeLegends();
         for (Vsprite* node : {static_cast<Vsprite*>(m_hud->m_statusPanel.get()), m_hud->m_radar.get(),
@@ -192,6 +194,8 @@ void Battle::spawnEnemy() {
 }
 
 void Battle::setUp() {
+    // The music of the screens gives way to the battle.
+    m_screen->fadeOutMusic();
     levelStart();
     Tank* tank = m_playerTank;
     if (tank->m_turret) tank->m_turret->m_angleY = 0;
@@ -220,6 +224,9 @@ void Battle::setUp() {
     registerBlip(m_convoyTruck, kTagTruck);
     m_game->m_physics->add(m_convoyTruck);
     m_hud->previewStatus(tank, m_game->m_enemiesLeft);
+    m_game->m_stats = BattleStats{};
+    m_enemiesAtStart = m_game->m_enemiesLeft;
+    m_battleMs = 0;
     // Decoded now, so that no frame of the battle waits for them at the first shot.
     m_game->m_pictures->preload(kFirstFirePicture, kLastFirePicture);
     layoutHud();
@@ -227,9 +234,11 @@ void Battle::setUp() {
     m_leave = false;
     m_recentre = false;
     m_screen->wipeColumns();
+    m_screen->dropKeys();
 }
 
 void Battle::play() {
+    m_result = BattleResult{};
     nextMission();
     setUp();
     while (m_screen->isRunning() && frame()) {
@@ -241,6 +250,8 @@ void Battle::play() {
     m_screens->setRecordField(kRecordResumeX, 0);
     m_resumed = false;
     if (mapShown()) showTerrainView();
+    if (m_result.end != BattleEnd::none) m_screens->showResult(m_result);
+    if (!m_screen->isRunning()) return;
     while (m_screens->showCampaign(0)) {
     }
 }
@@ -258,8 +269,10 @@ bool Battle::frame() {
     }
     if (!m_screen->isRunning()) return false;
     m_game->m_physics->step(m_screen->m_frameTime);
+    m_battleMs += m_screen->m_frameTime;
     updateRadar();
     updateStatus(pressed != 0);
+    m_aimMarks->update(m_screen, mapShown() ? nullptr : m_terrainView.get(), m_playerTank, aiming(), kFrameMs);
     draw();
     logState();
     return !checkEnd();
@@ -372,6 +385,7 @@ void Battle::menuKey() {
     m_hud->removeLegends();
     m_hud->m_statusPanel->removeFromParent();
     m_hud->m_radar->removeFromParent();
+    m_aimMarks->hide();
     if (m_screens->showMainMenu()) m_leave = true;
     hideLegend();
 }
@@ -512,16 +526,25 @@ void Battle::draw() {
 }
 
 bool Battle::checkEnd() {
-    Tank* tank = m_playerTank;
-    const bool won = m_game->m_enemiesLeft == 0 && tank->hasParent();
-    const bool lost = !tank->hasParent() || tank->m_fuel == 0;
-    if (!won && !lost) return false;
-    endBattle(won);
+    const BattleEnd end = howItEnded();
+    if (end == BattleEnd::none) return false;
+    endBattle(end);
     return true;
 }
 
-void Battle::endBattle(bool won) {
+// A tank that left the scene was either shot to pieces or went under (fell below the ground, in the river).
+BattleEnd Battle::howItEnded() const {
+    const Tank* tank = m_playerTank;
+    if (m_game->m_enemiesLeft == 0 && tank->m_parent != nullptr) return BattleEnd::allDestroyed;
+    if (tank->m_parent == nullptr) return tank->m_damage > kPlayerWreck ? BattleEnd::tankDestroyed : BattleEnd::sank;
+    if (tank->m_fuel == 0) return BattleEnd::outOfFuel;
+    return BattleEnd::none;
+}
+
+void Battle::endBattle(BattleEnd end) {
+    const bool won = end == BattleEnd::allDestroyed;
     m_hud->removeLegends();
+    m_aimMarks->hide();
     if (!m_playerTank->hasParent() && !mapShown()) cameraFollow();
     for (int32_t elapsed = 0; elapsed < kRunOnMs && m_screen->isRunning(); elapsed += m_screen->m_frameTime) {
         m_game->m_physics->step(m_screen->m_frameTime);
@@ -529,9 +552,18 @@ void Battle::endBattle(bool won) {
         logState();
     }
     m_screen->fadeOut(kFadeMs);
+    // Keys pressed while the battle ran on and faded must not skip the result.
+    m_screen->dropKeys();
     if (won) m_screen->playSound(literal("music3"));
     m_won = won;
+    m_result.end = end;
+    m_result.won = won;
+    m_result.enemiesDestroyed = std::max(m_enemiesAtStart - m_game->m_enemiesLeft, 0);
+    m_result.ms = m_battleMs;
+    m_result.stats = m_game->m_stats;
+    m_result.frontBefore = m_campaignPos;
     m_campaignPos = frontAfterBattle(m_side, m_campaignPos, won);
+    m_result.frontAfter = m_campaignPos;
     // A finished battle is not to be resumed, even if the game ends before the next save.
     m_playerTank->setPosition3(0, m_playerTank->m_y3, m_playerTank->m_z3);
     m_screens->setRecordField(kRecordResumeX, 0);

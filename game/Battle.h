@@ -6,6 +6,7 @@
 
 #include "engine3d/V3dView.h"
 #include "engine3d/Vterrain.h"
+#include "game/AimMarks.h"
 #include "game/GameState.h"
 #include "game/Hud.h"
 #include "game/Tank.h"
@@ -28,6 +29,8 @@ public:
     // A field of the saved record in memory (field 10: the position of a battle to resume, 0 for none);
     // without a record there is nothing to keep.
     virtual void setRecordField(int32_t /*index*/, int32_t /*value*/) {}
+    // The result of a battle that was won or lost, until the player has read it.
+    virtual void showResult(const BattleResult& /*result*/) {}
 };
 
 class Battle : public Object {
@@ -105,6 +108,8 @@ public:
     void startAfresh() { m_resumed = false; }
     // Whether the last battle was won; whether the battle is being left.
     bool won() const { return m_won; }
+    // The last finished battle: how it ended and the player's figures.
+    const BattleResult& result() const { return m_result; }
     bool leaving() const { return m_leave; }
 
     bool aiming() const { return m_playerTank != nullptr && m_playerTank->m_aiming != 0; }
@@ -114,6 +119,7 @@ public:
     V3dView* m_screen = nullptr;
     Ref<GameState> m_game;
     Ref<Hud> m_hud;
+    Ref<AimMarks> m_aimMarks;
     Ref<VpolyTerrain> m_map;
     Ref<Vterrain> m_terrainView;
     Ref<Tank> m_playerTank;
@@ -138,13 +144,17 @@ private:
     // The aim was taken by the desktop's held aim control, and ends when it is let go.
     bool m_aimHeld = false;
     bool m_won = false;
+    BattleResult m_result;
+    int32_t m_enemiesAtStart = 0;
+    int32_t m_battleMs = 0;
 
     int32_t tapKey(int32_t key);
     void toggleView();
     void toggleAim();
     void menuKey();
     void draw();
-    void endBattle(bool won);
+    void endBattle(BattleEnd end);
+    BattleEnd howItEnded() const;
 };
 
 }  // namespace korvane

@@ -2,10 +2,13 @@
 // markers cross-fading, the briefing scrolling along the bottom into the mission, and the end of a campaign.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/App.h"
 #include "game/Campaign.h"
+#include "game/ResultScreen.h"
 #include "game/SavedRecord.h"
+#include "game/TextPanel.h"
 #include "game/UiScale.h"
 #include "scene/GameKeys.h"
 #include "text/Vtext.h"
@@ -33,6 +36,12 @@ constexpr int32_t kFadeRate = 64;
 constexpr int32_t kDimFlagAlpha = 16384;
 constexpr int32_t kFlagAlpha = 24576;
 constexpr int32_t kNoLimitMs = 0x7FFFFFFF;
+// The winning side's insignia under the victory overlay's word, in picture pixels.
+constexpr int32_t kEndFlagX = 160;
+constexpr int32_t kEndFlagY = 104;
+constexpr int32_t kEndFlagScale = 2 * kFixedOne;
+constexpr int32_t kInsigniaSize = 20;
+constexpr int32_t kNewsTop = 2;
 
 bool isStartKey(int32_t key) {
     return key == kKeySelect || key == kKeyNewLine || key == kKeySpace || key == digitKey(5);
@@ -80,6 +89,8 @@ struct App::CampaignView {
     int32_t briefingX = 0;
     Ref<Vsprite> missionMarker;
     Ref<Vsprite> advanceMarker;
+    // How the last battle moved the front, over the top of the map; null when there is no news.
+    Ref<Vsprite> news;
     bool over = false;
 };
 
@@ -92,6 +103,8 @@ bool App::showCampaign(int32_t first) {
     // A screen's nodes and their children hold each other: the tree is taken apart as it goes.
     discardTree(view.screen);
     if (view.briefing) view.briefing->removeFromParent();
+    discardTree(view.news);
+    m_frontNews = 0;
     m_page = nullptr;
     setFill(0);
     m_screenName = nullptr;
@@ -134,6 +147,15 @@ void App::buildCampaignMap(CampaignView& view) {
     add(view.screen);
     m_page = view.screen;
     centreCampaign();
+    // With the campaign over the map waits for a key instead of briefing a mission.
+    std::vector<std::string> news;
+    if (m_frontNews != 0) news.emplace_back(m_frontNews > 0 ? "The front advances" : "The front falls back");
+    if (view.over) news.emplace_back(kPressEnter);
+    if (!news.empty()) {
+        view.news = makeTextPanel(news);
+        view.news->setPosition((m_width - view.news->m_width) / 2, kNewsTop);
+        add(view.news);
+    }
     if (view.over) return;
     const std::string text = briefingText(m_side, m_campaignPos, plan.spawnSide);
     view.briefing = make<Vtext>(String::copyOf(text.c_str(), static_cast<int32_t>(text.size())));
@@ -157,6 +179,7 @@ App::CampaignExit App::runCampaign(CampaignView& view, bool openMenu) {
         }
         if (applySize()) {
             centreCampaign();
+            if (view.news) view.news->setPosition((m_width - view.news->m_width) / 2, kNewsTop);
             if (view.briefing) placeBriefing(view.briefing, view.briefingX, m_height);
         }
         if (musicMs <= 0) {
@@ -196,6 +219,7 @@ void App::crossFade(CampaignView& view, int32_t phase) {
 App::CampaignExit App::campaignMenu(CampaignView& view) {
     remove(view.screen);
     if (view.briefing) remove(view.briefing);
+    if (view.news) remove(view.news);
     bool newGame = false;
     do {
         newGame = showMainMenu();
@@ -206,6 +230,7 @@ App::CampaignExit App::campaignMenu(CampaignView& view) {
     m_screenName = "campaign";
     add(view.screen);
     if (view.briefing) add(view.briefing);
+    if (view.news) add(view.news);
     return CampaignExit::back;
 }
 
@@ -229,26 +254,36 @@ void App::centreCampaign() {
     m_page->setPosition(x, std::max((m_height - kMapHeight * scale) / 2, 0));
 }
 
-// Picture 43 over the screen, with the victory overlay at the same place and scale when the campaign was
-// won; it stays until a key is pressed, and then no campaign is on.
+// Picture 43 with the victory overlay and the winning side's insignia when the campaign was won, the
+// defeat picture when it was lost; it stays until a key is pressed, and then no campaign is on.
 void App::showCampaignEnd() {
     m_screenName = "end";
     setFill(kBlack);
+    const bool won = campaignWon(m_side, m_battle->m_missionColumn);
     Ref<Vsprite> picture = make<Vsprite>();
-    picture->setPicture(m_pictures, kEndPicture);
-    Ref<Vsprite> overlay;
-    if (campaignWon(m_side, m_battle->m_missionColumn)) {
-        overlay = make<Vsprite>();
+    picture->setPicture(m_pictures, won ? kEndPicture : kDefeatPicture);
+    if (won) {
+        Ref<Vsprite> overlay = make<Vsprite>();
         overlay->setPicture(m_pictures, kVictoryPicture);
         picture->add(overlay);
+        Ref<Vsprite> flag = make<Vsprite>();
+        flag->setPicture(m_pictures, m_side == 2 ? kFlagGerman : m_side == 3 ? kFlagSoviet : kFlagAllied);
+        flag->setScale(kEndFlagScale);
+        const int32_t half = (kInsigniaSize * kEndFlagScale) >> (kFixedShift + 1);
+        flag->setPosition(kEndFlagX - half, kEndFlagY - half);
+        picture->add(flag);
     }
+    Ref<Vsprite> prompt = won ? makeTextPanel({kPressEnter}) : makeTextPanel({"Campaign lost", kPressEnter});
     add(picture);
+    add(prompt);
     playSound(literal("music3"));
     do {
         fitPicture(picture);
+        prompt->setPosition((m_width - prompt->m_width) / 2, std::max(m_height - prompt->m_height - 4, 0));
     } while (waitKey(kNoLimitMs, 0) == kWaitOver && isRunning());
     discardTree(picture);
-    m_pictures->dropPicture(kEndPicture);
+    discardTree(prompt);
+    m_pictures->dropPicture(won ? kEndPicture : kDefeatPicture);
     m_pictures->dropPicture(kVictoryPicture);
     setFill(0);
     m_screenName = nullptr;

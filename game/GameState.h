@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "game/BattleStats.h"
 #include "image/Vilib.h"
 #include "physics/Vphysics.h"
 #include "scene/Viewport.h"
@@ -62,6 +63,8 @@ public:
     int32_t m_spawnSide = 0;
     // The map's texture code of water (the level's base terrain code).
     int32_t m_waterCode = 0;
+    // The player's figures of the battle being fought.
+    BattleStats m_stats;
 };
 
 }  // namespace korvane

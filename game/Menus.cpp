@@ -5,6 +5,7 @@
 
 #include "game/App.h"
 #include "game/Campaign.h"
+#include "game/QuestionScreen.h"
 #include "game/UiScale.h"
 #include "runtime/Host.h"
 #include "scene/GameKeys.h"
@@ -80,7 +81,8 @@ bool App::showMainMenu() {
         if (code == kExit) m_stop.store(1, std::memory_order_release);
         if (code != kNewGame && code != kHelp && code != kAbout && code != kSettings) continue;
         menu->removeFromParent();
-        if (code == kNewGame && showNewGame()) {
+        // A campaign on is only given up when the player says so.
+        if (code == kNewGame && (m_campaignPos == 0 || askAbandon()) && showNewGame()) {
             newGame = true;
             break;
         }
@@ -104,8 +106,8 @@ Ref<Vmenu> App::buildMainMenu() {
     addItem(menu, "Help", kHelp);
     addItem(menu, "About", kAbout);
     addItem(menu, "Exit", kExit);
-    // The desktop's pause key opens this menu: going on is the choice at hand.
-    if (host().desktop() && m_campaignPos != 0) menu->selectByCode(kResume);
+    // With a campaign on, a key pressed without looking goes back to it.
+    if (m_campaignPos != 0) menu->selectByCode(kResume);
     if (m_smallFont.get() != Vtext::defaultFont()) skinMenu(menu);
     return menu;
 }
@@ -166,7 +168,8 @@ bool App::showNewGame() {
         m_tapY.store(0, std::memory_order_relaxed);
         if (closesMenu(code) || code == kBack) break;
         if (code == kLevel) {
-            m_difficulty = (m_difficulty + 1) % 3;
+            // Left steps the level back; Enter and Right step it on.
+            m_difficulty = (m_difficulty + (key == kKeyLeft ? 2 : 1)) % 3;
             setItemText(menu, kLevelChanged[m_difficulty]);
         }
         if (sideOfCode(code) != 0) {
@@ -178,6 +181,25 @@ bool App::showNewGame() {
     discardTree(menu);
     m_screenName = shown;
     return chosen;
+}
+
+bool App::askAbandon() {
+    const char* shown = m_screenName;
+    m_screenName = "abandon";
+    QuestionScreen question(kAbandonQuestion);
+    question.enter(*this);
+    QuestionScreen::Answer answer = QuestionScreen::Answer::waiting;
+    while (isRunning() && answer == QuestionScreen::Answer::waiting) {
+        if (applySize()) question.place(m_width, m_height);
+        screenFrame();
+        const int32_t key = nextKey();
+        answer = question.tick(key, m_tapX.load(std::memory_order_acquire), m_tapY.load(std::memory_order_acquire));
+        m_tapX.store(0, std::memory_order_relaxed);
+        m_tapY.store(0, std::memory_order_relaxed);
+    }
+    question.leave();
+    m_screenName = shown;
+    return answer == QuestionScreen::Answer::yes;
 }
 
 Ref<Vmenu> App::buildNewGameMenu() {

@@ -41,6 +41,10 @@ public:
     // Window thread.
     virtual void keyUp(int32_t code);
     virtual bool hasKey();
+    // Game thread: forgets the keys pressed while no screen was listening (a title, a fade, a wipe between
+    // screens), so that they do not act on the screen that comes next. The soft key of a lost focus is
+    // kept: it is how the game is paused while the window is away.
+    void dropKeys();
     // Draws, presents and waits out the frame. a and b keep the slot's two arguments; no caller gives them
     // a meaning and they are passed on to redraw unchanged.
     virtual void renderAndWait(int32_t a, int32_t b);
@@ -50,6 +54,9 @@ public:
     virtual void waitFrame(int32_t period);
     virtual void wipeColumns();
     virtual void wipeRows();
+    // One engine's running sound and the fading of the music, through the host, while the sound is on.
+    virtual void runEngine(uintptr_t id, int32_t revs, int32_t level);
+    virtual void fadeOutMusic();
 
     Ref<Vdisplay> m_display;
     // The window thread writes the stylus fields and the key ring's write side, the game thread the
@@ -60,6 +67,8 @@ public:
     std::atomic<int8_t> m_keyQueue[kKeyRingSize] = {};
     std::atomic<int32_t> m_keyRead{0};
     std::atomic<int32_t> m_keyWrite{0};
+    // A key kept back by dropKeys, taken before the ring (game thread only).
+    int32_t m_keptKey = 0;
     std::atomic<int32_t> m_tapX{0};
     std::atomic<int32_t> m_tapY{0};
     IntArray m_pixels;
