@@ -97,6 +97,14 @@ void stepSetting(const Item& item, int32_t key) {
     settings.setNumber(item.setting, value);
 }
 
+// The chosen item shows new text (made afresh: a menu's own texts are literals, these change).
+void showItemText(Vmenu* menu, const std::string& text) {
+    Ref<Vsprite> node = menu->selectedTextItem();
+    if (Vtext* item = dynamic_cast<Vtext*>(node.get())) {
+        item->setText(String::copyOf(text.c_str(), static_cast<int32_t>(text.size())));
+    }
+}
+
 Ref<Vmenu> buildPage(int32_t page) {
     Ref<Vmenu> menu = make<Vmenu>();
     const std::vector<Item>& items = pageItems(page);
@@ -141,7 +149,7 @@ void App::showSettings() {
                 if (heard) host().saveSettings();
                 while (nextKey() != kKeyNone) {
                 }
-                setItemText(menu, itemText(item).c_str());
+                showItemText(menu, itemText(item));
                 rebinding = -1;
             }
             continue;
@@ -169,11 +177,11 @@ void App::showSettings() {
                 rebinding = code - kFirstItem;
                 waited = 0;
                 host().takeLastInput();
-                setItemText(menu, (std::string(item.label) + ": press a new key").c_str());
+                showItemText(menu, std::string(item.label) + ": press a new key");
             } else if (item.kind == ItemKind::flag || item.kind == ItemKind::number) {
                 stepSetting(item, key);
                 host().saveSettings();
-                setItemText(menu, itemText(item).c_str());
+                showItemText(menu, itemText(item));
                 if (item.setting == Setting::uiScale) showMenuNode(menu);
             }
         }
