@@ -55,6 +55,13 @@ int32_t mapScale(int32_t width, int32_t height) {
     return std::max(1, std::min(width / kMapWidth, height / kMapHeight));
 }
 
+// The news of the last battle over the top of the map, at the interface's scale.
+void placeNews(Vsprite* news, int32_t screenWidth, int32_t screenHeight) {
+    const int32_t factor = uiScale(screenHeight);
+    news->setScale(factor << kFixedShift);
+    news->setPosition((screenWidth - news->m_width * factor) / 2, kNewsTop * factor);
+}
+
 // The briefing runs along the bottom at the interface's scale.
 void placeBriefing(Vtext* briefing, int32_t x, int32_t screenHeight) {
     const int32_t factor = uiScale(screenHeight);
@@ -153,7 +160,7 @@ void App::buildCampaignMap(CampaignView& view) {
     if (view.over) news.emplace_back(kPressEnter);
     if (!news.empty()) {
         view.news = makeTextPanel(news);
-        view.news->setPosition((m_width - view.news->m_width) / 2, kNewsTop);
+        placeNews(view.news, m_width, m_height);
         add(view.news);
     }
     if (view.over) return;
@@ -179,7 +186,7 @@ App::CampaignExit App::runCampaign(CampaignView& view, bool openMenu) {
         }
         if (applySize()) {
             centreCampaign();
-            if (view.news) view.news->setPosition((m_width - view.news->m_width) / 2, kNewsTop);
+            if (view.news) placeNews(view.news, m_width, m_height);
             if (view.briefing) placeBriefing(view.briefing, view.briefingX, m_height);
         }
         if (musicMs <= 0) {
