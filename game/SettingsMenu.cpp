@@ -181,6 +181,12 @@ void App::showSettings() {
             } else if (item.kind == ItemKind::flag || item.kind == ItemKind::number) {
                 stepSetting(item, key);
                 host().saveSettings();
+                if (page == kSound) {
+                    const Settings& settings = host().settings();
+                    host().setSoundLevels(settings.number(Setting::volumeMaster),
+                                          settings.number(Setting::volumeEffects),
+                                          settings.number(Setting::volumeMusic));
+                }
                 showItemText(menu, itemText(item));
                 if (item.setting == Setting::uiScale) showMenuNode(menu);
             }

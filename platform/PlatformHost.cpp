@@ -21,6 +21,8 @@ PlatformHost::PlatformHost(const LaunchSettings& settings, std::unique_ptr<WaveQ
     : m_settings(settings), m_soundDevice(std::move(soundDevice)), m_sound(*m_soundDevice) {
     if (!settings.options.audioOut.empty()) m_soundDevice->recordInto(&m_track);
     loadSettingsFile(settings.configDir, m_userSettings);
+    setSoundLevels(m_userSettings.number(Setting::volumeMaster), m_userSettings.number(Setting::volumeEffects),
+                   m_userSettings.number(Setting::volumeMusic));
 }
 
 std::string PlatformHost::takeLastInput() {
