@@ -613,7 +613,8 @@ void Battle::applySize() {
     const Vmenu* drive = m_hud->m_driveLegend;
     const Vmenu* aim = m_hud->m_aimLegend;
     if (host().desktop()) {
-        layoutHud();
+        // Only a battle on the screen has a display to lay out again; the menus' resizes leave it off.
+        if (m_hud->m_radar->hasParent()) layoutHud();
     } else if ((drive && drive->m_parent) || (aim && aim->m_parent)) {
         layoutHud();
         m_hud->m_radar->setPosition(width - kRadarInset, kRadarTop);
