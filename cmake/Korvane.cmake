@@ -9,7 +9,7 @@ target_compile_options(korvane_options INTERFACE -Wall -Wextra -Wno-unused-param
 # fused multiply-adds where the target has them, no x87 excess precision on 32-bit x86. (The game itself
 # is integer-only.)
 target_compile_options(korvane_options INTERFACE -ffp-contract=off)
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86)$")
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86)$" AND NOT EMSCRIPTEN)
   target_compile_options(korvane_options INTERFACE -msse2 -mfpmath=sse)
 endif()
 if(KORVANE_WERROR)

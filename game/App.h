@@ -108,6 +108,8 @@ public:
     // How the last battle moved the front (1 forward, -1 back, 0 not at all), told on the campaign map that
     // follows it.
     int32_t m_frontNews = 0;
+    // A battle was won since the game started (the tutorial is over).
+    bool m_wonBattle = false;
     std::atomic<int32_t> m_pendingWidth{0};
     std::atomic<int32_t> m_pendingHeight{0};
 
@@ -129,6 +131,8 @@ private:
     void layout();
     // The campaign state the battle plays with.
     void syncBattle();
+    // Whether the next battle shows the tutorial's hints.
+    bool tutorialDue() const;
     // One state-log line for a frame of the screen shown.
     void logScreen();
     // One frame of a screen: draws and presents what changed, waits out the frame and logs it.

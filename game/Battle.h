@@ -7,6 +7,7 @@
 #include "engine3d/V3dView.h"
 #include "engine3d/Vterrain.h"
 #include "game/AimMarks.h"
+#include "game/Orientation.h"
 #include "game/GameState.h"
 #include "game/Hud.h"
 #include "game/Tank.h"
@@ -111,6 +112,8 @@ public:
     // The last finished battle: how it ended and the player's figures.
     const BattleResult& result() const { return m_result; }
     bool leaving() const { return m_leave; }
+    // From the set-up until the battle is over: the player's tank stands on the battlefield.
+    bool inProgress() const { return m_inProgress; }
 
     bool aiming() const { return m_playerTank != nullptr && m_playerTank->m_aiming != 0; }
     bool mapShown() const { return m_map != nullptr && m_map->m_parent != nullptr; }
@@ -120,6 +123,11 @@ public:
     Ref<GameState> m_game;
     Ref<Hud> m_hud;
     Ref<AimMarks> m_aimMarks;
+    Ref<HintLine> m_hint;
+    Ref<MapMarks> m_mapMarks;
+    std::vector<Ford> m_fords;
+    // The next battle shows the tutorial's hints (the application decides).
+    bool m_tutorial = false;
     Ref<VpolyTerrain> m_map;
     Ref<Vterrain> m_terrainView;
     Ref<Tank> m_playerTank;
@@ -147,6 +155,10 @@ private:
     BattleResult m_result;
     int32_t m_enemiesAtStart = 0;
     int32_t m_battleMs = 0;
+    bool m_inProgress = false;
+    bool m_warnedWater = false;
+    bool m_hintedTruck = false;
+    size_t m_tutorialStep = 0;
 
     int32_t tapKey(int32_t key);
     void toggleView();
@@ -154,6 +166,9 @@ private:
     void menuKey();
     void draw();
     void endBattle(BattleEnd end);
+    // The one-line hints of this frame: deep water, rounds short of the enemies, the tutorial's steps.
+    void adviseFrame();
+    void hideAdvice();
     BattleEnd howItEnded() const;
 };
 

@@ -1,6 +1,8 @@
 // Command-line parsing: "--name value" or "--name=value"; every value is checked.
 #include "platform/Options.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "platform/Device.h"
@@ -32,6 +34,16 @@ bool parseInto(const std::string& text, int64_t minimum, int64_t maximum, T& out
     out = static_cast<T>(value);
     return true;
 }
+
+}  // namespace
+
+ScreenSize drawnScreenSize(int32_t width, int32_t height) {
+    int32_t n = 1;
+    while (static_cast<int64_t>(width / n) * (height / n) > kMostScreenPixels) ++n;
+    return {std::max(width / n, 1), std::max(height / n, 1)};
+}
+
+namespace {
 
 bool parseSize(const std::string& text, Options& options) {
     const size_t x = text.find('x');
@@ -95,6 +107,7 @@ bool applyFlag(const std::string& name, Options& options) {
     if (name == "--version") return options.version = true;
     if (name == "--headless") return options.headless = true;
     if (name == "--no-raw-fb") return options.noRawFrameBuffer = true;
+    if (name == "--no-tutorial") return options.noTutorial = true;
     return false;
 }
 
@@ -179,6 +192,7 @@ std::string helpText() {
         "  --config-dir DIR       where settings.ini is kept (default: $XDG_CONFIG_HOME/korvane or\n"
         "                         ~/.config/korvane; headless, the save directory)\n"
         "  --view-model NAME      show one model of the model file in the 3D view\n"
+        "  --no-tutorial          no hints for a new player in the first battles of a campaign\n"
         "\n"
         "Desktop keys (change them in Settings, Controls): arrows or WASD drive and turn, Space or left\n"
         "Ctrl fires, Q/E or the mouse wheel raise/lower the gun, Tab the map, Shift or the right mouse\n"

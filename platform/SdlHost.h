@@ -32,6 +32,9 @@ public:
     void gameEnded();
     int64_t elapsed() const override;
     void closeController();
+    // The display is gone (window thread, which can no longer run its loop): the game is told to stop and
+    // given the window-close grace to save; the run's logs are then finished.
+    void saveBeforeDisplayLoss();
 
 protected:
     DesktopInput* desktopInput() override { return m_procedure.input().desktop(); }

@@ -1,6 +1,9 @@
 // The current host, with a silent stand-in until the platform or a test sets one.
 #include "runtime/Host.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace korvane {
 
 namespace {
@@ -21,6 +24,12 @@ Host* g_host = &g_noHost;
 Settings& Host::settings() {
     static Settings defaults;
     return defaults;
+}
+
+std::FILE* Host::openFile(const char* path, std::string& problem) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) problem = errno == ENOENT ? "missing" : std::strerror(errno);
+    return file;
 }
 
 Host& host() { return *g_host; }

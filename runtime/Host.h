@@ -1,6 +1,8 @@
 // The few machine services the runtime and the engine need; platform/ provides them, tests fake them.
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "runtime/Object.h"
 #include "runtime/Settings.h"
@@ -21,6 +23,9 @@ public:
     virtual void sleep(int32_t ms) = 0;
     // Directory of the resource files, ending with its separator.
     virtual const char* programDirectory() = 0;
+    // Opens a resource file for reading; null, with what was wrong in `problem` ("missing", "empty", "a
+    // directory, not a file", ...), when it cannot be read.
+    virtual std::FILE* openFile(const char* path, std::string& problem);
 
     // Shows the rectangle (right, bottom exclusive) of a frame of 0x00RRGGBB words and returns once it
     // is on the screen (or the wait timed out).
@@ -38,6 +43,8 @@ public:
     virtual void stopSound() {}
     // The model the command line asked the 3D view to show, or "".
     virtual const char* viewModelName() { return ""; }
+    // Whether the first battles of a campaign may show the tutorial's hints (--no-tutorial says no).
+    virtual bool tutorialWanted() { return true; }
     // One line of game state for replays to compare; dropped unless a state log was asked for.
     virtual void writeStateLine(const char* /*line*/) {}
     // Reads up to `capacity` bytes of the saved record into `bytes`; the count read, 0 when there is none.
