@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/Overlay.h"
+#include "game/UiScale.h"
 #include "physics/Vphob.h"
 
 namespace korvane {
@@ -68,6 +69,11 @@ void AimMarks::update(Vsprite* screen, Vterrain* view, Tank* player, bool aiming
         hide();
         return;
     }
+    // The marks and the readout are drawn at the interface's scale.
+    const int32_t factor = uiScale(screen->m_height);
+    for (Vsprite* node : {m_reticle.get(), m_landingMark.get(), static_cast<Vsprite*>(m_readout.get())}) {
+        node->setScale(factor << kFixedShift);
+    }
     if (aiming) {
         placeReticle(screen, view, player, frameMs);
     } else {
@@ -95,7 +101,8 @@ void AimMarks::placeReticle(Vsprite* screen, Vterrain* view, Tank* player, int32
         std::snprintf(line, sizeof line, "Gun %+d  Range -", gun);
     }
     m_readout->setText(String::copyOf(line, static_cast<int32_t>(std::char_traits<char>::length(line))));
-    show(screen, m_readout, (screen->m_width - m_readout->m_width) / 2, kReadoutTop);
+    const int32_t factor = uiScale(screen->m_height);
+    show(screen, m_readout, (screen->m_width - m_readout->m_width * factor) / 2, kReadoutTop * factor);
 }
 
 void AimMarks::placeLandingMark(Vsprite* screen, Vterrain* view, Tank* player, int32_t frameMs) {

@@ -85,6 +85,8 @@ public:
     // Presents the tree, then waits up to `ms` for a deciding key (see App.cpp); kWaitOver when the time is
     // up or the size changed, kWaitStopped when the game is told to stop.
     virtual int32_t waitKey(int32_t ms, int32_t drawing);
+    // The desktop's Settings menu: controls, video and sound, kept in the settings file.
+    virtual void showSettings();
 
     int32_t m_side = 0;
     int32_t m_difficulty = 0;

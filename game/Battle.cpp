@@ -273,6 +273,11 @@ bool Battle::frame() {
     const int32_t key = frameKey();
     m_playerTank->m_key = static_cast<uint8_t>(key);
     if (key != 0 && !command(key)) return false;
+    // The desktop's aim control aims only while it is held.
+    if (m_aimHeld && !m_screen->isKeyDown(kKeyAimHeld)) {
+        m_aimHeld = false;
+        if (aiming()) toggleAim();
+    }
     if (!m_screen->isRunning()) return false;
     m_game->m_physics->step(m_screen->m_frameTime);
     m_battleMs += m_screen->m_frameTime;
@@ -370,6 +375,10 @@ bool Battle::command(int32_t key) {
         case digitKey(9):
             toggleAim();
             break;
+        case kKeyAimHeld:
+            m_aimHeld = true;
+            if (!aiming()) toggleAim();
+            break;
         default:
             break;
     }
@@ -377,9 +386,10 @@ bool Battle::command(int32_t key) {
 }
 
 // With the labels hidden the key shows them; a lost focus opens the menu at once, so the game waits there.
+// The desktop has no labels to show: its pause key opens the menu at once.
 void Battle::menuKey() {
     m_screen->playSound(literal("stinger5"));
-    if (!m_hud->m_legendShown && host().windowActive()) {
+    if (!m_hud->m_legendShown && host().windowActive() && !host().desktop()) {
         m_hud->m_legendShown = true;
         layoutHud();
         return;
@@ -673,7 +683,10 @@ void Battle::applySize() {
     if (mapShown()) centreMap();
     const Vmenu* drive = m_hud->m_driveLegend;
     const Vmenu* aim = m_hud->m_aimLegend;
-    if ((drive && drive->m_parent) || (aim && aim->m_parent)) {
+    if (host().desktop()) {
+        // Only a battle on the screen has a display to lay out again; the menus' resizes leave it off.
+        if (m_hud->m_radar->hasParent()) layoutHud();
+    } else if ((drive && drive->m_parent) || (aim && aim->m_parent)) {
         layoutHud();
         m_hud->m_radar->setPosition(width - kRadarInset, kRadarTop);
     }

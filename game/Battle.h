@@ -149,6 +149,8 @@ private:
     bool m_touch = false;
     int32_t m_idleTime = 0;
     bool m_leave = false;
+    // The aim was taken by the desktop's held aim control, and ends when it is let go.
+    bool m_aimHeld = false;
     bool m_won = false;
     BattleResult m_result;
     int32_t m_enemiesAtStart = 0;

@@ -9,6 +9,7 @@
 #include "game/ResultScreen.h"
 #include "game/SavedRecord.h"
 #include "game/TextPanel.h"
+#include "game/UiScale.h"
 #include "scene/GameKeys.h"
 #include "text/Vtext.h"
 
@@ -46,6 +47,27 @@ bool isStartKey(int32_t key) {
     return key == kKeySelect || key == kKeyNewLine || key == kKeySpace || key == digitKey(5);
 }
 bool isMenuKey(int32_t key) { return key == kKeyDigit0 || key == kKeySoftRight || key == kKeyBack; }
+
+// On the desktop the map fills the screen's height at the largest whole scale that fits; the handhelds
+// show it as it is.
+int32_t mapScale(int32_t width, int32_t height) {
+    if (!host().desktop()) return 1;
+    return std::max(1, std::min(width / kMapWidth, height / kMapHeight));
+}
+
+// The news of the last battle over the top of the map, at the interface's scale.
+void placeNews(Vsprite* news, int32_t screenWidth, int32_t screenHeight) {
+    const int32_t factor = uiScale(screenHeight);
+    news->setScale(factor << kFixedShift);
+    news->setPosition((screenWidth - news->m_width * factor) / 2, kNewsTop * factor);
+}
+
+// The briefing runs along the bottom at the interface's scale.
+void placeBriefing(Vtext* briefing, int32_t x, int32_t screenHeight) {
+    const int32_t factor = uiScale(screenHeight);
+    briefing->setScale(factor << kFixedShift);
+    briefing->setPosition(x, screenHeight - kBriefingLift * factor);
+}
 
 // A caption of the map whose anchor is given by its horizontal alignment (-1 left, 0 centre, 1 right edge)
 // and its bottom.
@@ -138,7 +160,7 @@ void App::buildCampaignMap(CampaignView& view) {
     if (view.over) news.emplace_back(kPressEnter);
     if (!news.empty()) {
         view.news = makeTextPanel(news);
-        view.news->setPosition((m_width - view.news->m_width) / 2, kNewsTop);
+        placeNews(view.news, m_width, m_height);
         add(view.news);
     }
     if (view.over) return;
@@ -147,7 +169,7 @@ void App::buildCampaignMap(CampaignView& view) {
     // A dark band keeps the briefing readable where it runs over the map.
     view.briefing->setFill(kBriefingBand);
     view.briefingX = m_width;
-    view.briefing->setPosition(view.briefingX, m_height - kBriefingLift);
+    placeBriefing(view.briefing, view.briefingX, m_height);
     add(view.briefing);
 }
 
@@ -164,8 +186,8 @@ App::CampaignExit App::runCampaign(CampaignView& view, bool openMenu) {
         }
         if (applySize()) {
             centreCampaign();
-            if (view.news) view.news->setPosition((m_width - view.news->m_width) / 2, kNewsTop);
-            if (view.briefing) view.briefing->setPosition(view.briefingX, m_height - kBriefingLift);
+            if (view.news) placeNews(view.news, m_width, m_height);
+            if (view.briefing) placeBriefing(view.briefing, view.briefingX, m_height);
         }
         if (musicMs <= 0) {
             playSound(literal("music2"));
@@ -177,9 +199,10 @@ App::CampaignExit App::runCampaign(CampaignView& view, bool openMenu) {
         phase += kFadeRate * m_frameTime;
         crossFade(view, phase);
         if (view.briefing) {
-            view.briefingX -= kBriefingStep;
-            view.briefing->setPosition(view.briefingX, m_height - kBriefingLift);
-            if (view.briefingX + view.briefing->m_width < 0) return CampaignExit::mission;
+            const int32_t factor = uiScale(m_height);
+            view.briefingX -= kBriefingStep * factor;
+            placeBriefing(view.briefing, view.briefingX, m_height);
+            if (view.briefingX + view.briefing->m_width * factor < 0) return CampaignExit::mission;
         }
         const int32_t key = nextKey();
         if (guarded && shownMs < kKeyGuardMs) continue;
@@ -230,9 +253,12 @@ Ref<Vsprite> App::placeMarker(Vsprite* parent, int32_t picture, int32_t column, 
 
 void App::centreCampaign() {
     if (!m_page) return;
-    int32_t x = (m_width - kMapWidth) / 2;
+    const int32_t scale = mapScale(m_width, m_height);
+    const int32_t width = kMapWidth * scale;
+    m_page->setScale(scale << kFixedShift);
+    int32_t x = (m_width - width) / 2;
     if (x < 0) x = std::clamp(m_width / 2 - m_battle->m_missionColumn * kGridCell, m_width - kMapWidth, 0);
-    m_page->setPosition(x, std::max((m_height - kMapHeight) / 2, 0));
+    m_page->setPosition(x, std::max((m_height - kMapHeight * scale) / 2, 0));
 }
 
 // Picture 43 with the victory overlay and the winning side's insignia when the campaign was won, the
@@ -271,9 +297,16 @@ void App::showCampaignEnd() {
     setFront(0);
 }
 
-// Scaled to the screen's width and centred on its height, like the title.
+// Scaled to the screen's width and centred on its height, like the title; on the desktop at the largest
+// whole scale that fits, centred both ways, so it stays crisp.
 void App::fitPicture(Vsprite* picture) {
     const int32_t width = std::max(picture->m_width, 1);
+    if (host().desktop()) {
+        const int32_t whole = std::max(1, std::min(m_width / width, m_height / std::max(picture->m_height, 1)));
+        picture->setScale(whole << kFixedShift);
+        picture->setPosition((m_width - width * whole) / 2, std::max((m_height - picture->m_height * whole) / 2, 0));
+        return;
+    }
     const int32_t scale = static_cast<int32_t>((static_cast<int64_t>(m_width) << kFixedShift) / width);
     picture->setScale(scale);
     const int32_t shownHeight = static_cast<int32_t>((static_cast<int64_t>(picture->m_height) * scale) >> kFixedShift);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/App.h"
+#include "game/UiScale.h"
 #include "scene/GameKeys.h"
 #include "text/Vtext.h"
 
@@ -30,8 +31,8 @@ constexpr int32_t kTapSlack = 24;
 
 enum class HelpAction { none, pageUp, pageDown, close };
 
-bool hits(Vsprite* picture, int32_t y) {
-    return picture->hasParent() && y >= picture->m_top && y < picture->m_bottom + kTapSlack;
+bool hits(Vsprite* picture, int32_t y, int32_t factor) {
+    return picture->hasParent() && y >= picture->m_top && y < picture->m_bottom + kTapSlack * factor;
 }
 
 // The help text's layout on the screen: the panel, its pictures and how far it is scrolled.
@@ -41,7 +42,9 @@ struct HelpView {
     Ref<Vsprite> pageUp;
     Ref<Vsprite> pageDown;
     int32_t scrolled = 0;
+    // The panel's right edge in screen pixels, and the interface's scale it is drawn at.
     int32_t edge = 0;
+    int32_t factor = 1;
 
     int32_t lastScroll(int32_t screenHeight) const { return std::max(panel->m_height - screenHeight, 0); }
 };
@@ -64,8 +67,8 @@ void placeHelp(Vsprite* screen, HelpView& view, int32_t width, int32_t height) {
     const int32_t left = (width - column) / 2;
     view.scrolled = std::clamp(view.scrolled, 0, view.lastScroll(height));
     view.panel->setPosition(left, -view.scrolled);
-    view.edge = left + view.panel->m_width;
-    const int32_t pictureX = view.edge + 1;
+    view.edge = (left + view.panel->m_width) * view.factor;
+    const int32_t pictureX = left + view.panel->m_width + 1;
     const int32_t pageDownHeight = (view.pageDown->m_height * kPictureScale) >> kFixedShift;
     view.close->setPosition(pictureX, kCloseTop);
     view.pageUp->setPosition(pictureX, kPageUpTop);
@@ -75,10 +78,10 @@ void placeHelp(Vsprite* screen, HelpView& view, int32_t width, int32_t height) {
 }
 
 HelpAction tapAction(const HelpView& view, int32_t x, int32_t y) {
-    if (x < view.edge - kTapLeft || x > view.edge + kTapRight) return HelpAction::none;
-    if (hits(view.close, y)) return HelpAction::close;
-    if (hits(view.pageUp, y)) return HelpAction::pageUp;
-    if (hits(view.pageDown, y)) return HelpAction::pageDown;
+    if (x < view.edge - kTapLeft * view.factor || x > view.edge + kTapRight * view.factor) return HelpAction::none;
+    if (hits(view.close, y, view.factor)) return HelpAction::close;
+    if (hits(view.pageUp, y, view.factor)) return HelpAction::pageUp;
+    if (hits(view.pageDown, y, view.factor)) return HelpAction::pageDown;
     return HelpAction::none;
 }
 
@@ -94,33 +97,48 @@ HelpAction keyAction(const HelpView& view, int32_t key, int32_t tapX, int32_t ta
 
 }  // namespace
 
+// On the desktop the page is drawn at the interface's scale: it is laid out in interface pixels, and taps
+// and drags are measured in them.
 void App::showHelp() {
     const char* shown = m_screenName;
     m_screenName = "help";
+    int32_t factor = uiScale(m_height);
+    Ref<Vsprite> layer;
+    if (host().desktop()) {
+        layer = makeUiLayer(factor);
+        add(layer);
+    }
+    Vsprite* screen = layer ? layer.get() : this;
     HelpView view;
+    view.factor = factor;
     view.panel = make<Vtext>();
     view.panel->setFill(kPanelFill);
-    const int32_t width = std::min(kColumnWidth, m_width) - kStripWidth;
+    const int32_t width = std::min(kColumnWidth, m_width / factor) - kStripWidth;
     view.panel->setSize(width, 0);
-    view.panel->loadText(literal("help.txt"));
+    view.panel->loadText(literal(host().desktop() ? "help-desktop.txt" : "help.txt"));
     view.panel->setSize(width, view.panel->m_height);
     view.close = pictureNode(m_pictures, kClosePicture);
     view.pageUp = pictureNode(m_pictures, kPageUpPicture);
     view.pageDown = pictureNode(m_pictures, kPageDownPicture);
-    add(view.panel);
-    add(view.close);
+    screen->add(view.panel);
+    screen->add(view.close);
     m_dragX.store(0, std::memory_order_relaxed);
     m_dragY.store(0, std::memory_order_relaxed);
     m_tapX.store(0, std::memory_order_relaxed);
     m_tapY.store(0, std::memory_order_relaxed);
-    placeHelp(this, view, m_width, m_height);
+    placeHelp(screen, view, m_width / factor, m_height / factor);
     const int32_t lineHeight = std::max(Vtext::defaultFont()->getLineHeight(), 1);
     while (isRunning()) {
-        applySize();
-        const int32_t page = (m_height / lineHeight - 1) * lineHeight;
-        view.scrolled -= m_dragY.exchange(0, std::memory_order_acq_rel);
+        if (applySize() && layer) {
+            factor = uiScale(m_height);
+            view.factor = factor;
+            layer->setScale(factor << kFixedShift);
+        }
+        const int32_t height = m_height / factor;
+        const int32_t page = (height / lineHeight - 1) * lineHeight;
+        view.scrolled -= m_dragY.exchange(0, std::memory_order_acq_rel) / factor;
         m_dragX.store(0, std::memory_order_relaxed);
-        placeHelp(this, view, m_width, m_height);
+        placeHelp(screen, view, m_width / factor, height);
         screenFrame();
         const int32_t key = nextKey();
         const HelpAction action = keyAction(view, key, m_tapX.load(std::memory_order_acquire),
@@ -129,11 +147,11 @@ void App::showHelp() {
         m_tapY.store(0, std::memory_order_relaxed);
         if (action == HelpAction::close) break;
         if (action == HelpAction::pageUp) view.scrolled -= page;
-        if (action == HelpAction::pageDown && view.scrolled < view.lastScroll(m_height)) view.scrolled += page;
+        if (action == HelpAction::pageDown && view.scrolled < view.lastScroll(height)) view.scrolled += page;
     }
     for (Vsprite* node : {static_cast<Vsprite*>(view.panel.get()), view.close.get(), view.pageUp.get(),
-                          view.pageDown.get()}) {
-        node->removeFromParent();
+                          view.pageDown.get(), layer.get()}) {
+        if (node != nullptr) node->removeFromParent();
     }
     m_screenName = shown;
 }

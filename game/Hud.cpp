@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/BattleRules.h"
+#include "game/UiScale.h"
 #include "scene/GameKeys.h"
 
 namespace korvane {
@@ -232,8 +233,21 @@ void Hud::removeLegends() {
     if (m_aimLegend) m_aimLegend->removeFromParent();
 }
 
+void Hud::layoutDesktop(Vsprite* screen) {
+    const int32_t factor = uiScale(screen->m_height);
+    removeLegends();
+    m_statusPanel->setScale(factor << kFixedShift);
+    m_radar->setScale(factor << kFixedShift);
+    m_radar->setPosition(screen->m_width - kRadarWidth * factor, 0);
+    addToScreen(screen, m_radar);
+}
+
 void Hud::layoutHud(Vsprite* screen, bool aiming) {
     if (!m_driveLegend) return;
+    if (host().desktop()) {
+        layoutDesktop(screen);
+        return;
+    }
     Vmenu* menu = legend(aiming);
     const int32_t size = menu->m_buttonSize;
     if (!menu->hasParent()) {

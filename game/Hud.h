@@ -46,6 +46,9 @@ public:
     // Puts the active menu, the status panel and the radar on or off the screen and places the menu.
     virtual void layoutHud(Vsprite* screen, bool aiming);
     virtual void hideLegend(Vsprite* screen, bool aiming);
+    // The desktop's display: no key labels (its keys are a PC's), the panel and the radar at the
+    // interface's scale, the radar in the top right corner.
+    void layoutDesktop(Vsprite* screen);
     // Takes both key-label menus off the screen.
     virtual void removeLegends();
     // Opacity of the picture buttons (the winter maps need them stronger).

@@ -6,6 +6,7 @@
 #include "game/App.h"
 #include "game/Campaign.h"
 #include "game/QuestionScreen.h"
+#include "game/UiScale.h"
 #include "runtime/Host.h"
 #include "scene/GameKeys.h"
 #include "text/Vtext.h"
@@ -22,6 +23,7 @@ constexpr int32_t kSound = 83;
 constexpr int32_t kHelp = 72;
 constexpr int32_t kAbout = 65;
 constexpr int32_t kExit = 69;
+constexpr int32_t kSettings = 84;
 // Item codes of the new-game menu; the sides' codes are their initials.
 constexpr int32_t kAllied = 65;
 constexpr int32_t kGerman = 71;
@@ -77,7 +79,7 @@ bool App::showMainMenu() {
         if ((closesMenu(code) || code == kResume) && m_campaignPos != 0) break;
         if (code == kSound) toggleSound(menu);
         if (code == kExit) m_stop.store(1, std::memory_order_release);
-        if (code != kNewGame && code != kHelp && code != kAbout) continue;
+        if (code != kNewGame && code != kHelp && code != kAbout && code != kSettings) continue;
         menu->removeFromParent();
         // A campaign on is only given up when the player says so.
         if (code == kNewGame && (m_campaignPos == 0 || askAbandon()) && showNewGame()) {
@@ -86,6 +88,7 @@ bool App::showMainMenu() {
         }
         if (code == kHelp) showHelp();
         if (code == kAbout) showAbout();
+        if (code == kSettings) showSettings();
         m_screenName = "menu";
         showMenuNode(menu);
     }
@@ -99,6 +102,7 @@ Ref<Vmenu> App::buildMainMenu() {
     addItem(menu, "New Game", kNewGame);
     if (m_campaignPos != 0) addItem(menu, "Resume", kResume);
     addItem(menu, m_soundOff != 0 ? "Sound: Off" : "Sound: On", kSound);
+    if (host().desktop()) addItem(menu, "Settings", kSettings);
     addItem(menu, "Help", kHelp);
     addItem(menu, "About", kAbout);
     addItem(menu, "Exit", kExit);
@@ -108,9 +112,10 @@ Ref<Vmenu> App::buildMainMenu() {
     return menu;
 }
 
-// Centred on the screen.
+// Centred on the screen, at the interface's scale.
 void App::showMenuNode(Vmenu* menu) {
     if (!menu->hasParent()) add(menu);
+    menu->setScale(uiScale(m_height) << kFixedShift);
     menu->centerIn(0, 0, m_width, m_height);
 }
 
@@ -136,6 +141,7 @@ void App::showAbout() {
     add(box);
     // A new screen size places the box again; the wait goes on with the time that is left.
     for (int32_t left = kAboutMs; left > 0 && isRunning();) {
+        box->setScale(uiScale(m_height) << kFixedShift);
         box->centerIn(0, 0, m_width, m_height);
         const int32_t width = m_width;
         const int32_t height = m_height;
@@ -218,12 +224,16 @@ void App::chooseSide(int32_t side) {
     setFront(kNewCampaignFront);
 }
 
+// The screen is measured in interface pixels, which the menu is drawn in.
 void App::skinMenu(Vmenu* menu) {
     if (menu == nullptr || menu->m_height <= 0) return;
-    const int32_t h = m_height > m_width ? m_width - 27 : m_height;
+    const int32_t factor = uiScale(m_height);
+    const int32_t screenWidth = m_width / factor;
+    const int32_t screenHeight = m_height / factor;
+    const int32_t h = screenHeight > screenWidth ? screenWidth - 27 : screenHeight;
     const int32_t spread = std::min(static_cast<int32_t>((static_cast<int64_t>(h) << kFixedShift) / menu->m_height),
                                     kMaxSpread);
-    const bool smallScreen = m_width < 320 || m_height < 320;
+    const bool smallScreen = screenWidth < 320 || screenHeight < 320;
     const int32_t plate = menu->m_width > 50 ? (smallScreen ? kSmallWidePlate : kWidePlate) : kPlate;
     const int32_t offset = plate == kSmallWidePlate ? 2 : 0;
     std::vector<Ref<Vsprite>> items;

@@ -4,6 +4,7 @@
 
 #include "game/App.h"
 #include "game/TextPanel.h"
+#include "game/UiScale.h"
 #include "scene/GameKeys.h"
 #include "text/Vtext.h"
 
@@ -29,11 +30,15 @@ void QuestionScreen::enter(App& app) {
     place(app.m_width, app.m_height);
 }
 
+// At the interface's scale: sizes are measured in its pixels, the places in the screen's.
 void QuestionScreen::place(int32_t width, int32_t height) {
-    const int32_t total = m_panel->m_height + kGap + m_menu->m_height;
+    const int32_t factor = uiScale(height);
+    m_panel->setScale(factor << kFixedShift);
+    m_menu->setScale(factor << kFixedShift);
+    const int32_t total = (m_panel->m_height + kGap + m_menu->m_height) * factor;
     const int32_t top = std::max((height - total) / 2, 0);
-    m_panel->setPosition((width - m_panel->m_width) / 2, top);
-    m_menu->setPosition((width - m_menu->m_width) / 2, top + m_panel->m_height + kGap);
+    m_panel->setPosition((width - m_panel->m_width * factor) / 2, top);
+    m_menu->setPosition((width - m_menu->m_width * factor) / 2, top + (m_panel->m_height + kGap) * factor);
 }
 
 QuestionScreen::Answer QuestionScreen::tick(int32_t key, int32_t tapX, int32_t tapY) {

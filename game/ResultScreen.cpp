@@ -6,6 +6,7 @@
 #include "game/App.h"
 #include "game/Campaign.h"
 #include "game/TextPanel.h"
+#include "game/UiScale.h"
 
 namespace korvane {
 
@@ -71,6 +72,17 @@ void ResultScreen::enter(App& app, const BattleResult& result, int32_t side) {
 // the screen is short.
 void ResultScreen::place(int32_t width, int32_t height) {
     const int32_t pictureWidth = std::max(m_picture->m_width, 1);
+    const int32_t factor = uiScale(height);
+    m_panel->setScale(factor << kFixedShift);
+    if (host().desktop()) {
+        // The desktop keeps pictures crisp: the largest whole scale that fits, centred both ways.
+        const int32_t whole = std::max(1, std::min(width / pictureWidth, height / std::max(m_picture->m_height, 1)));
+        m_picture->setScale(whole << kFixedShift);
+        m_picture->setPosition((width - pictureWidth * whole) / 2, std::max((height - m_picture->m_height * whole) / 2, 0));
+        m_panel->setPosition((width - m_panel->m_width * factor) / 2,
+                             std::max(height - (m_panel->m_height + kBottomGap) * factor, 0));
+        return;
+    }
     const int32_t scale = static_cast<int32_t>((static_cast<int64_t>(width) << kFixedShift) / pictureWidth);
     m_picture->setScale(scale);
     const int32_t shownHeight = static_cast<int32_t>((static_cast<int64_t>(m_picture->m_height) * scale) >> kFixedShift);

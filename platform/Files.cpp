@@ -74,6 +74,13 @@ const char* homeDirectory(const char* home) {
     return user != nullptr && usableHome(user->pw_dir) ? user->pw_dir : nullptr;
 }
 
+std::string configDirectory(const std::string& configDir, const char* xdgConfigHome, const char* home) {
+    if (!configDir.empty()) return withSeparator(configDir);
+    if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') return withSeparator(xdgConfigHome) + "korvane/";
+    if (!usableHome(home)) return {};
+    return withSeparator(home) + ".config/korvane/";
+}
+
 bool holdsGameData(const std::string& resourceDir) {
     for (const char* name : {"app0.bin", "f10.bin", "f13.bin", "f16.bin", "p3d.bin", "layout", "help.txt"}) {
         if (access((resourceDir + name).c_str(), R_OK) == 0) return true;

@@ -24,6 +24,9 @@ bool isInstalledResourceDirectory(const std::string& resourceDir, const std::str
 std::string saveDirectory(const std::string& saveDir, const std::string& resourceDir, const char* xdgDataHome,
                           const char* home);
 
+// The settings directory: `configDir` when given; else $XDG_CONFIG_HOME/korvane/ when that variable is an
+// absolute path; else ~/.config/korvane/; "" without a usable home. Ends with '/'.
+std::string configDirectory(const std::string& configDir, const char* xdgConfigHome, const char* home);
 // A home directory the game may save under: an absolute path other than the filesystem's root (where
 // ".local" would land at the top of the system).
 bool usableHome(const char* home);

@@ -9,7 +9,7 @@ HeadlessHost::HeadlessHost(const LaunchSettings& settings)
     : PlatformHost(settings, std::make_unique<VirtualWaveOut>()),
       m_procedure(
           settings.options, *settings.profile, [this] { m_procedure.paint(m_elapsed); },
-          [this](int32_t ms) { sleep(ms); }),
+          [this](int32_t ms) { sleep(ms); }, PlatformHost::settings()),
       m_soundDevice(static_cast<VirtualWaveOut&>(soundDevice())) {}
 
 int32_t HeadlessHost::tickCount() {

@@ -26,6 +26,9 @@ public:
     // Milliseconds since the start of the run.
     int64_t elapsed() const override { return m_elapsed; }
 
+protected:
+    DesktopInput* desktopInput() override { return m_procedure.input().desktop(); }
+
 private:
     WindowProcedure m_procedure;
     VirtualWaveOut& m_soundDevice;

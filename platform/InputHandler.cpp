@@ -6,8 +6,14 @@
 
 namespace korvane {
 
+void InputHandler::setApplication(Viewport* application) {
+    m_application = application;
+    if (m_desktop != nullptr) m_desktop->setApplication(application);
+}
+
 bool InputHandler::keyDownMessage(int32_t platformKey) {
     if (m_application == nullptr) return false;
+    if (m_desktop != nullptr) return m_desktop->inputDown(platformKey);
     const int32_t key = translateKey(platformKey, m_state.hasKeyboard);
     if (key <= 0) return false;
     // A select key is a press, not the last tap again: the game reads a pending tap with the select key.
@@ -21,6 +27,7 @@ bool InputHandler::keyDownMessage(int32_t platformKey) {
 // key whose down message came is not pressed a second time, so one press acts once.
 bool InputHandler::keyUpMessage(int32_t platformKey) {
     if (m_application == nullptr || platformKey == kPlatformAction) return false;
+    if (m_desktop != nullptr) return m_desktop->inputUp(platformKey);
     const int32_t key = translateKey(platformKey, m_state.hasKeyboard);
     if (key <= 0) return false;
     if (bool* held = heldFlag(platformKey)) {
@@ -40,8 +47,9 @@ bool* InputHandler::heldFlag(int32_t platformKey) {
     }
 }
 
+// The desktop's keys all come as key messages; a typed letter would only reach the game twice.
 void InputHandler::characterMessage(int32_t code) {
-    if (m_application == nullptr || code < 1 || code > 127) return;
+    if (m_application == nullptr || m_desktop != nullptr || code < 1 || code > 127) return;
     if (translateKey(code, m_state.hasKeyboard) != 0) return;
     m_application->keyDown(code);
     m_application->keyUp(code);
@@ -76,6 +84,25 @@ void InputHandler::stylusMove(int32_t x, int32_t y, int32_t buttons) {
     m_application->m_dragY.fetch_add(y - m_state.lastStylusY, std::memory_order_release);
     m_state.lastStylusX = x;
     m_state.lastStylusY = y;
+}
+
+void InputHandler::padButton(int32_t code, bool down) {
+    if (m_desktop != nullptr) {
+        if (m_application == nullptr) return;
+        if (down) {
+            m_desktop->inputDown(code);
+        } else {
+            m_desktop->inputUp(code);
+        }
+        return;
+    }
+    const int32_t key = handheldKeyOfPadButton(code);
+    if (key == 0) return;
+    if (down) {
+        keyDownMessage(key);
+    } else {
+        keyUpMessage(key);
+    }
 }
 
 }  // namespace korvane

@@ -42,10 +42,15 @@ int runProgram(int argc, const char* const* argv, ApplicationFactory makeApplica
         std::fputs(helpText().c_str(), stdout);
         return 0;
     }
+    if (settings.options.version) {
+        std::printf("korvane %s\n", KORVANE_VERSION);
+        return 0;
+    }
     std::vector<ScriptEvent> script;
     if (!settings.options.script.empty() && !readScript(settings.options.script, script, error)) {
         return refuse(error, kBadCommandLine);
     }
+    if (settings.options.device.empty()) settings.options.device = defaultDeviceName(settings.options.headless);
     settings.profile = findDeviceProfile(settings.options.device.c_str());
     settings.programDir = resourceDirectory(settings.options.dataDir, executableDirectory());
     // Without its files the game would only show a black battle: say where they were looked for.
@@ -63,6 +68,11 @@ int runProgram(int argc, const char* const* argv, ApplicationFactory makeApplica
         report("cannot make the save directory %s; the game will not be saved",
                     settings.saveDir.c_str());
     }
+    // Headless runs are tests and demos: they keep to their own directories unless told otherwise.
+    settings.configDir = settings.options.headless && settings.options.configDir.empty()
+                             ? settings.saveDir
+                             : configDirectory(settings.options.configDir, std::getenv("XDG_CONFIG_HOME"),
+                                               homeDirectory(std::getenv("HOME")));
     if (settings.options.headless) return runHeadless(settings, std::move(script), makeApplication);
     return runWindowed(settings, std::move(script), makeApplication);
 }

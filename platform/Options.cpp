@@ -86,6 +86,7 @@ bool applyValue(const std::string& name, const std::string& value, Options& opti
                         : name == "--state-log" ? &options.stateLog
                         : name == "--data-dir"  ? &options.dataDir
                         : name == "--save-dir"  ? &options.saveDir
+                        : name == "--config-dir" ? &options.configDir
                                                 : &options.viewModel;
     *text = value;
     return !value.empty();
@@ -95,7 +96,8 @@ bool isValueOption(const std::string& name) {
     static const char* const kNames[] = {"--seed",      "--script",    "--run-ms",   "--shot",     "--frame-log",
                                          "--audio-out", "--state-log", "--device",   "--size",     "--rotate",
                                          "--scale",     "--data-dir",  "--save-dir", "--view-model",
-                                         "--sound-log", "--engine-sound", "--threads",   "--render-scale"};
+                                         "--sound-log", "--engine-sound", "--threads",   "--render-scale",
+                                         "--config-dir"};
     for (const char* known : kNames) {
         if (name == known) return true;
     }
@@ -105,6 +107,7 @@ bool isValueOption(const std::string& name) {
 // A flag (no value); false when the name is not one.
 bool applyFlag(const std::string& name, Options& options) {
     if (name == "--help" || name == "-h") return options.help = true;
+    if (name == "--version") return options.version = true;
     if (name == "--headless") return options.headless = true;
     if (name == "--no-raw-fb") return options.noRawFrameBuffer = true;
     if (name == "--no-tutorial") return options.noTutorial = true;
@@ -149,6 +152,7 @@ std::string helpText() {
         "Korvane, a 3D tank game, in a window shaped like a handheld device (or headless).\n"
         "\n"
         "  --help                 this text\n"
+        "  --version              the game's version\n"
         "  --headless             no window and no sound card; a virtual clock that moves only when the\n"
         "                         game sleeps, so a run is exactly repeatable; it goes on until --run-ms\n"
         "                         or a script's quit ends it\n"
@@ -156,8 +160,12 @@ std::string helpText() {
         "  --script FILE          timed input, one event a line: MS key-down K | MS key-up K |\n"
         "                         MS press K [HOLD_MS] | MS char C | MS tap X Y | MS stylus-down X Y |\n"
         "                         MS stylus-move X Y | MS stylus-up X Y | MS resize W H | MS focus-out |\n"
-        "                         MS focus-in | MS quit; keys: left right up down enter escape backspace\n"
-        "                         space f1 f2 f8 f9 0-9 a-z slash; '#' starts a comment\n"
+        "                         MS focus-in | MS quit | MS pad-down B | MS pad-up B | MS pad-press B\n"
+        "                         [HOLD_MS] | MS pad-axis A V | MS mouse-move DX DY | MS wheel N; keys:\n"
+        "                         left right up down enter escape backspace space tab f1-f10 0-9 a-z\n"
+        "                         slash lshift rshift lctrl rctrl mouse_right wheel_up ...; gamepad\n"
+        "                         buttons a b x y start back dpup ... lefttrigger righttrigger; axes\n"
+        "                         leftx lefty rightx righty lefttrigger righttrigger; '#' starts a comment\n"
         "  --run-ms N             after N ms the game stops as if Exit had been chosen (exit status 0)\n"
         "  --shot MS:FILE.png     a PNG of the device screen as it is at MS, including a frame presented\n"
         "                         at MS (repeatable)\n"
@@ -168,7 +176,7 @@ std::string helpText() {
         "  --engine-sound on|off  the tanks' engines heard while they move (default: off on the handheld\n"
         "                         profiles, which play the motor's sound as the tank pulls away)\n"
         "  --state-log FILE       one line of game state (key=value pairs) per battle frame\n"
-        "  --device NAME          device profile (default pocketpc):\n"
+        "  --device NAME          device profile (default: desktop in a window, pocketpc headless):\n"
         "                        ";
     int32_t count = 0;
     const DeviceProfile* profiles = deviceProfiles(count);
@@ -184,14 +192,20 @@ std::string helpText() {
         "  --data-dir DIR         resource directory (default: data/ beside the program)\n"
         "  --save-dir DIR         where the saved game is kept (default: the resource directory when\n"
         "                         writable, else $XDG_DATA_HOME/korvane or ~/.local/share/korvane)\n"
+        "  --config-dir DIR       where settings.ini is kept (default: $XDG_CONFIG_HOME/korvane or\n"
+        "                         ~/.config/korvane; headless, the save directory)\n"
         "  --view-model NAME      show one model of the model file in the 3D view\n"
         "  --threads N            threads that draw each frame, 1-8 (default: the machine's cores; 1 on\n"
         "                         the handheld profiles)\n"
         "  --render-scale N       the landscape drawn at 1/N of the resolution and scaled up, 1-3 (default 1)\n"
         "  --no-tutorial          no hints for a new player in the first battles of a campaign\n"
         "\n"
-        "Keys: arrows, Enter (select/fire), Escape or Backspace (back), F1 and F2 (soft keys), F8 (*),\n"
-        "F9 (#), digits; the mouse is the stylus; a game controller's D-pad, A, B and Start work too.\n"
+        "Desktop keys (change them in Settings, Controls): arrows or WASD drive and turn, Space or left\n"
+        "Ctrl fires, Q/E or the mouse wheel raise/lower the gun, Tab the map, Shift or the right mouse\n"
+        "button aims while held, Escape pauses. A gamepad: sticks, right trigger fires, left trigger aims,\n"
+        "Y the map, Start pauses, A/B in menus. Settings live in $XDG_CONFIG_HOME/korvane/settings.ini.\n"
+        "Handheld keys: arrows, Enter (select/fire), Escape or Backspace (back), F1 and F2 (soft keys),\n"
+        "F8 (*), F9 (#), digits; the mouse is the stylus; a gamepad's D-pad, A, B and Start.\n"
         "F11 or Alt+Enter: fullscreen. F12: a screenshot beside the saved game.\n"
         "Unknown options and malformed values end the program with status 2.\n";
     return text;

@@ -31,6 +31,7 @@ struct ShotRequest {
 
 struct Options {
     bool help = false;
+    bool version = false;
     bool headless = false;
     int32_t seed = 0;
     std::string script;
@@ -45,7 +46,8 @@ struct Options {
     // keep the motor's one-shot sound), 0 off, 1 on.
     int32_t engineSound = -1;
     std::string stateLog;
-    std::string device = "pocketpc";
+    // "": the window's desktop, or the Pocket PC headless (defaultDeviceName).
+    std::string device;
     // 0: the profile's size.
     int32_t width = 0;
     int32_t height = 0;
@@ -55,6 +57,7 @@ struct Options {
     int32_t scale = 0;
     std::string dataDir;
     std::string saveDir;
+    std::string configDir;
     std::string viewModel;
     // Threads that draw a frame; 0: the machine's cores (at most 8), 1 on the handheld profiles.
     int32_t threads = 0;

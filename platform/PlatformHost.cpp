@@ -6,6 +6,7 @@
 
 #include "platform/DataFile.h"
 #include "platform/RecordFile.h"
+#include "platform/SettingsFile.h"
 #include "runtime/Diagnostic.h"
 #include "runtime/String.h"
 
@@ -24,6 +25,22 @@ PlatformHost::PlatformHost(const LaunchSettings& settings, std::unique_ptr<WaveQ
       m_sound(*m_soundDevice),
       m_workers(drawingThreads(settings.options.threads, isHandheld(*settings.profile))) {
     if (!settings.options.audioOut.empty()) m_soundDevice->recordInto(&m_track);
+    loadSettingsFile(settings.configDir, m_userSettings);
+    setSoundLevels(m_userSettings.number(Setting::volumeMaster), m_userSettings.number(Setting::volumeEffects),
+                   m_userSettings.number(Setting::volumeMusic));
+}
+
+std::string PlatformHost::takeLastInput() {
+    DesktopInput* input = desktopInput();
+    return input != nullptr ? input->takeLastInput() : std::string();
+}
+
+bool PlatformHost::saveSettings() {
+    std::string error;
+    if (saveSettingsFile(m_settings.configDir, m_userSettings, error)) return true;
+    std::fprintf(stderr, "korvane: the settings were not saved to %s%s: %s\n", m_settings.configDir.c_str(),
+                 kSettingsFileName, error.c_str());
+    return false;
 }
 
 PlatformHost::~PlatformHost() { closeLogs(); }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/DesktopInput.h"
 #include "platform/Device.h"
 #include "platform/Options.h"
 #include "platform/SoundSystem.h"
@@ -19,6 +20,8 @@ struct LaunchSettings {
     const DeviceProfile* profile = nullptr;
     std::string programDir;
     std::string saveDir;
+    // Where settings.ini lives; "" when nowhere (no home).
+    std::string configDir;
 };
 
 class PlatformHost : public Host {
@@ -35,6 +38,11 @@ public:
     const char* viewModelName() override { return m_settings.options.viewModel.c_str(); }
     bool tutorialWanted() override { return !m_settings.options.noTutorial; }
     void writeStateLine(const char* line) override;
+    Settings& settings() override { return m_userSettings; }
+    bool desktop() override { return m_settings.profile->desktop; }
+    std::string takeLastInput() override;
+    // settings.ini in the settings directory; a failed write prints one line with the path and why.
+    bool saveSettings() override;
     // Plays the sound file name + ".wav" of the resource directory.
     void playSound(const String* name) override;
     void stopSound() override;
@@ -62,12 +70,15 @@ public:
 
 protected:
     WaveQueue& soundDevice() { return *m_soundDevice; }
+    // The backend's desktop bindings, when the profile has them.
+    virtual DesktopInput* desktopInput() { return nullptr; }
 
     const LaunchSettings& m_settings;
 
 private:
     std::FILE* m_stateLog = nullptr;
     std::FILE* m_soundLog = nullptr;
+    Settings m_userSettings;
     AudioTrack m_track;
     // Declared before the sound system, which closes it when it goes.
     std::unique_ptr<WaveQueue> m_soundDevice;

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/DesktopInput.h"
 #include "platform/KeyTable.h"
 #include "platform/Options.h"
 
@@ -55,6 +56,61 @@ struct LineParser {
         code = platformKeyByName(words[index].c_str());
         if (code == 0) problem = "unknown key '" + words[index] + "'";
         return code != 0;
+    }
+
+    bool signedNumber(size_t index, int32_t limit, int32_t& value) {
+        const std::string& word = words[index];
+        const bool negative = !word.empty() && word[0] == '-';
+        int64_t v = 0;
+        if (!parseNumber(negative ? word.substr(1) : word, limit + (negative ? 1 : 0), v)) {
+            problem = "bad number '" + word + "'";
+            return false;
+        }
+        value = static_cast<int32_t>(negative ? -v : v);
+        return true;
+    }
+
+    bool padButton(int64_t ms, ScriptAction action, bool press) {
+        int32_t code = 0;
+        int32_t hold = 100;
+        if (!count(3, press ? 4 : 3)) return false;
+        code = padInputByName(words[2].c_str());
+        if (code == 0) {
+            problem = "unknown gamepad button '" + words[2] + "'";
+            return false;
+        }
+        if (words.size() == 4 && !number(3, kMaxCoordinate * 1000, hold)) return false;
+        add(ms, action, code);
+        if (press) add(ms + hold, ScriptAction::padUp, code);
+        return true;
+    }
+
+    bool padAxis(int64_t ms) {
+        int32_t value = 0;
+        if (!count(4, 4)) return false;
+        const int32_t axis = padAxisByName(words[2].c_str());
+        if (axis < 0) {
+            problem = "unknown gamepad axis '" + words[2] + "'";
+            return false;
+        }
+        if (!signedNumber(3, 32767, value)) return false;
+        add(ms, ScriptAction::padAxis, axis, value);
+        return true;
+    }
+
+    bool mouseMotion(int64_t ms) {
+        int32_t dx = 0;
+        int32_t dy = 0;
+        if (!count(4, 4) || !signedNumber(2, kMaxCoordinate, dx) || !signedNumber(3, kMaxCoordinate, dy)) return false;
+        add(ms, ScriptAction::mouseMotion, dx, dy);
+        return true;
+    }
+
+    bool wheel(int64_t ms) {
+        int32_t notches = 0;
+        if (!count(3, 3) || !signedNumber(2, 100, notches)) return false;
+        add(ms, ScriptAction::wheel, notches);
+        return true;
     }
 
     bool count(size_t minimum, size_t maximum) {
@@ -159,6 +215,12 @@ struct LineParser {
         if (action == "focus-out") return bare(ms, ScriptAction::focusOut);
         if (action == "focus-in") return bare(ms, ScriptAction::focusIn);
         if (action == "quit") return bare(ms, ScriptAction::quit);
+        if (action == "pad-down") return padButton(ms, ScriptAction::padDown, false);
+        if (action == "pad-up") return padButton(ms, ScriptAction::padUp, false);
+        if (action == "pad-press") return padButton(ms, ScriptAction::padDown, true);
+        if (action == "pad-axis") return padAxis(ms);
+        if (action == "mouse-move") return mouseMotion(ms);
+        if (action == "wheel") return wheel(ms);
         problem = "unknown event '" + action + "'";
         return false;
     }

@@ -18,9 +18,17 @@ enum class ScriptAction {
     focusOut,
     focusIn,
     quit,
+    // A gamepad: a button (platform code) down or up; an axis (PadAxis) and its value.
+    padDown,
+    padUp,
+    padAxis,
+    // The mouse moved by (dx, dy); the wheel turned by a notches (up positive).
+    mouseMotion,
+    wheel,
 };
 
-// `a` and `b`: the platform key, the character code, the position (x, y) or the size (w, h).
+// `a` and `b`: the platform key, the character code, the position (x, y), the size (w, h), the gamepad's
+// button or axis and value, the mouse's motion or the wheel's notches.
 struct ScriptEvent {
     int64_t ms = 0;
     ScriptAction action = ScriptAction::quit;

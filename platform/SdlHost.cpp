@@ -13,6 +13,7 @@
 
 #include "platform/Backends.h"
 #include "platform/Files.h"
+#include "platform/KeyTable.h"
 #include "platform/SdlDisplayLoss.h"
 #include "platform/SdlKeys.h"
 #include "platform/SdlWaveOut.h"
@@ -48,7 +49,7 @@ SdlHost::SdlHost(const LaunchSettings& settings)
     : PlatformHost(settings, std::make_unique<SdlWaveOut>([this] { return elapsed(); })),
       m_procedure(
           settings.options, *settings.profile, [this] { pushUserEvent(m_paintEvent); },
-          [this](int32_t ms) { sleep(ms); }),
+          [this](int32_t ms) { sleep(ms); }, PlatformHost::settings()),
       m_start(SDL_GetTicks64()),
       m_paintEvent(SDL_RegisterEvents(2)) {}
 
@@ -65,6 +66,11 @@ void SdlHost::sleep(int32_t ms) {
 void SdlHost::present(Vdisplay*, const uint32_t* frame, int32_t frameWidth, int32_t frameHeight, int32_t left,
                       int32_t top, int32_t right, int32_t bottom) {
     m_procedure.presenter().present(frame, frameWidth, frameHeight, {left, top, right, bottom});
+}
+
+void SdlHost::closeController() {
+    if (m_controller != nullptr) SDL_GameControllerClose(m_controller);
+    m_controller = nullptr;
 }
 
 void SdlHost::gameEnded() {
@@ -119,13 +125,17 @@ void SdlHost::handle(const SDL_Event& event, SdlWindow& window) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION: handleMouse(event); break;
-        case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(event.cdevice.which); break;
+        case SDL_MOUSEWHEEL:
+            if (DesktopInput* desktop = m_procedure.input().desktop()) {
+                desktop->wheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y,
+                               elapsed());
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONDOWN:
-            m_procedure.input().keyDownMessage(platformKeyOfControllerButton(event.cbutton.button));
-            break;
         case SDL_CONTROLLERBUTTONUP:
-            m_procedure.input().keyUpMessage(platformKeyOfControllerButton(event.cbutton.button));
-            break;
+        case SDL_CONTROLLERAXISMOTION: handleController(event); break;
         default: break;
     }
 }
@@ -149,8 +159,12 @@ void SdlHost::handleWindowEvent(const SDL_Event& event, SdlWindow& window) {
     switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST: m_procedure.activateMessage(false); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: m_procedure.activateMessage(true); break;
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: window.refresh(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // The desktop's screen is the window: a new size lays the game out again.
+            if (m_procedure.state().isDesktop) m_procedure.sizeMessage(event.window.data1, event.window.data2);
+            window.refresh();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED: window.refresh(); break;
         case SDL_WINDOWEVENT_CLOSE: m_procedure.closeMessage(); break;
         default: break;
     }
@@ -164,15 +178,60 @@ void SdlHost::handleMouse(const SDL_Event& event) {
         const int32_t buttons =
             event.motion.state == SDL_BUTTON_LMASK ? kLeftButton : (event.motion.state != 0 ? 2 : 0);
         m_procedure.input().stylusMove(clampTo(event.motion.x, width), clampTo(event.motion.y, height), buttons);
+        if (DesktopInput* desktop = m_procedure.input().desktop()) {
+            desktop->mouseMotion(event.motion.xrel, event.motion.yrel, elapsed());
+        }
+    }
+    if (event.type == SDL_MOUSEMOTION) return;
+    if (event.button.button != SDL_BUTTON_LEFT) {
+        const int32_t code = event.button.button == SDL_BUTTON_RIGHT    ? kPlatformMouseRight
+                             : event.button.button == SDL_BUTTON_MIDDLE ? kPlatformMouseMiddle
+                                                                        : 0;
+        if (code == 0) return;
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+            m_procedure.input().keyDownMessage(code);
+        } else {
+            m_procedure.input().keyUpMessage(code);
+        }
         return;
     }
-    if (event.button.button != SDL_BUTTON_LEFT) return;
     const int32_t x = clampTo(event.button.x, width);
     const int32_t y = clampTo(event.button.y, height);
     if (event.type == SDL_MOUSEBUTTONDOWN) {
         m_procedure.input().stylusDown(x, y);
     } else {
         m_procedure.input().stylusUp(x, y);
+    }
+}
+
+// One gamepad at a time through the game controller API; pulling it out closes it and lets go of
+// whatever it held.
+void SdlHost::handleController(const SDL_Event& event) {
+    InputHandler& input = m_procedure.input();
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            if (m_controller == nullptr) m_controller = SDL_GameControllerOpen(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (m_controller != nullptr &&
+                SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m_controller)) == event.cdevice.which) {
+                SDL_GameControllerClose(m_controller);
+                m_controller = nullptr;
+                if (DesktopInput* desktop = input.desktop()) desktop->padRemoved();
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const int32_t code = platformCodeOfControllerButton(event.cbutton.button);
+            if (code != 0) input.padButton(code, event.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION:
+            if (DesktopInput* desktop = input.desktop(); desktop != nullptr && event.caxis.axis < kPadAxes) {
+                desktop->padAxis(event.caxis.axis, event.caxis.value);
+            }
+            break;
+        default: break;
     }
 }
 
@@ -219,6 +278,7 @@ void playInWindow(SdlHost& host, SdlWindow& window, ApplicationFactory makeAppli
     }
     // The message loop has ended: the sound stops with it.
     host.stopSound();
+    host.closeController();
     endRun(host, host.procedure(), host.elapsed());
 }
 
@@ -248,12 +308,14 @@ int runWindowed(const LaunchSettings& settings, std::vector<ScriptEvent> script,
         SdlHost host(settings);
         SdlWindow window;
         std::string error;
-        if (!window.create(host.procedure().screen(), settings.options.scale, error) ||
+        const bool desktop = host.procedure().state().isDesktop;
+        if (!window.create(host.procedure().screen(), settings.options.scale, desktop, error) ||
             !host.procedure().recorder().open(settings.options, error) || !host.openStateLog(error)) {
             report("%s", error.c_str());
             status = 1;
         } else {
             window.setIcon(settings.programDir + "icon.bmp");
+            if (desktop && host.settings().flag(Setting::fullscreen)) window.toggleFullscreen();
             watchDisplayLoss([&host] { host.saveBeforeDisplayLoss(); });
             host.procedure().setScript(std::move(script));
             playInWindow(host, window, makeApplication);

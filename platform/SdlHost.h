@@ -10,6 +10,7 @@
 #include "platform/WindowProcedure.h"
 
 union SDL_Event;
+struct _SDL_GameController;
 
 namespace korvane {
 
@@ -30,15 +31,20 @@ public:
     // Game thread: the application's run has returned.
     void gameEnded();
     int64_t elapsed() const override;
+    void closeController();
     // The display is gone (window thread, which can no longer run its loop): the game is told to stop and
     // given the window-close grace to save; the run's logs are then finished.
     void saveBeforeDisplayLoss();
+
+protected:
+    DesktopInput* desktopInput() override { return m_procedure.input().desktop(); }
 
 private:
     void handle(const SDL_Event& event, SdlWindow& window);
     void handleKeyDown(const SDL_Event& event, SdlWindow& window);
     void handleWindowEvent(const SDL_Event& event, SdlWindow& window);
     void handleMouse(const SDL_Event& event);
+    void handleController(const SDL_Event& event);
     void paint(SdlWindow& window);
     void saveScreenshot();
 
@@ -46,6 +52,7 @@ private:
     uint64_t m_start;
     uint32_t m_paintEvent;
     std::atomic<bool> m_gameEnded{false};
+    _SDL_GameController* m_controller = nullptr;
 };
 
 }  // namespace korvane

@@ -7,8 +7,8 @@ namespace korvane {
 // The platform key code of an SDL key symbol; 0 for keys the game has no code for.
 int32_t platformKeyOfSdl(int32_t sdlKey);
 
-// The platform key of a game-controller button: the D-pad gives the arrows, A Enter, B Escape and
-// Start the right soft key; 0 for the others.
-int32_t platformKeyOfControllerButton(int32_t button);
+// The platform code of a game-controller button (kPlatformPadFirst + SDL's button number); 0 for those
+// beyond the D-pad.
+int32_t platformCodeOfControllerButton(int32_t button);
 
 }  // namespace korvane

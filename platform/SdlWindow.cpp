@@ -21,9 +21,12 @@ SdlWindow::~SdlWindow() {
     if (m_window != nullptr) SDL_DestroyWindow(m_window);
 }
 
-bool SdlWindow::create(const Screen& screen, int32_t scale, std::string& error) {
+bool SdlWindow::create(const Screen& screen, int32_t scale, bool desktopWindow, std::string& error) {
     SDL_DisplayMode desktop{};
-    if (scale <= 0) {
+    m_desktop = desktopWindow;
+    if (m_desktop) {
+        scale = 1;
+    } else if (scale <= 0) {
         scale = SDL_GetDesktopDisplayMode(0, &desktop) == 0
                     ? fittingScale(screen.width(), screen.height(), desktop.w, desktop.h)
                     : 1;
@@ -37,6 +40,7 @@ bool SdlWindow::create(const Screen& screen, int32_t scale, std::string& error) 
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
+    if (m_desktop) fitDesktop(screen);
     return true;
 }
 
@@ -55,8 +59,9 @@ bool SdlWindow::fitTexture(const Screen& screen) {
     m_height = screen.height();
     m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, m_width, m_height);
     SDL_RenderSetLogicalSize(m_renderer, m_width, m_height);
-    SDL_RenderSetIntegerScale(m_renderer, SDL_TRUE);
-    if (!m_fullscreen) SDL_SetWindowSize(m_window, m_width * m_scale, m_height * m_scale);
+    // The desktop's screen already is the window's size, or the largest of its shapes inside it.
+    SDL_RenderSetIntegerScale(m_renderer, m_desktop ? SDL_FALSE : SDL_TRUE);
+    if (!m_fullscreen && !m_desktop) SDL_SetWindowSize(m_window, m_width * m_scale, m_height * m_scale);
     return m_texture != nullptr;
 }
 
@@ -84,8 +89,20 @@ void SdlWindow::refresh() {
 void SdlWindow::toggleFullscreen() {
     m_fullscreen = !m_fullscreen;
     SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!m_fullscreen) SDL_SetWindowSize(m_window, m_width * m_scale, m_height * m_scale);
+    if (!m_fullscreen && !m_desktop) SDL_SetWindowSize(m_window, m_width * m_scale, m_height * m_scale);
     refresh();
+}
+
+// A first desktop window larger than the desktop shrinks to fit; the size event then resizes the screen.
+void SdlWindow::fitDesktop(const Screen& screen) {
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return;
+    const int32_t usableWidth = desktop.w * 9 / 10;
+    const int32_t usableHeight = desktop.h * 9 / 10;
+    if (screen.width() <= usableWidth && screen.height() <= usableHeight) return;
+    const int32_t width = std::min(usableWidth, usableHeight * screen.width() / std::max(screen.height(), 1));
+    SDL_SetWindowSize(m_window, width, width * screen.height() / std::max(screen.width(), 1));
+    SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 }  // namespace korvane

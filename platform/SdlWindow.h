@@ -19,8 +19,9 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
     ~SdlWindow();
 
-    // A window of the screen's size times `scale` (0: the largest whole factor that fits the desktop).
-    bool create(const Screen& screen, int32_t scale, std::string& error);
+    // A window of the screen's size times `scale` (0: the largest whole factor that fits the desktop). A
+    // `desktop` window is the screen itself at any size: its size changes the screen, not the other way.
+    bool create(const Screen& screen, int32_t scale, bool desktop, std::string& error);
     // The window's icon from a BMP file; a missing file leaves the desktop's default.
     void setIcon(const std::string& bmpPath);
     // Copies the screen into the texture and shows it; follows a change of the screen's size.
@@ -31,6 +32,7 @@ public:
 
 private:
     bool fitTexture(const Screen& screen);
+    void fitDesktop(const Screen& screen);
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
@@ -39,6 +41,7 @@ private:
     int32_t m_height = 0;
     int32_t m_scale = 1;
     bool m_fullscreen = false;
+    bool m_desktop = false;
 };
 
 // The largest whole magnification of width x height that fits a desktop of the given size (at least 1).

@@ -29,20 +29,24 @@ void fitDrawnSize(int32_t& width, int32_t& height) {
 }  // namespace
 
 WindowProcedure::WindowProcedure(const Options& options, const DeviceProfile& profile,
-                                 std::function<void()> requestRepaint, std::function<void(int32_t)> sleep)
-    : m_rotate(options.rotate),
+                                 std::function<void()> requestRepaint, std::function<void(int32_t)> sleep,
+                                 const Settings& settings)
+    : m_desktop(profile.desktop ? std::make_unique<DesktopInput>(settings) : nullptr),
+      m_rotate(options.rotate),
       m_presenter(m_state, std::move(requestRepaint), std::move(sleep)),
       m_input(m_state),
       m_runMs(options.runMs) {
     int32_t width = 0;
     int32_t height = 0;
     screenSize(options, profile, width, height);
+    if (profile.desktop) desktopScreenSize(width, height, width, height);
     fitDrawnSize(width, height);
+    m_input.setDesktop(m_desktop.get());
     // The raw frame buffer is used when the screen describes one in the 5-6-5 layout.
     m_screen = std::make_unique<Screen>(width, height, m_rotate, profile.rawFrameBuffer && !options.noRawFrameBuffer);
     const RawFrameBufferInfo& info = m_screen->frameBufferInfo();
     detectDevice(m_state, profile.platformText, profile.oemText, width, height,
-                 isRgb565FrameBuffer(info.format, info.bitsPerPixel));
+                 isRgb565FrameBuffer(info.format, info.bitsPerPixel), profile.desktop);
     m_presenter.setScreen(*m_screen);
     sizeMessage(width, height);
 }
@@ -55,6 +59,7 @@ void WindowProcedure::setApplication(Viewport* application) {
 // A new client size is a new device screen here: the window always fills the screen. One too large to
 // draw in a frame's time is drawn smaller and magnified.
 void WindowProcedure::sizeMessage(int32_t width, int32_t height) {
+    if (m_state.isDesktop) desktopScreenSize(width, height, width, height);
     fitDrawnSize(width, height);
     if (width != m_state.screenWidth || height != m_state.screenHeight) {
         m_screen = std::make_unique<Screen>(width, height, m_rotate, m_state.useRawFrameBuffer);
@@ -83,11 +88,14 @@ void WindowProcedure::stopGame() {
 }
 
 void WindowProcedure::deliverDue(int64_t elapsedMs) {
-    while (m_nextEvent < m_script.size() && m_script[m_nextEvent].ms <= elapsedMs) deliver(m_script[m_nextEvent++]);
+    while (m_nextEvent < m_script.size() && m_script[m_nextEvent].ms <= elapsedMs) {
+        deliver(m_script[m_nextEvent++], elapsedMs);
+    }
+    if (m_desktop != nullptr) m_desktop->advance(elapsedMs);
     if (m_runMs >= 0 && elapsedMs >= m_runMs) stopGame();
 }
 
-void WindowProcedure::deliver(const ScriptEvent& event) {
+void WindowProcedure::deliver(const ScriptEvent& event, int64_t now) {
     switch (event.action) {
         case ScriptAction::keyDown: m_input.keyDownMessage(event.a); break;
         case ScriptAction::keyUp: m_input.keyUpMessage(event.a); break;
@@ -105,6 +113,17 @@ void WindowProcedure::deliver(const ScriptEvent& event) {
         case ScriptAction::focusOut: activateMessage(false); break;
         case ScriptAction::focusIn: activateMessage(true); break;
         case ScriptAction::quit: closeMessage(); break;
+        case ScriptAction::padDown: m_input.padButton(event.a, true); break;
+        case ScriptAction::padUp: m_input.padButton(event.a, false); break;
+        case ScriptAction::padAxis:
+            if (m_desktop != nullptr && m_application != nullptr) m_desktop->padAxis(event.a, event.b);
+            break;
+        case ScriptAction::mouseMotion:
+            if (m_desktop != nullptr) m_desktop->mouseMotion(event.a, event.b, now);
+            break;
+        case ScriptAction::wheel:
+            if (m_desktop != nullptr) m_desktop->wheel(event.a, now);
+            break;
     }
 }
 

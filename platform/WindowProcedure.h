@@ -14,6 +14,7 @@
 #include "platform/RunRecorder.h"
 #include "platform/Screen.h"
 #include "platform/Script.h"
+#include "runtime/Host.h"
 #include "scene/Viewport.h"
 
 namespace korvane {
@@ -22,8 +23,9 @@ class WindowProcedure {
 public:
     // Creates the window of the profile (as changed by the options): device state, screen and the first
     // size message. `requestRepaint` and `sleep` are the backend's (see Presenter).
+    // The desktop profile's bindings read `settings`.
     WindowProcedure(const Options& options, const DeviceProfile& profile, std::function<void()> requestRepaint,
-                    std::function<void(int32_t)> sleep);
+                    std::function<void(int32_t)> sleep, const Settings& settings = host().settings());
 
     void setApplication(Viewport* application);
     void setScript(std::vector<ScriptEvent> events) { m_script = std::move(events); }
@@ -32,7 +34,8 @@ public:
     int32_t gameWidth() const { return m_state.hiRes ? m_state.screenWidth / 2 : m_state.screenWidth; }
     int32_t gameHeight() const { return m_state.hiRes ? m_state.screenHeight / 2 : m_state.screenHeight; }
 
-    // Window messages (window thread).
+    // Window messages (window thread). On the desktop the size is the client area's, which the screen
+    // fills within its shapes (desktopScreenSize).
     void sizeMessage(int32_t width, int32_t height);
     void activateMessage(bool active);
     // The window is closed: the game is told to stop, as when --run-ms runs out.
@@ -52,9 +55,10 @@ public:
     RunRecorder& recorder() { return m_recorder; }
 
 private:
-    void deliver(const ScriptEvent& event);
+    void deliver(const ScriptEvent& event, int64_t now);
     void stopGame();
 
+    std::unique_ptr<DesktopInput> m_desktop;
     DeviceState m_state;
     int32_t m_rotate;
     std::unique_ptr<Screen> m_screen;

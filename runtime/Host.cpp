@@ -21,6 +21,11 @@ Host* g_host = &g_noHost;
 
 }  // namespace
 
+Settings& Host::settings() {
+    static Settings defaults;
+    return defaults;
+}
+
 std::FILE* Host::openFile(const char* path, std::string& problem) {
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) problem = errno == ENOENT ? "missing" : std::strerror(errno);

@@ -6,6 +6,7 @@
 
 #include "runtime/Object.h"
 #include "runtime/Workers.h"
+#include "runtime/Settings.h"
 
 namespace korvane {
 
@@ -66,6 +67,15 @@ public:
     virtual Workers& workers() { return serialWorkers(); }
     // The 3D view's landscape is cast at 1/renderScale() of the view's resolution and scaled up: 1, 2 or 3.
     virtual int32_t renderScale() { return 1; }
+    // The player's settings; defaults unless the platform read a settings file.
+    virtual Settings& settings();
+    // Writes the settings file after the player changed a setting; false when it could not be written.
+    virtual bool saveSettings() { return false; }
+    // The desktop profile: any screen size, a scaled interface, desktop keys and a gamepad.
+    virtual bool desktop() { return false; }
+    // The name of the input last pressed since the previous call ("pad:" before a gamepad's), or "": the
+    // Settings menu binds it. Desktop only.
+    virtual std::string takeLastInput() { return {}; }
 };
 
 // Milliseconds from tick count `from` to `to`, right across the counter's wrap.

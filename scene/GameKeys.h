@@ -19,6 +19,8 @@ enum GameKey : int32_t {
     kKeyBack = 7,
     // A typed new line: menus take it as select.
     kKeyNewLine = 10,
+    // Held while the desktop player holds the aim control: the tank aims until it is let go.
+    kKeyAimHeld = 11,
     kKeySpace = 32,
     kKeyHash = 35,
     kKeyStar = 42,

@@ -128,11 +128,19 @@ void Vsprite::moveBy(int32_t dx, int32_t dy) {
     m_y += dy;
 }
 
+// A node drawn magnified (its own scale) is centred by the size it shows.
 void Vsprite::centerIn(int32_t l, int32_t t, int32_t r, int32_t b) {
-    int32_t y = t + ((b - m_height - t) >> 1);
-    const int32_t x = l + ((r - m_width - l) >> 1);
-    if (b < m_height + y) y = b - m_height;
+    const int32_t width = static_cast<int32_t>((static_cast<int64_t>(m_width) * m_scale) >> kFixedShift);
+    const int32_t height = static_cast<int32_t>((static_cast<int64_t>(m_height) * m_scale) >> kFixedShift);
+    int32_t y = t + ((b - height - t) >> 1);
+    const int32_t x = l + ((r - width - l) >> 1);
+    if (b < height + y) y = b - height;
     setPosition(x, y);
+}
+
+int32_t interfaceScale(int32_t height, int32_t requested) {
+    if (requested > 0) return requested;
+    return std::max(1, height / 300);
 }
 
 int32_t Vsprite::layoutSignature(int32_t x, int32_t y, int32_t scale) {

@@ -13,6 +13,10 @@ namespace korvane {
 int32_t layoutMargin();
 void setLayoutMargin(int32_t margin);
 
+// The whole factor the interface (menus, text, the heads-up display) is drawn at on a screen `height`
+// pixels high: one step per 300 pixels, at least 1; `requested` above 0 overrides it.
+int32_t interfaceScale(int32_t height, int32_t requested);
+
 // Nodes are always created with make<T>: removal holds counted references to the nodes it unlinks.
 class Vsprite : public Vmat {
 public:

@@ -235,6 +235,43 @@ void Vfont::drawChar(int32_t code, uint32_t* pixels, int32_t stride, int32_t row
     }
 }
 
+void Vfont::drawCharScaled(int32_t code, uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, int32_t t,
+                           int32_t r, int32_t b, int32_t x, int32_t y, uint32_t colour, int32_t alpha, int32_t factor) {
+    const int32_t index = glyphIndex(*this, code);
+    if (factor <= 1 || index < 0 || index >= m_coverageStart.length() || m_coverageStart[index] < 0) {
+        drawChar(code, pixels, stride, rows, l, t, r, b, x, y, colour, alpha);
+        return;
+    }
+    const int32_t width = m_glyphWidth[index];
+    if (width <= 0 || pixels == nullptr) return;
+    l = std::max(l, 0);
+    t = std::max(t, 0);
+    r = std::min(r, stride);
+    b = std::min(b, rows);
+    const bool shadow = alpha == kFixedOne;
+    const int32_t gx = x >> kFixedShift;
+    const int32_t gy = y >> kFixedShift;
+    const uint8_t* coverage = m_coverage.data() + m_coverageStart[index];
+    auto block = [&](int32_t column, int32_t row, auto&& paint) {
+        const int32_t x0 = std::max(gx + column * factor, l), x1 = std::min(gx + (column + 1) * factor, r);
+        const int32_t y0 = std::max(gy + row * factor, t), y1 = std::min(gy + (row + 1) * factor, b);
+        for (int32_t py = y0; py < y1; ++py) {
+            uint32_t* line = pixels + static_cast<ptrdiff_t>(py) * stride;
+            for (int32_t px = x0; px < x1; ++px) line[px] = paint(line[px]);
+        }
+    };
+    for (int32_t row = 0; row < m_glyphRows[index]; ++row) {
+        for (int32_t column = 0; column < width; ++column) {
+            const int32_t c = coverage[row * width + column];
+            const int64_t u = static_cast<int64_t>(alpha) * c;
+            if (c == 0 || u < kFixedOne) continue;
+            const int32_t k = static_cast<int32_t>(std::min<int64_t>(u >> kFixedShift, 15));
+            block(column, row, [&](uint32_t d) { return blendLevel(d, colour, k); });
+            if (shadow) block(column + 1, row + 1, [&](uint32_t d) { return shade(d, c); });
+        }
+    }
+}
+
 int32_t Vfont::getLineHeight() { return m_lineHeight; }
 
 bool Vfont::loadFont(const String* name) {

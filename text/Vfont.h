@@ -23,6 +23,11 @@ public:
     virtual int32_t readNumber();
     virtual int32_t stringWidth(const String* text);
     virtual int32_t tabWidth(int32_t x);
+    // drawChar magnified a whole `factor` times, each glyph pixel a factor x factor block (crisp, as the
+    // interface scale draws text); the shadow falls one glyph pixel down and right.
+    virtual void drawCharScaled(int32_t code, uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, int32_t t,
+                                int32_t r, int32_t b, int32_t x, int32_t y, uint32_t colour, int32_t alpha,
+                                int32_t factor);
 
     ByteArray m_glyphData;
     int32_t m_spare = 0;

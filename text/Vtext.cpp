@@ -61,18 +61,34 @@ Ref<StringBuffer> readTextFile(const String* name) {
     return text;
 }
 
-// Where the next character goes (17.15) and the clipped area it goes into.
+// Where the next character goes (17.15) and the clipped area it goes into; `factor` is the whole
+// magnification the node is drawn at (1 for most).
 struct TextPen {
     uint32_t* pixels;
     int32_t stride, rows;
     int32_t l, t, r, b;
     int32_t x, y;
+    int32_t factor;
+
+    void draw(Vfont* font, int32_t c, uint32_t colour, int32_t alpha) const {
+        if (factor > 1) {
+            font->drawCharScaled(c, pixels, stride, rows, l, t, r, b, x, y, colour, alpha, factor);
+        } else {
+            font->drawChar(c, pixels, stride, rows, l, t, r, b, x, y, colour, alpha);
+        }
+    }
 };
+
+// The node's magnification when it is a whole number above 1 (the interface scale); 1 otherwise, where
+// text keeps its size as it always has.
+int32_t wholeFactor(int32_t drawScale) {
+    return drawScale > kFixedOne && (drawScale & (kFixedOne - 1)) == 0 ? drawScale >> kFixedShift : 1;
+}
 
 // The text, line by line from the pen; characters outside the clip are skipped.
 void drawLines(const Vtext& node, TextPen& pen, int32_t alpha) {
     Vfont* font = node.m_font;
-    const int32_t lineStep = font->getLineHeight() << kFixedShift;
+    const int32_t lineStep = (font->getLineHeight() * pen.factor) << kFixedShift;
     const int32_t left = pen.x;
     for (const char* p = node.m_text ? node.m_text->chars() : ""; *p != 0; ++p) {
         if (*p == '\n') {
@@ -84,13 +100,13 @@ void drawLines(const Vtext& node, TextPen& pen, int32_t alpha) {
             // line of wide characters or tabs cannot carry it past the fixed-point range.
             continue;
         } else if (*p == '\t') {
-            pen.x += font->tabWidth((pen.x - node.m_drawX) >> kFixedShift) << kFixedShift;
+            pen.x += (font->tabWidth(((pen.x - node.m_drawX) >> kFixedShift) / pen.factor) * pen.factor)
+                     << kFixedShift;
         } else {
-            const int32_t width = font->charWidth(code(*p));
+            const int32_t width = font->charWidth(code(*p)) * pen.factor;
             const int32_t column = pen.x >> kFixedShift;
             if (*p != ' ' && column < pen.r && column + width > pen.l && pen.y > pen.t * kFixedOne - lineStep) {
-                font->drawChar(code(*p), pen.pixels, pen.stride, pen.rows, pen.l, pen.t, pen.r, pen.b, pen.x, pen.y,
-                               node.m_colour, alpha);
+                pen.draw(font, code(*p), node.m_colour, alpha);
             }
             pen.x += width << kFixedShift;
         }
@@ -126,15 +142,14 @@ void Vtext::draw(uint32_t* pixels, int32_t stride, int32_t rows, int32_t l, int3
     if (m_parent && m_parent->m_alpha != kFixedOne) alpha = mulFixed(alpha, m_parent->m_alpha);
     if ((m_fill >> 24) != 0) fillRect(pixels, stride, rows, l, t, r, b, m_fill, static_cast<int32_t>(m_fill >> 24));
     if (m_font) {
-        TextPen pen{pixels, stride, rows, l, t, r, b, m_drawX + kFixedOne, m_drawY};
+        const int32_t factor = wholeFactor(m_drawScale);
+        TextPen pen{pixels, stride, rows, l, t, r, b, m_drawX + factor * kFixedOne, m_drawY, factor};
         drawLines(*this, pen, alpha);
         // The number field is drawn with the node's own opacity, whatever its parent's.
         for (int32_t i = m_digitCount - 1; i >= 0; --i) {
             const uint8_t digit = m_digits[i];
-            if (digit != ' ') {
-                m_font->drawChar(digit, pixels, stride, rows, l, t, r, b, pen.x, pen.y, m_colour, m_alpha);
-            }
-            pen.x += m_font->charWidth(digit) << kFixedShift;
+            if (digit != ' ') pen.draw(m_font, digit, m_colour, m_alpha);
+            pen.x += (m_font->charWidth(digit) * factor) << kFixedShift;
         }
     }
     if (m_firstChild) drawChildren(pixels, stride, rows, l, t, r, b);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Bad options and scripts stop the program before it starts, with one line and status 2; without a
-# display the game points to --headless; a save that fails says so and the game goes on; a data directory
+# display the game points to --headless; --version names the version; a damaged settings line is named; a save that fails says so and the game goes on; a data directory
 # without the game's files stops it with one line and status 1; --help lists every option.
 set -uo pipefail
 korvane=$1
@@ -73,7 +73,19 @@ done
 
 help=$("$korvane" --help) || fail "--help failed"
 for option in --help --headless --seed --script --run-ms --shot --frame-log --audio-out --state-log --device \
-    --size --no-raw-fb --rotate --scale --data-dir --save-dir --view-model; do
+    --size --no-raw-fb --rotate --scale --data-dir --save-dir --view-model --config-dir --version; do
     [[ "$help" == *"$option"* ]] || fail "--help does not mention $option"
 done
+
+version=$("$korvane" --version) || fail "--version failed"
+[[ "$version" =~ ^korvane\ [0-9]+\.[0-9]+$ ]] || fail "--version printed '$version'"
+
+# Settings: a damaged line names its line on stderr and the game plays on with that setting's default;
+# a run that changes nothing leaves the file exactly as it was.
+mkdir -p "$work/config"
+printf '[video]\nui_scale = nine\n' > "$work/config/settings.ini"
+output=$("$korvane" --headless --run-ms 100 --save-dir "$work" --config-dir "$work/config" 2>&1 >/dev/null) ||
+    fail "a damaged settings file stopped the game"
+[[ "$output" == *"settings.ini line 2: 'nine'"* ]] || fail "a damaged settings line was reported as: $output"
+[ "$(cat "$work/config/settings.ini")" = "$(printf '[video]\nui_scale = nine')" ] || fail "the settings file was rewritten"
 echo "command line: ok"

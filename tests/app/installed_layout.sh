@@ -37,6 +37,16 @@ diff -u "$work/expected.txt" "$work/found.txt" || fail "the installed files diff
 (cd "$installed" && sed -n 's#  data/#  share/korvane/#p' "$source/tools/data.sha256" | sha256sum --quiet -c -) ||
     fail "the installed data differs from tools/data.sha256"
 
+# The man page, when there is one, has its sections and formats without a warning.
+page="$installed/share/man/man6/korvane.6"
+if [ -f "$page" ]; then
+    for section in NAME SYNOPSIS OPTIONS KEYS FILES ENVIRONMENT; do
+        grep -q "^\.SH $section" "$page" || fail "the man page lacks $section"
+    done
+    warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
+    [ -z "$warnings" ] || fail "the man page does not format cleanly: $warnings"
+fi
+
 entry="$installed/share/applications/$id.desktop"
 for key in "Name=Korvane" "Exec=korvane" "Icon=$id" "Type=Application"; do
     grep -qx "$key" "$entry" || fail "the desktop entry lacks $key"

@@ -25,6 +25,16 @@ TEST(SaveDirectory, FollowsTheRulesInOrder) {
     std::filesystem::remove_all(writable);
 }
 
+TEST(ConfigDirectory, FollowsTheRulesInOrder) {
+    EXPECT_EQ(configDirectory("mine", "/xdg", "/home/p"), "mine/");
+    EXPECT_EQ(configDirectory("", "/xdg/", "/home/p"), "/xdg/korvane/");
+    EXPECT_EQ(configDirectory("", "relative", "/home/p"), "/home/p/.config/korvane/");
+    EXPECT_EQ(configDirectory("", nullptr, "/home/p/"), "/home/p/.config/korvane/");
+    EXPECT_EQ(configDirectory("", nullptr, nullptr), "");
+    EXPECT_EQ(configDirectory("", "", ""), "");
+    EXPECT_EQ(configDirectory("", nullptr, "/"), "") << "never at the filesystem's root";
+}
+
 // Without a home the game has no save directory at all, never one at the filesystem's root.
 TEST(SaveDirectory, NoUsableHomeGivesNone) {
     const std::string missing = test::makeTempDirectory() + "missing/";

@@ -61,9 +61,26 @@ TEST(KeyTable, ScriptKeyNamesGivePlatformKeys) {
     const std::pair<const char*, int32_t> names[] = {
         {"left", 37}, {"right", 39}, {"up", 38},   {"down", 40}, {"enter", 13}, {"escape", 27}, {"backspace", 8},
         {"space", 32}, {"f1", 112},  {"f2", 113},  {"f8", 119},  {"f9", 120},   {"slash", 191}, {"0", 48},
-        {"9", 57},    {"a", 65},     {"z", 90},    {"A", 0},     {"f3", 0},     {"", 0},        {"10", 0},
+        {"9", 57},    {"a", 65},     {"z", 90},    {"A", 0},     {"f3", 114},   {"", 0},        {"10", 0},
+        {"tab", 9},   {"lshift", 160}, {"rctrl", 163}, {"mouse_right", kPlatformMouseRight},
+        {"wheel_down", kPlatformWheelDown}, {"f11", 0}, {"righttrigger", 0},
     };
     for (const auto& [name, code] : names) EXPECT_EQ(platformKeyByName(name), code) << name;
+}
+
+// Bindings name inputs and read them back: every name gives a code whose name is itself.
+TEST(KeyTable, InputNamesRoundTrip) {
+    for (int32_t code = 1; code <= kPlatformPadLast; ++code) {
+        const std::string name = inputName(code);
+        if (name.empty()) continue;
+        const int32_t back = code >= kPlatformPadFirst ? padInputByName(name.c_str()) : platformKeyByName(name.c_str());
+        EXPECT_EQ(back, code) << name;
+    }
+    EXPECT_EQ(padInputByName("a"), kPlatformPadFirst);
+    EXPECT_EQ(padInputByName("righttrigger"), kPlatformPadRightTrigger);
+    EXPECT_EQ(padInputByName("space"), 0);
+    EXPECT_STREQ(inputName(kPlatformLeftShift), "lshift");
+    EXPECT_STREQ(inputName(0x1FF), "");
 }
 
 }  // namespace

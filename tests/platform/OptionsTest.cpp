@@ -20,7 +20,9 @@ TEST(Options, DefaultsWithoutArguments) {
     std::string error;
     ASSERT_TRUE(parse({}, options, error));
     EXPECT_FALSE(options.headless);
-    EXPECT_EQ(options.device, "pocketpc");
+    EXPECT_EQ(options.device, "");
+    EXPECT_STREQ(defaultDeviceName(false), "desktop");
+    EXPECT_STREQ(defaultDeviceName(true), "pocketpc");
     EXPECT_EQ(options.runMs, -1);
     EXPECT_EQ(options.scale, 0);
     EXPECT_EQ(options.engineSound, -1);
@@ -33,7 +35,7 @@ TEST(Options, EveryOptionTakesItsValue) {
                        "--shot", "0:b.png", "--frame-log", "log.txt", "--audio-out", "out.wav", "--state-log", "st.txt",
                        "--device", "keyboard-phone", "--size", "200x300", "--no-raw-fb", "--rotate", "270", "--scale",
                        "3", "--data-dir", "d", "--save-dir", "s", "--view-model", "T34_Tank", "--sound-log", "sounds.txt",
-                       "--engine-sound", "on"},
+                       "--engine-sound", "on", "--config-dir", "c", "--version"},
                       options, error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -58,6 +60,8 @@ TEST(Options, EveryOptionTakesItsValue) {
     EXPECT_EQ(options.viewModel, "T34_Tank");
     EXPECT_EQ(options.soundLog, "sounds.txt");
     EXPECT_EQ(options.engineSound, 1);
+    EXPECT_EQ(options.configDir, "c");
+    EXPECT_TRUE(options.version);
 }
 
 TEST(Options, UnknownOptionsAndMalformedValuesAreRefusedInOneLine) {
@@ -81,7 +85,8 @@ TEST(Options, HelpListsEveryOptionAndProfile) {
     const std::string help = helpText();
     for (const char* option : {"--help", "--headless", "--seed", "--script", "--run-ms", "--shot", "--frame-log",
                                "--audio-out", "--state-log", "--device", "--size", "--no-raw-fb", "--rotate", "--scale",
-                               "--data-dir", "--save-dir", "--view-model", "--sound-log", "--engine-sound"}) {
+                               "--data-dir", "--save-dir", "--view-model", "--sound-log", "--engine-sound",
+                               "--config-dir", "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     int32_t count = 0;
@@ -98,14 +103,15 @@ TEST(Device, ProfilesSetTheDetectedFlags) {
     const Case cases[] = {
         {"pocketpc", true, false, true, false, 240, 320},     {"pocketpc-vga", true, false, false, true, 480, 640},
         {"smartphone", false, false, true, false, 176, 220},  {"smartphone-qvga", false, false, true, false, 240, 320},
-        {"keyboard-phone", false, true, true, false, 320, 240},
+        {"keyboard-phone", false, true, true, false, 320, 240}, {"desktop", false, false, false, false, 1280, 720},
     };
     for (const Case& c : cases) {
         const DeviceProfile* profile = findDeviceProfile(c.name);
         ASSERT_NE(profile, nullptr) << c.name;
         DeviceState state;
         detectDevice(state, profile->platformText, profile->oemText, profile->width, profile->height,
-                     profile->rawFrameBuffer);
+                     profile->rawFrameBuffer, profile->desktop);
+        EXPECT_EQ(state.isDesktop, std::string(c.name) == "desktop") << c.name;
         EXPECT_EQ(state.isPocketPC, c.pocketPC) << c.name;
         EXPECT_EQ(state.hasKeyboard, c.keyboard) << c.name;
         EXPECT_EQ(state.useRawFrameBuffer, c.raw) << c.name;
@@ -117,6 +123,24 @@ TEST(Device, ProfilesSetTheDetectedFlags) {
     DeviceState state;
     detectDevice(state, "PocketPC", "", 480, 640, true);
     EXPECT_FALSE(state.hiRes);
+}
+
+// The desktop's screen is the client area from 4:3 to 21:9; other shapes keep the nearest of those.
+TEST(Device, DesktopScreenFollowsTheWindowWithinItsShapes) {
+    struct Case {
+        int32_t clientWidth, clientHeight, width, height;
+    };
+    const Case cases[] = {
+        {1280, 720, 1280, 720},  {1920, 1080, 1920, 1080}, {3440, 1440, 3440, 1440}, {1024, 768, 1024, 768},
+        {1280, 1024, 1280, 960}, {5000, 1000, 2400, 1000},  {640, 1000, 640, 480},    {2560, 1080, 2560, 1080},
+    };
+    for (const Case& c : cases) {
+        int32_t width = 0;
+        int32_t height = 0;
+        desktopScreenSize(c.clientWidth, c.clientHeight, width, height);
+        EXPECT_EQ(width, c.width) << c.clientWidth << "x" << c.clientHeight;
+        EXPECT_EQ(height, c.height) << c.clientWidth << "x" << c.clientHeight;
+    }
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST(Script, MalformedLinesAreRefusedNamingTheLine) {
         {"100", "line 2: missing event"},
         {"100 press", "line 2: wrong number of arguments for 'press'"},
         {"100 press enter 5 6", "line 2: wrong number of arguments"},
-        {"100 press f3", "line 2: unknown key 'f3'"},
+        {"100 press f13", "line 2: unknown key 'f13'"},
         {"100 press Enter", "line 2: unknown key 'Enter'"},
         {"100 press enter -1", "line 2: bad number '-1'"},
         {"100 key-down", "line 2: wrong number of arguments"},

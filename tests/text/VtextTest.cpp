@@ -193,6 +193,35 @@ TEST_F(VtextTest, DrawsGlyphsAtThePenSkippingSpaces) {
     EXPECT_EQ(at(3, 13), kPaper);
 }
 
+// The interface scale: a node drawn at a whole factor shows exactly its unscaled picture with every pixel
+// magnified, text, tab, second line, number field and shadow alike.
+TEST_F(VtextTest, AWholeScaleMagnifiesEveryPixelOfTheText) {
+    const auto draw = [](int32_t factor, int32_t width, int32_t height) {
+        Ref<Vsprite> layer = make<Vsprite>();
+        layer->setScale(factor << kFixedShift);
+        Ref<Vtext> node = make<Vtext>(literal("a\tW\nc d"));
+        node->setDigits(2);
+        node->setNumber(47);
+        node->setPosition(1, 2);
+        layer->add(node);
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, kPaper);
+        layer->place(0, 0, kFixedOne);
+        layer->draw(pixels.data(), width, height, 0, 0, width, height);
+        discardTree(layer);
+        return pixels;
+    };
+    const std::vector<uint32_t> plain = draw(1, kWidth, kHeight);
+    for (int32_t factor : {2, 3}) {
+        const std::vector<uint32_t> scaled = draw(factor, kWidth * factor, kHeight * factor);
+        for (int32_t y = 0; y < kHeight * factor; ++y) {
+            for (int32_t x = 0; x < kWidth * factor; ++x) {
+                ASSERT_EQ(scaled[y * kWidth * factor + x], plain[(y / factor) * kWidth + x / factor])
+                    << "factor " << factor << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST_F(VtextTest, ALineLongerThanThePenCanCountDrawsNothingPastTheClip) {
     // 9363 tab stops of 14 pixels carry a 17.15 pen once round its range, back to column 0: the 'a' after
     // them would be drawn there if the pen kept counting.

@@ -1,0 +1,205 @@
+// The desktop's Settings menu: Controls (rebinding by pressing the new key, mouse aim, reset), Video and
+// Sound. Every change is kept in the settings file at once; nothing else writes it.
+#include <string>
+#include <vector>
+
+#include "game/App.h"
+#include "runtime/Host.h"
+#include "scene/GameKeys.h"
+#include "text/Vtext.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int32_t kFirstItem = 100;
+constexpr int32_t kResetItem = 97;
+constexpr int32_t kBackItem = 66;
+// A rebinding that hears nothing for this long is given up.
+constexpr int32_t kRebindMs = 5000;
+
+// How an item shows and changes its setting.
+enum class ItemKind { binding, padBinding, flag, number, submenu };
+
+struct Item {
+    const char* label;
+    ItemKind kind;
+    Setting setting;
+    // Numbers step by this much between the entry's limits; submenus name their page.
+    int32_t step;
+};
+
+enum Page : int32_t { kTop, kControls, kGamepad, kVideo, kSound };
+
+const std::vector<Item>& pageItems(int32_t page) {
+    static const std::vector<Item> kPages[] = {
+        {{"Controls", ItemKind::submenu, Setting::count, kControls},
+         {"Gamepad", ItemKind::submenu, Setting::count, kGamepad},
+         {"Video", ItemKind::submenu, Setting::count, kVideo},
+         {"Sound", ItemKind::submenu, Setting::count, kSound}},
+        {{"Left", ItemKind::binding, Setting::keyLeft, 0},
+         {"Right", ItemKind::binding, Setting::keyRight, 0},
+         {"Forward", ItemKind::binding, Setting::keyForward, 0},
+         {"Back", ItemKind::binding, Setting::keyBack, 0},
+         {"Fire", ItemKind::binding, Setting::keyFire, 0},
+         {"Gun up", ItemKind::binding, Setting::keyGunUp, 0},
+         {"Gun down", ItemKind::binding, Setting::keyGunDown, 0},
+         {"Map", ItemKind::binding, Setting::keyMap, 0},
+         {"Aim", ItemKind::binding, Setting::keyAim, 0},
+         {"Pause", ItemKind::binding, Setting::keyMenu, 0},
+         {"Mouse aim", ItemKind::flag, Setting::mouseAim, 0},
+         {"Mouse speed", ItemKind::number, Setting::mouseSensitivity, 1}},
+        {{"Fire", ItemKind::padBinding, Setting::padFire, 0},
+         {"Aim", ItemKind::padBinding, Setting::padAim, 0},
+         {"Map", ItemKind::padBinding, Setting::padMap, 0},
+         {"Pause", ItemKind::padBinding, Setting::padMenu, 0},
+         {"Select", ItemKind::padBinding, Setting::padSelect, 0},
+         {"Back", ItemKind::padBinding, Setting::padBack, 0},
+         {"Dead zone", ItemKind::number, Setting::padDeadZone, 5}},
+        {{"Interface size", ItemKind::number, Setting::uiScale, 1},
+         {"Start fullscreen", ItemKind::flag, Setting::fullscreen, 0},
+         {"Render threads", ItemKind::number, Setting::renderThreads, 1},
+         {"Render scale", ItemKind::number, Setting::renderScale, 25}},
+        {{"Master", ItemKind::number, Setting::volumeMaster, 10},
+         {"Effects", ItemKind::number, Setting::volumeEffects, 10},
+         {"Music", ItemKind::number, Setting::volumeMusic, 10}},
+    };
+    return kPages[page];
+}
+
+const char* const kPageSections[] = {"", "controls", "gamepad", "video", "sound"};
+
+std::string itemText(const Item& item) {
+    if (item.kind == ItemKind::submenu) return item.label;
+    const Settings& settings = host().settings();
+    std::string value = settings.text(item.setting);
+    if (item.kind == ItemKind::flag) value = settings.flag(item.setting) ? "On" : "Off";
+    if (item.kind == ItemKind::number && settings.number(item.setting) == 0 &&
+        settingEntry(item.setting).minimum == 0 && item.setting != Setting::volumeMaster &&
+        item.setting != Setting::volumeEffects && item.setting != Setting::volumeMusic) {
+        value = "Auto";
+    }
+    if (value.empty()) value = "(none)";
+    return std::string(item.label) + ": " + value;
+}
+
+// Left lowers, anything else raises; past an end the value wraps to the other.
+void stepSetting(const Item& item, int32_t key) {
+    Settings& settings = host().settings();
+    if (item.kind == ItemKind::flag) {
+        settings.setNumber(item.setting, settings.flag(item.setting) ? 0 : 1);
+        return;
+    }
+    const SettingEntry& entry = settingEntry(item.setting);
+    int32_t value = settings.number(item.setting) + (key == kKeyLeft ? -item.step : item.step);
+    if (value > entry.maximum) value = entry.minimum;
+    if (value < entry.minimum) value = entry.maximum;
+    settings.setNumber(item.setting, value);
+}
+
+// The chosen item shows new text (made afresh: a menu's own texts are literals, these change).
+void showItemText(Vmenu* menu, const std::string& text) {
+    Ref<Vsprite> node = menu->selectedTextItem();
+    if (Vtext* item = dynamic_cast<Vtext*>(node.get())) {
+        item->setText(String::copyOf(text.c_str(), static_cast<int32_t>(text.size())));
+    }
+}
+
+Ref<Vmenu> buildPage(int32_t page) {
+    Ref<Vmenu> menu = make<Vmenu>();
+    const std::vector<Item>& items = pageItems(page);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const std::string text = itemText(items[i]);
+        menu->addItem(String::copyOf(text.c_str(), static_cast<int32_t>(text.size())),
+                      kFirstItem + static_cast<int32_t>(i));
+    }
+    if (page == kControls || page == kGamepad) menu->addItem(literal("Reset to defaults"), kResetItem);
+    menu->addItem(literal("Back"), kBackItem);
+    return menu;
+}
+
+}  // namespace
+
+// One page a time; choosing a submenu opens it, Back or Escape returns to the page before.
+void App::showSettings() {
+    const char* shown = m_screenName;
+    m_screenName = "settings";
+    std::vector<int32_t> pages{kTop};
+    Ref<Vmenu> menu = buildPage(kTop);
+    showMenuNode(menu);
+    int32_t rebinding = -1;
+    int32_t waited = 0;
+    while (isRunning() && !pages.empty()) {
+        if (applySize()) showMenuNode(menu);
+        screenFrame();
+        const int32_t page = pages.back();
+        const std::vector<Item>& items = pageItems(page);
+        int32_t key = nextKey();
+        if (rebinding >= 0) {
+            // Every key now is the new binding, not a command: the menu hears nothing until it is given.
+            const Item& item = items[static_cast<size_t>(rebinding)];
+            const bool pad = item.kind == ItemKind::padBinding;
+            std::string name = host().takeLastInput();
+            const bool fromPad = name.rfind("pad:", 0) == 0;
+            if (fromPad) name = name.substr(4);
+            waited += m_frameTime;
+            const bool heard = !name.empty() && fromPad == pad;
+            if (heard) host().settings().setInputs(item.setting, {name});
+            if (heard || waited > kRebindMs) {
+                if (heard) host().saveSettings();
+                while (nextKey() != kKeyNone) {
+                }
+                showItemText(menu, itemText(item));
+                rebinding = -1;
+            }
+            continue;
+        }
+        const int32_t code = menu->handleKey(key, m_tapX.load(std::memory_order_acquire),
+                                             m_tapY.load(std::memory_order_acquire));
+        m_tapX.store(0, std::memory_order_relaxed);
+        m_tapY.store(0, std::memory_order_relaxed);
+        int32_t next = -1;
+        if (code == kBackItem || code == kKeyBack || code == kKeySoftRight || code == kKeyDigit0) {
+            pages.pop_back();
+            if (!pages.empty()) next = pages.back();
+        } else if (code == kResetItem) {
+            host().settings().resetSection(kPageSections[page]);
+            if (page == kControls) host().settings().resetSection("mouse");
+            host().saveSettings();
+            next = page;
+        } else if (code >= kFirstItem && code < kFirstItem + static_cast<int32_t>(items.size())) {
+            const Item& item = items[static_cast<size_t>(code - kFirstItem)];
+            const bool sideways = key == kKeyLeft || key == kKeyRight;
+            if (item.kind == ItemKind::submenu && !sideways) {
+                pages.push_back(item.step);
+                next = item.step;
+            } else if ((item.kind == ItemKind::binding || item.kind == ItemKind::padBinding) && !sideways) {
+                rebinding = code - kFirstItem;
+                waited = 0;
+                host().takeLastInput();
+                showItemText(menu, std::string(item.label) + ": press a new key");
+            } else if (item.kind == ItemKind::flag || item.kind == ItemKind::number) {
+                stepSetting(item, key);
+                host().saveSettings();
+                if (page == kSound) {
+                    const Settings& settings = host().settings();
+                    host().setSoundLevels(settings.number(Setting::volumeMaster),
+                                          settings.number(Setting::volumeEffects),
+                                          settings.number(Setting::volumeMusic));
+                }
+                showItemText(menu, itemText(item));
+                if (item.setting == Setting::uiScale) showMenuNode(menu);
+            }
+        }
+        if (next < 0) continue;
+        const int32_t selected = next == page ? menu->selectedIndex() : 0;
+        discardTree(menu);
+        menu = buildPage(next);
+        menu->selectIndex(selected);
+        showMenuNode(menu);
+    }
+    discardTree(menu);
+    m_screenName = shown;
+}
+
+}  // namespace korvane
