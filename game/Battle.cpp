@@ -17,7 +17,6 @@ namespace korvane {
 
 namespace {
 
-constexpr int32_t kFrameMs = 64;
 // Chase camera: distance behind the tank and height above it, while driving, aiming and after the end.
 constexpr int32_t kDriveDistance = tunedUnits(10);
 constexpr int32_t kAimDistance = tunedUnits(20, 3);
@@ -31,8 +30,6 @@ constexpr int32_t kMapHorizon = 0x4000;
 // Idle repeats: a held action after 500 ms, a held up key while aiming after 1000 ms.
 constexpr int32_t kRepeatMs = 500;
 constexpr int32_t kAimRepeatMs = 1000;
-constexpr int32_t kRunOnMs = 2000;
-constexpr int32_t kFadeMs = 2000;
 // The last enemy spawned is put 30 units ahead of the player, within 15 degrees either side.
 constexpr int32_t kAheadSpread = 5461;
 constexpr int32_t kAheadHalf = 2730;
@@ -225,51 +222,41 @@ void Battle::setUp() {
     layoutHud();
     m_idleTime = 0;
     m_leave = false;
+    m_menuOpen = false;
     m_recentre = false;
     m_screen->wipeColumns();
 }
 
-void Battle::play() {
-    nextMission();
-    setUp();
-    while (m_screen->isRunning() && frame()) {
+Battle::FrameStep Battle::advance(Command& input) {
+    const int32_t key = frameKey(input);
+    m_playerTank->m_key = static_cast<uint8_t>(key);
+    if (key != 0) {
+        command(key);
+        if (m_menuOpen) return FrameStep::menu;
+        if (m_leave) return FrameStep::left;
     }
-    if (!m_screen->isRunning()) return;
-    m_playerTank->m_aiming = 0;
-    m_playerTank->m_drive = 0;
-    m_playerTank->setPosition3(0, m_playerTank->m_y3, m_playerTank->m_z3);
-    m_screens->setRecordField(kRecordResumeX, 0);
-    m_resumed = false;
-    if (mapShown()) showTerrainView();
-    while (m_screens->showCampaign(0)) {
-    }
+    return continueFrame();
 }
 
-bool Battle::frame() {
-    m_screens->applySize();
-    const int32_t pressed = m_screen->peekKey();
-    const int32_t key = frameKey();
-    m_playerTank->m_key = static_cast<uint8_t>(key);
-    if (key != 0 && !command(key)) return false;
-    if (!m_screen->isRunning()) return false;
+Battle::FrameStep Battle::continueFrame() {
+    if (!m_screen->isRunning()) return FrameStep::stopped;
     m_game->m_physics->step(m_screen->m_frameTime);
     updateRadar();
-    updateStatus(pressed != 0);
-    draw();
-    logState();
-    return !checkEnd();
+    updateStatus(m_pressed);
+    return FrameStep::draw;
 }
 
-int32_t Battle::frameKey() {
-    int32_t k = m_screen->nextKey();
+int32_t Battle::frameKey(Command& input) {
+    int32_t k = input.takeKey();
+    m_pressed = k != 0;
     Vmenu* legend = m_hud->legend(aiming());
     const bool shown = m_hud->m_legendShown;
-    const int32_t tapX = m_screen->m_tapX.load(std::memory_order_acquire);
+    const int32_t tapX = input.tapX;
     if (k != 0) {
         m_idleTime = 0;
     } else {
         m_idleTime += m_screen->m_frameTime;
-        const bool action = m_screen->isKeyDown(kKeySelect);
+        const bool action = input.held(kKeySelect);
         if (m_idleTime > kRepeatMs) {
             if (shown) {
                 const bool driving =
@@ -279,7 +266,7 @@ int32_t Battle::frameKey() {
                 k = kKeySelect;
             }
         }
-        const bool gunUp = m_screen->isKeyDown(kKeyUp) || m_screen->isKeyDown(digitKey(2));
+        const bool gunUp = input.held(kKeyUp) || input.held(digitKey(2));
         if (k == 0 && m_idleTime > kAimRepeatMs && aiming() && gunUp) {
             k = kKeyDigit9;
         }
@@ -294,13 +281,13 @@ int32_t Battle::frameKey() {
     }
     if (legend == nullptr) return k;
     if (k != kKeySelect || tapX == 0) return shown ? legend->handleKey(k, 0, 0) : k;
-    return tapKey(k);
+    return tapKey(k, input);
 }
 
-int32_t Battle::tapKey(int32_t key) {
+int32_t Battle::tapKey(int32_t key, const Command& input) {
     Vmenu* legend = m_hud->legend(aiming());
-    const int32_t x = m_screen->m_tapX.load(std::memory_order_acquire);
-    const int32_t y = m_screen->m_tapY.load(std::memory_order_acquire);
+    const int32_t x = input.tapX;
+    const int32_t y = input.tapY;
     const int32_t width = m_screen->m_width;
     const int32_t height = m_screen->m_height;
     if (m_hud->m_buttonSize == 0) {
@@ -327,7 +314,7 @@ bool Battle::command(int32_t key) {
         case kKeyBack:
         case digitKey(0):
             menuKey();
-            return !m_leave;
+            return !m_leave && !m_menuOpen;
         case kKeyStar:
             if (m_hud->m_legendShown) {
                 hideLegend();
@@ -362,7 +349,13 @@ void Battle::menuKey() {
     m_hud->removeLegends();
     m_hud->m_statusPanel->removeFromParent();
     m_hud->m_radar->removeFromParent();
-    if (m_screens->showMainMenu()) m_leave = true;
+    m_menuOpen = true;
+    m_screens->showMainMenu();
+}
+
+void Battle::menuClosed(bool newGame) {
+    m_menuOpen = false;
+    if (newGame) m_leave = true;
     hideLegend();
 }
 
@@ -478,7 +471,7 @@ void Battle::layoutHud() { m_hud->layoutHud(m_screen, aiming()); }
 
 void Battle::hideLegend() { m_hud->hideLegend(m_screen, aiming()); }
 
-void Battle::draw() {
+void Battle::placeCamera() {
     if (mapShown()) {
         const Vsprite* turret = m_playerTank->m_turret ? m_playerTank->m_turret.get() : m_playerTank.get();
         if (turret->m_left < 1 || turret->m_top < 1 || turret->m_right > m_screen->m_width ||
@@ -486,19 +479,12 @@ void Battle::draw() {
             mapFollow();
         }
         m_terrainView->setHeading(m_playerTank->m_angleY);
-        m_screen->renderAndWait(0, 0);
         return;
     }
-    if (!m_recentre && !needsRecentre()) {
-        m_screen->renderAndWait(0, 0);
-        return;
-    }
+    if (!m_recentre && !needsRecentre()) return;
     m_recentre = false;
     cameraFollow();
-    const int32_t before = m_screen->m_lastFrame;
     m_screen->wipeColumns();
-    // Nothing to reveal: the frame still takes its time.
-    if (m_screen->m_lastFrame == before) m_screen->waitFrame(kFrameMs);
 }
 
 bool Battle::checkEnd() {
@@ -506,27 +492,36 @@ bool Battle::checkEnd() {
     const bool won = m_game->m_enemiesLeft == 0 && tank->hasParent();
     const bool lost = !tank->hasParent() || tank->m_fuel == 0;
     if (!won && !lost) return false;
-    endBattle(won);
+    m_endWon = won;
     return true;
 }
 
-void Battle::endBattle(bool won) {
+void Battle::beginEnd() {
     m_hud->removeLegends();
     if (!m_playerTank->hasParent() && !mapShown()) cameraFollow();
-    for (int32_t elapsed = 0; elapsed < kRunOnMs && m_screen->isRunning(); elapsed += m_screen->m_frameTime) {
-        m_game->m_physics->step(m_screen->m_frameTime);
-        m_screen->renderAndWait(0, 0);
-        logState();
-    }
-    m_screen->fadeOut(kFadeMs);
-    if (won) m_screen->playSound(literal("music3"));
-    m_won = won;
-    m_campaignPos = frontAfterBattle(m_side, m_campaignPos, won);
+}
+
+void Battle::runOnStep() { m_game->m_physics->step(m_screen->m_frameTime); }
+
+void Battle::finishEnd() {
+    if (m_endWon) m_screen->playSound(literal("music3"));
+    m_won = m_endWon;
+    m_campaignPos = frontAfterBattle(m_side, m_campaignPos, m_won);
     // A finished battle is not to be resumed, even if the game ends before the next save.
     m_playerTank->setPosition3(0, m_playerTank->m_y3, m_playerTank->m_z3);
     m_screens->setRecordField(kRecordResumeX, 0);
     m_screens->saveRecord();
     m_leave = true;
+}
+
+void Battle::afterBattle() {
+    m_playerTank->m_aiming = 0;
+    m_playerTank->m_drive = 0;
+    m_playerTank->setPosition3(0, m_playerTank->m_y3, m_playerTank->m_z3);
+    m_screens->setRecordField(kRecordResumeX, 0);
+    m_resumed = false;
+    if (mapShown()) showTerrainView();
+    m_screens->showCampaign(0);
 }
 
 namespace {

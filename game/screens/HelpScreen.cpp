@@ -1,10 +1,8 @@
-// The help screen: the help text in a panel that scrolls a page at a time with keys or the page pictures,
-// or with the stylus dragged over it; the close picture or any other key leaves.
-#include <algorithm>
+// The help screen.
+#include "game/screens/HelpScreen.h"
 
 #include "game/App.h"
-#include "scene/GameKeys.h"
-#include "text/Vtext.h"
+#include "game/FrameLoop.h"
 
 namespace korvane {
 
@@ -33,18 +31,6 @@ enum class HelpAction { none, pageUp, pageDown, close };
 bool hits(Vsprite* picture, int32_t y) {
     return picture->hasParent() && y >= picture->m_top && y < picture->m_bottom + kTapSlack;
 }
-
-// The help text's layout on the screen: the panel, its pictures and how far it is scrolled.
-struct HelpView {
-    Ref<Vtext> panel;
-    Ref<Vsprite> close;
-    Ref<Vsprite> pageUp;
-    Ref<Vsprite> pageDown;
-    int32_t scrolled = 0;
-    int32_t edge = 0;
-
-    int32_t lastScroll(int32_t screenHeight) const { return std::max(panel->m_height - screenHeight, 0); }
-};
 
 Ref<Vsprite> pictureNode(Vilib* pictures, int32_t index) {
     Ref<Vsprite> node = make<Vsprite>();
@@ -94,48 +80,58 @@ HelpAction keyAction(const HelpView& view, int32_t key, int32_t tapX, int32_t ta
 
 }  // namespace
 
-void App::showHelp() {
-    const char* shown = m_screenName;
-    m_screenName = "help";
-    HelpView view;
+void HelpScreen::enter() {
+    HelpView& view = m_view;
     view.panel = make<Vtext>();
     view.panel->setFill(kPanelFill);
-    const int32_t width = std::min(kColumnWidth, m_width) - kStripWidth;
+    const int32_t width = std::min(kColumnWidth, m_app.m_width) - kStripWidth;
     view.panel->setSize(width, 0);
     view.panel->loadText(literal("help.txt"));
     view.panel->setSize(width, view.panel->m_height);
-    view.close = pictureNode(m_pictures, kClosePicture);
-    view.pageUp = pictureNode(m_pictures, kPageUpPicture);
-    view.pageDown = pictureNode(m_pictures, kPageDownPicture);
-    add(view.panel);
-    add(view.close);
-    m_dragX.store(0, std::memory_order_relaxed);
-    m_dragY.store(0, std::memory_order_relaxed);
-    m_tapX.store(0, std::memory_order_relaxed);
-    m_tapY.store(0, std::memory_order_relaxed);
-    placeHelp(this, view, m_width, m_height);
+    view.close = pictureNode(m_app.m_pictures, kClosePicture);
+    view.pageUp = pictureNode(m_app.m_pictures, kPageUpPicture);
+    view.pageDown = pictureNode(m_app.m_pictures, kPageDownPicture);
+    m_app.add(view.panel);
+    m_app.add(view.close);
+    m_app.m_dragX.store(0, std::memory_order_relaxed);
+    m_app.m_dragY.store(0, std::memory_order_relaxed);
+    m_app.m_tapX.store(0, std::memory_order_relaxed);
+    m_app.m_tapY.store(0, std::memory_order_relaxed);
+    placeHelp(&m_app, view, m_app.m_width, m_app.m_height);
+    place();
+}
+
+void HelpScreen::place() {
+    m_view.scrolled -= m_app.m_dragY.exchange(0, std::memory_order_acq_rel);
+    m_app.m_dragX.store(0, std::memory_order_relaxed);
+    placeHelp(&m_app, m_view, m_app.m_width, m_app.m_height);
+}
+
+void HelpScreen::tick(Command& command) {
+    m_app.logScreen("help");
     const int32_t lineHeight = std::max(Vtext::defaultFont()->getLineHeight(), 1);
-    while (isRunning()) {
-        applySize();
-        const int32_t page = (m_height / lineHeight - 1) * lineHeight;
-        view.scrolled -= m_dragY.exchange(0, std::memory_order_acq_rel);
-        m_dragX.store(0, std::memory_order_relaxed);
-        placeHelp(this, view, m_width, m_height);
-        screenFrame();
-        const int32_t key = nextKey();
-        const HelpAction action = keyAction(view, key, m_tapX.load(std::memory_order_acquire),
-                                            m_tapY.load(std::memory_order_acquire));
-        m_tapX.store(0, std::memory_order_relaxed);
-        m_tapY.store(0, std::memory_order_relaxed);
-        if (action == HelpAction::close) break;
-        if (action == HelpAction::pageUp) view.scrolled -= page;
-        if (action == HelpAction::pageDown && view.scrolled < view.lastScroll(m_height)) view.scrolled += page;
+    const int32_t page = (m_app.m_height / lineHeight - 1) * lineHeight;
+    const HelpAction action = keyAction(m_view, command.takeKey(), command.tapX, command.tapY);
+    m_app.m_tapX.store(0, std::memory_order_relaxed);
+    m_app.m_tapY.store(0, std::memory_order_relaxed);
+    if (action == HelpAction::close || !m_app.isRunning()) {
+        m_loop->pop(0);
+        return;
     }
-    for (Vsprite* node : {static_cast<Vsprite*>(view.panel.get()), view.close.get(), view.pageUp.get(),
-                          view.pageDown.get()}) {
+    if (action == HelpAction::pageUp) m_view.scrolled -= page;
+    if (action == HelpAction::pageDown && m_view.scrolled < m_view.lastScroll(m_app.m_height)) {
+        m_view.scrolled += page;
+    }
+    place();
+}
+
+void HelpScreen::draw(int32_t) { m_app.redraw(0, 0); }
+
+void HelpScreen::leave() {
+    for (Vsprite* node : {static_cast<Vsprite*>(m_view.panel.get()), m_view.close.get(), m_view.pageUp.get(),
+                          m_view.pageDown.get()}) {
         node->removeFromParent();
     }
-    m_screenName = shown;
 }
 
 }  // namespace korvane

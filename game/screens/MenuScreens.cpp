@@ -1,12 +1,14 @@
-// The game menu (new game, resume, sound, help, about, exit), the new-game menu (side and level), the
-// about box, and the button pictures that text menus wear on larger screens.
+// The game menu, the new-game menu and the about box, and the button pictures that text menus wear on
+// larger screens.
+#include "game/screens/MenuScreens.h"
+
 #include <algorithm>
 #include <vector>
 
 #include "game/App.h"
 #include "game/Campaign.h"
+#include "game/screens/KeyWaitScreen.h"
 #include "runtime/Host.h"
-#include "scene/GameKeys.h"
 #include "text/Vtext.h"
 
 namespace korvane {
@@ -55,54 +57,136 @@ int32_t codeOfSide(int32_t side) { return side == 2 ? kGerman : side == 3 ? kSov
 
 void addItem(Vmenu* menu, const char* text, int32_t code) { menu->addItem(literal(text), code); }
 
-}  // namespace
-
-bool App::showMainMenu() {
-    const char* shown = m_screenName;
-    m_screenName = "menu";
-    Ref<Vmenu> menu = buildMainMenu();
-    showMenuNode(menu);
-    bool newGame = false;
-    while (isRunning()) {
-        if (applySize()) showMenuNode(menu);
-        screenFrame();
-        int32_t key = nextKey();
-        // The soft key a lost focus presses must not close the menu that keeps the game waiting.
-        if (key == kKeySoftRight && !host().windowActive()) key = kKeyNone;
-        const int32_t code = menu->handleKey(key, m_tapX.load(std::memory_order_acquire),
-                                             m_tapY.load(std::memory_order_acquire));
-        m_tapX.store(0, std::memory_order_relaxed);
-        m_tapY.store(0, std::memory_order_relaxed);
-        if ((closesMenu(code) || code == kResume) && m_campaignPos != 0) break;
-        if (code == kSound) toggleSound(menu);
-        if (code == kExit) m_stop.store(1, std::memory_order_release);
-        if (code != kNewGame && code != kHelp && code != kAbout) continue;
-        menu->removeFromParent();
-        if (code == kNewGame && showNewGame()) {
-            newGame = true;
-            break;
-        }
-        if (code == kHelp) showHelp();
-        if (code == kAbout) showAbout();
-        m_screenName = "menu";
-        showMenuNode(menu);
-    }
-    discardTree(menu);
-    m_screenName = shown;
-    return newGame;
+// The menu's answer to this tick's key or tap; the tap is used up.
+int32_t menuCode(App& app, Vmenu* menu, int32_t key, const Command& command) {
+    const int32_t code = menu->handleKey(key, command.tapX, command.tapY);
+    app.m_tapX.store(0, std::memory_order_relaxed);
+    app.m_tapY.store(0, std::memory_order_relaxed);
+    return code;
 }
 
-Ref<Vmenu> App::buildMainMenu() {
+}  // namespace
+
+void MainMenuScreen::enter() {
+    m_menu = build();
+    m_app.showMenuNode(m_menu);
+}
+
+Ref<Vmenu> MainMenuScreen::build() {
     Ref<Vmenu> menu = make<Vmenu>();
     addItem(menu, "New Game", kNewGame);
-    if (m_campaignPos != 0) addItem(menu, "Resume", kResume);
-    addItem(menu, m_soundOff != 0 ? "Sound: Off" : "Sound: On", kSound);
+    if (m_app.m_campaignPos != 0) addItem(menu, "Resume", kResume);
+    addItem(menu, m_app.m_soundOff != 0 ? "Sound: Off" : "Sound: On", kSound);
     addItem(menu, "Help", kHelp);
     addItem(menu, "About", kAbout);
     addItem(menu, "Exit", kExit);
-    if (m_smallFont.get() != Vtext::defaultFont()) skinMenu(menu);
+    if (m_app.m_smallFont.get() != Vtext::defaultFont()) m_app.skinMenu(menu);
     return menu;
 }
+
+void MainMenuScreen::tick(Command& command) {
+    m_app.logScreen("menu");
+    int32_t key = command.takeKey();
+    // The soft key a lost focus presses must not close the menu that keeps the game waiting.
+    if (key == kKeySoftRight && !host().windowActive()) key = kKeyNone;
+    const int32_t code = menuCode(m_app, m_menu, key, command);
+    if ((closesMenu(code) || code == kResume) && m_app.m_campaignPos != 0) {
+        m_loop->pop(0);
+        return;
+    }
+    if (code == kSound) m_app.toggleSound(m_menu);
+    if (code == kExit) m_app.m_stop.store(1, std::memory_order_release);
+    if (!m_app.isRunning()) {
+        m_loop->pop(0);
+        return;
+    }
+    if (code != kNewGame && code != kHelp && code != kAbout) return;
+    m_menu->removeFromParent();
+    if (code == kNewGame) m_app.showNewGame();
+    if (code == kHelp) m_app.showHelp();
+    if (code == kAbout) m_loop->push(make<AboutScreen>(m_app));
+}
+
+void MainMenuScreen::draw(int32_t) { m_app.redraw(0, 0); }
+
+void MainMenuScreen::resume(int32_t result) {
+    if (result != 0) {
+        m_loop->pop(1);
+        return;
+    }
+    m_app.showMenuNode(m_menu);
+}
+
+// While a screen is open over it the menu is off the screen, and stays off.
+void MainMenuScreen::layout() {
+    if (m_menu->hasParent()) m_app.showMenuNode(m_menu);
+}
+
+void MainMenuScreen::leave() { discardTree(m_menu); }
+
+void NewGameScreen::enter() {
+    m_menu = build();
+    m_app.showMenuNode(m_menu);
+}
+
+Ref<Vmenu> NewGameScreen::build() {
+    Ref<Vmenu> menu = make<Vmenu>();
+    addItem(menu, "Allied Ace", kAllied);
+    addItem(menu, "German Ace", kGerman);
+    addItem(menu, "Soviet Ace", kSoviet);
+    addItem(menu, kLevelOpening[std::clamp(m_app.m_difficulty, 0, 2)], kLevel);
+    addItem(menu, "Back", kBack);
+    menu->selectByCode(codeOfSide(m_app.m_side));
+    if (m_app.m_smallFont.get() != Vtext::defaultFont()) m_app.skinMenu(menu);
+    return menu;
+}
+
+void NewGameScreen::tick(Command& command) {
+    m_app.logScreen("newgame");
+    const int32_t code = menuCode(m_app, m_menu, command.takeKey(), command);
+    if (closesMenu(code) || code == kBack || !m_app.isRunning()) {
+        m_loop->pop(0);
+        return;
+    }
+    if (code == kLevel) {
+        m_app.m_difficulty = (m_app.m_difficulty + 1) % 3;
+        m_app.setItemText(m_menu, kLevelChanged[m_app.m_difficulty]);
+    }
+    if (sideOfCode(code) != 0) {
+        m_app.chooseSide(sideOfCode(code));
+        m_loop->pop(1);
+    }
+}
+
+void NewGameScreen::draw(int32_t) { m_app.redraw(0, 0); }
+
+void NewGameScreen::layout() { m_app.showMenuNode(m_menu); }
+
+void NewGameScreen::leave() { discardTree(m_menu); }
+
+void AboutScreen::enter() {
+    m_box = make<Vsprite>();
+    m_box->setFill(kPanelFill);
+    int32_t width = 0;
+    for (const char* line : kNoticeLines) width = std::max(width, Vtext::defaultFont()->stringWidth(literal(line)));
+    m_box->setSize(width + 4 * layoutMargin(), 2 * layoutMargin());
+    Ref<Vsprite> text;
+    m_box->addTextCentered(text, literal(kProductLine));
+    for (const char* line : kNoticeLines) m_box->addTextCentered(text, literal(line));
+    m_box->setSize(m_box->m_width, m_box->m_height + 2 * layoutMargin());
+    m_app.add(m_box);
+    layout();
+    m_app.waitKey(kAboutMs, "about");
+}
+
+void AboutScreen::draw(int32_t) { m_app.redraw(0, 0); }
+
+// A new screen size places the box again; the wait goes on with the time that is left.
+void AboutScreen::layout() { m_box->centerIn(0, 0, m_app.m_width, m_app.m_height); }
+
+void AboutScreen::resume(int32_t) { m_loop->pop(0); }
+
+void AboutScreen::leave() { discardTree(m_box); }
 
 // Centred on the screen.
 void App::showMenuNode(Vmenu* menu) {
@@ -116,72 +200,6 @@ void App::toggleSound(Vmenu* menu) {
     if (m_soundOff != 0) host().stopSound();
     setItemText(menu, m_soundOff != 0 ? "Sound: Off" : "Sound: On");
     saveRecord();
-}
-
-void App::showAbout() {
-    m_screenName = "about";
-    Ref<Vsprite> box = make<Vsprite>();
-    box->setFill(kPanelFill);
-    int32_t width = 0;
-    for (const char* line : kNoticeLines) width = std::max(width, Vtext::defaultFont()->stringWidth(literal(line)));
-    box->setSize(width + 4 * layoutMargin(), 2 * layoutMargin());
-    Ref<Vsprite> text;
-    box->addTextCentered(text, literal(kProductLine));
-    for (const char* line : kNoticeLines) box->addTextCentered(text, literal(line));
-    box->setSize(box->m_width, box->m_height + 2 * layoutMargin());
-    add(box);
-    // A new screen size places the box again; the wait goes on with the time that is left.
-    for (int32_t left = kAboutMs; left > 0 && isRunning();) {
-        box->centerIn(0, 0, m_width, m_height);
-        const int32_t width = m_width;
-        const int32_t height = m_height;
-        const int32_t start = host().tickCount();
-        if (waitKey(left, 0) != kWaitOver || (width == m_width && height == m_height)) break;
-        left -= ticksBetween(start, host().tickCount());
-    }
-    discardTree(box);
-}
-
-bool App::showNewGame() {
-    const char* shown = m_screenName;
-    m_screenName = "newgame";
-    Ref<Vmenu> menu = buildNewGameMenu();
-    showMenuNode(menu);
-    bool chosen = false;
-    while (isRunning()) {
-        if (applySize()) showMenuNode(menu);
-        screenFrame();
-        const int32_t key = nextKey();
-        const int32_t code = menu->handleKey(key, m_tapX.load(std::memory_order_acquire),
-                                             m_tapY.load(std::memory_order_acquire));
-        m_tapX.store(0, std::memory_order_relaxed);
-        m_tapY.store(0, std::memory_order_relaxed);
-        if (closesMenu(code) || code == kBack) break;
-        if (code == kLevel) {
-            m_difficulty = (m_difficulty + 1) % 3;
-            setItemText(menu, kLevelChanged[m_difficulty]);
-        }
-        if (sideOfCode(code) != 0) {
-            chooseSide(sideOfCode(code));
-            chosen = true;
-            break;
-        }
-    }
-    discardTree(menu);
-    m_screenName = shown;
-    return chosen;
-}
-
-Ref<Vmenu> App::buildNewGameMenu() {
-    Ref<Vmenu> menu = make<Vmenu>();
-    addItem(menu, "Allied Ace", kAllied);
-    addItem(menu, "German Ace", kGerman);
-    addItem(menu, "Soviet Ace", kSoviet);
-    addItem(menu, kLevelOpening[std::clamp(m_difficulty, 0, 2)], kLevel);
-    addItem(menu, "Back", kBack);
-    menu->selectByCode(codeOfSide(m_side));
-    if (m_smallFont.get() != Vtext::defaultFont()) skinMenu(menu);
-    return menu;
 }
 
 // A new side needs a tank of its own; the same side keeps the tank it has. The campaign starts at front 5.
