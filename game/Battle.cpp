@@ -228,6 +228,7 @@ void Battle::setUp() {
 }
 
 Battle::FrameStep Battle::advance(Command& input) {
+    m_game->m_command = input;
     const int32_t key = frameKey(input);
     m_playerTank->m_key = static_cast<uint8_t>(key);
     if (key != 0) {
@@ -456,9 +457,10 @@ bool Battle::needsRecentre() {
     v.cameraDistance = planarLength(m_terrainView->m_x3 - tank->m_x3, m_terrainView->m_z3 - tank->m_z3);
     const int32_t turretYaw = aiming() && tank->m_turret ? tank->m_turret->m_angleY : 0;
     v.angle = wrapAngle(tank->m_angleY + turretYaw - m_terrainView->getHeading());
-    const bool action = m_screen->isKeyDown(kKeySelect);
-    v.steeringLeft = action || m_screen->isKeyDown(kKeyLeft) || m_screen->isKeyDown(digitKey(4));
-    v.steeringRight = action || m_screen->isKeyDown(kKeyRight) || m_screen->isKeyDown(digitKey(6));
+    const Command& input = m_game->m_command;
+    const bool action = input.held(kKeySelect);
+    v.steeringLeft = action || input.held(kKeyLeft) || input.held(digitKey(4));
+    v.steeringRight = action || input.held(kKeyRight) || input.held(digitKey(6));
     return korvane::needsRecentre(v);
 }
 

@@ -34,16 +34,21 @@ bool endRun(PlatformHost& host, WindowProcedure& procedure, int64_t elapsedMs) {
     return recorded && audioWritten;
 }
 
-int runOnCallingThread(PlatformHost& host, WindowProcedure& procedure, std::vector<ScriptEvent> script,
-                       ApplicationFactory makeApplication) {
+bool beginRun(PlatformHost& host, WindowProcedure& procedure, std::vector<ScriptEvent> script) {
     std::string error;
     if (!procedure.recorder().open(host.options(), error) || !host.openStateLog(error)) {
         std::printf("korvane: %s\n", error.c_str());
         std::fflush(stdout);
-        return 1;
+        return false;
     }
     procedure.setScript(std::move(script));
     setHost(&host);
+    return true;
+}
+
+int runOnCallingThread(PlatformHost& host, WindowProcedure& procedure, std::vector<ScriptEvent> script,
+                       ApplicationFactory makeApplication) {
+    if (!beginRun(host, procedure, std::move(script))) return 1;
     {
         GameSession session(procedure, makeApplication);
         procedure.deliverDue(0);
