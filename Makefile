@@ -7,7 +7,7 @@ SOAK_MINUTES ?= 10
 SOAK_SEED ?= 1
 SOAK_JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build web serve-web play test install asan asan-build tsan fuzz fuzz-build fuzz-smoke soak bench callgrind sheets demo clean
+.PHONY: deps configure build fonts data-manifest deb cross web serve-web play test install asan asan-build tsan fuzz fuzz-build fuzz-smoke soak bench callgrind sheets demo clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -18,6 +18,16 @@ configure: deps
 build: configure
 	@cmake --build build -j $(JOBS)
 
+# Renders assets/fonts/ and assets/art/lettering/ again from this machine's DejaVu Sans with FreeType (their
+# bytes then change with the FreeType and font release: commit them, and the data manifest, on purpose).
+fonts: configure
+	@cmake --build build --target regenerate_fonts
+
+# Rewrites tools/data.sha256 from the data this build generated (after a deliberate change of a generator).
+data-manifest: configure
+	@cmake --build build --target korvane_data -j $(JOBS)
+	@bash scripts/check-data.sh build --update
+
 # The web page in build-web/page/: the game compiled with emscripten around the Linux build's data files.
 WEB_DEPS = build-web/deps/jpeg
 web: configure
@@ -27,6 +37,8 @@ web: configure
 		-DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DKORVANE_WERROR=$(WERROR) \
 		-DJPEG_INCLUDE_DIR=$(CURDIR)/$(WEB_DEPS)/include -DJPEG_LIBRARY=$(CURDIR)/$(WEB_DEPS)/lib/libjpeg.a \
 		-DJPEG_LIBRARY_RELEASE=$(CURDIR)/$(WEB_DEPS)/lib/libjpeg.a -DKORVANE_WEB_DATA_DIR=$(CURDIR)/build/data \
+		-DSAMPLERATE_INCLUDE_DIR=$(CURDIR)/build-web/deps/samplerate/include \
+		-DSAMPLERATE_LIBRARY=$(CURDIR)/build-web/deps/samplerate/lib/libsamplerate.a \
 		> build-web.log 2>&1 || (cat build-web.log; exit 1)
 	@NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS)
 	@echo "web: build-web/page/ ($$(du -ch build-web/page/korvane.wasm build-web/page/korvane.data | tail -n 1 | cut -f1) of wasm and data); serve it with: make serve-web"
@@ -45,10 +57,26 @@ play: build
 test: build web
 	@cd build && ctest --output-on-failure -j $(JOBS) --timeout 600
 
-# The game, its data, the desktop entry and the icons under PREFIX (default /usr/local).
+# The game, its data, desktop entry, icons, metainfo and man page under PREFIX (default /usr/local; DESTDIR
+# stages it elsewhere). Builds only the game and its data, in build/ as configured there (a release build
+# without tests when there is none yet); installs no packages and runs no tests.
 PREFIX ?= /usr/local
-install: build
-	@cmake --install build --prefix $(PREFIX)
+install:
+	@[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF \
+		-DKORVANE_BENCH=OFF > build.log 2>&1 || (cat build.log; exit 1)
+	@cmake --build build --target korvane korvane_data -j $(JOBS)
+	@DESTDIR=$(DESTDIR) cmake --install build --prefix $(PREFIX)
+
+# The game built for aarch64 and s390x (without its window) by Debian's cross compilers, and every replay
+# played under qemu-user on this build's data; in build-cross/ARCH/.
+cross: configure
+	@cmake --build build --target korvane_data -j $(JOBS)
+	@JOBS=$(JOBS) bash scripts/cross-replays.sh arm64 build build-cross/arm64
+	@JOBS=$(JOBS) bash scripts/cross-replays.sh s390x build build-cross/s390x
+
+# The Debian package (debian/) built from a scratch copy of the tree into build-deb/, checked by lintian.
+deb:
+	@JOBS=$(JOBS) bash scripts/build-deb.sh build-deb
 
 asan: asan-build
 	@cd build-asan && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS) --timeout 900

@@ -5,6 +5,13 @@ include(GoogleTest OPTIONAL)
 add_library(korvane_options INTERFACE)
 target_include_directories(korvane_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_options(korvane_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+# Floating point pinned, so the resource tools write the same bytes with every compiler and processor: no
+# fused multiply-adds where the target has them, no x87 excess precision on 32-bit x86. (The game itself
+# is integer-only.)
+target_compile_options(korvane_options INTERFACE -ffp-contract=off)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86)$")
+  target_compile_options(korvane_options INTERFACE -msse2 -mfpmath=sse)
+endif()
 if(KORVANE_WERROR)
   target_compile_options(korvane_options INTERFACE -Werror)
 endif()

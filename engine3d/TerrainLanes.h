@@ -1,13 +1,12 @@
-// Eight columns of the terrain ray caster marched side by side in vector lanes: the rays' steps, hits
-// and the rows each hit fills, exactly as the column-by-column caster takes them. The hits' colours are
-// left to the caster: in lanes where the map's style answers do not depend on the order of asking,
-// otherwise column by column in the single caster's order.
+// Eight columns of the terrain ray caster marched side by side in vector lanes, and their hits coloured
+// eight at a time. The lanes repeat the single caster's arithmetic (Vterrain::castColumn, the reference
+// they are tested against) exactly. Only TerrainLanes.cpp holds vector code, compiled for AVX2 and run
+// where the processor has it; this header is plain C++ so that its includers stay portable.
 #pragma once
 #include <cstdint>
 
-#include "runtime/Lanes.h"
+#include "runtime/Fixed.h"
 #include "vector/MapQuery.h"
-#include "vector/VpolyTerrain.h"
 
 namespace korvane {
 
@@ -16,6 +15,9 @@ constexpr int32_t kMarchLanes = 8;
 constexpr int32_t kMaxStep = 16;
 // The slopes beyond which the map's shade lights or darkens no further (below the darkest it halves).
 constexpr int32_t kDarkestSlope = -0x4000, kBrightestSlope = 0x2000;
+// A ground texture's texels, and the styles a map edge can name (six bits).
+constexpr int32_t kStyleTexels = kGroundTextureSize * kGroundTextureSize;
+constexpr int32_t kLaneStyles = 64;
 
 // Where one column's ray starts and how it moves for a step of a sixteenth of a unit.
 struct RayStart {
@@ -25,10 +27,10 @@ struct RayStart {
 
 // The march's record of a turn: for each field, its word for each of the eight lanes. The fields: where
 // the ray met the ground, its span key (map row times 0x10000 plus the sixteenth of a map pixel), the
-// index of the texel there in a ground texture, the shade's factor (shadeLight of the height change
-// towards the shade's sample), the depth byte of the distance in place in a pixel (0: the lane did not
-// hit), the rows the hit filled times the picture's stride, and the place of the lane's next turn with a
-// hit (the end of the record after its last).
+// index of the texel there in a ground texture (after colouring: the pixel), the shade's factor
+// (shadeLight of the height change towards the shade's sample), the depth byte of the distance in place
+// in a pixel (0: the lane did not hit), the rows the hit filled times the picture's stride, and the place
+// of the lane's next turn with a hit (the end of the record after its last).
 enum TurnField : int32_t { kTurnX, kTurnZ, kTurnKey, kTurnTexel, kTurnLight, kTurnDepth, kTurnFill, kTurnNextHit };
 // The words of a turn, a power of two: a turn's place is its number shifted.
 constexpr int32_t kTurnWords = (kTurnNextHit + 1) * kMarchLanes;
@@ -47,24 +49,42 @@ constexpr int32_t shadeLight(int32_t slope) {
     return (slope < kDarkestSlope ? kDarkestSlope : slope < kBrightestSlope ? slope : kBrightestSlope) + kFixedOne;
 }
 
-// The texel's three channels lit by the factor in the lanes of one register, each at most 255; the
-// top byte is left undefined. The factor is read straight into every lane.
-KORVANE_LANES_CODE inline int32_t lightTexel(int32_t texel, const int32_t& light) {
-#ifdef KORVANE_EIGHT_LANES
-    const __m128i factor = _mm_castps_si128(_mm_broadcast_ss(reinterpret_cast<const float*>(&light)));
-    const __m128i channels = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(texel));
-    const __m128i lit = _mm_srli_epi32(_mm_mullo_epi32(channels, factor), kFixedShift);
-    const __m128i words = _mm_packus_epi32(lit, lit);
-    return _mm_cvtsi128_si32(_mm_packus_epi16(words, words));  // packing saturates at 255
-#else
-    return shadeBySlope(texel, light - kFixedOne);
-#endif
-}
+// Whether the lanes run here: the processor has AVX2 and lanes are allowed (runtime/Lanes.h).
+bool marchLanesAvailable();
 
 // Marches `count` (1..8) rays, recording each turn into `turns` (room for `maxTurns`) and the place of
 // each lane's first turn with a hit into `firstHits`, and returns the record's end; -1 when the turns
-// would be more than `maxTurns`, leaving the columns to the caster.
+// would be more than `maxTurns` or there are no lanes here, leaving the columns to the caster.
 int32_t marchLanes(const RayStart* starts, int32_t count, const MarchBounds& bounds, int32_t* turns,
                    int32_t maxTurns, int32_t* firstHits);
+
+// The ground as the colouring lanes read it: the kept span of each map row (KeptSpans::spanWords), the
+// map's last row, and per style whether its texels have been copied and the copies, kStyleTexels each.
+struct LaneGround {
+    const int32_t* spans;
+    int32_t lastRow;
+    const int32_t* copied;
+    const int32_t* texels;
+};
+
+// What colouring asks of the caster for the few hits the lanes cannot answer themselves.
+class LaneStyles {
+public:
+    // The style at (x, z), which lies outside its row's kept span.
+    virtual int32_t styleOutsideSpan(int32_t x, int32_t z) = 0;
+    // Copies the style's texels into LaneGround::texels and marks it copied.
+    virtual void copyTexels(int32_t style) = 0;
+
+protected:
+    ~LaneStyles() = default;
+};
+
+// Colours every hit of the record up to `end` eight at a time, where the styles' answers do not depend on
+// the order of asking: the texel of the hit's style, lit by its shade and clamped at 255 per channel,
+// with the depth byte, left in the turn's texel words. False where there are no lanes.
+bool colourTurns(int32_t* turns, int32_t end, const LaneGround& ground, LaneStyles& styles);
+
+// A style's texels copied for the lanes, or its flat colour when it has none.
+void copyStyleTexels(const int32_t* texels, int32_t flat, int32_t* to);
 
 }  // namespace korvane

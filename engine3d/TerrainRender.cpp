@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdlib>
 
+#include "engine3d/TerrainLanes.h"
 #include "engine3d/Vterrain.h"
 #include "vector/MapQuery.h"
 
@@ -15,16 +16,6 @@ constexpr int32_t kFarDistance = 1536;  // sixteenths of a unit: 96 units
 constexpr int32_t kLowCamera = 10922;
 constexpr uint32_t kOpaque = 0xFF000000u;
 
-#ifdef KORVANE_EIGHT_LANES
-// The channel at `kShift` of eight texels lit by the shade's factors, at most 255, as lightTexel lights it.
-template <int kShift>
-__attribute__((target("avx2"), always_inline)) inline __m256i litChannel(__m256i texel, __m256i light) {
-    const __m256i most = _mm256_set1_epi32(0xFF);
-    const __m256i channel = _mm256_and_si256(_mm256_srli_epi32(texel, kShift), most);
-    const __m256i lit = _mm256_srli_epi32(_mm256_mullo_epi32(channel, light), kFixedShift);
-    return _mm256_slli_epi32(_mm256_min_epi32(lit, most), kShift);
-}
-#endif
 
 }  // namespace
 
@@ -47,7 +38,7 @@ void Vterrain::renderTerrain(uint32_t* pixels, int32_t stride, int32_t rows, int
     m_keptSpans.reset(m_map);
     std::fill_n(m_texelsCopied, kGroundStyles, 0);
     const Cast cast{pixels, stride, t, b, rowSlope, bottomSlope, low, cells, &textures, &m_keptSpans};
-    const bool lanes = lanesAvailable() && raysFitLanes(cast);
+    const bool lanes = marchLanesAvailable() && raysFitLanes(cast);
     int32_t batch[kMarchLanes];
     int32_t batched = 0;
     for (int32_t c = l; c < r; ++c) {
@@ -130,7 +121,7 @@ void Vterrain::castBatch(const Cast& cast, const int32_t* columns, int32_t count
                              .heightMask = m_map->m_mapHeight - 1};
     int32_t firstHits[kMarchLanes];
     const int32_t end = marchLanes(starts, count, bounds, m_marchTurns.data(), kMaxMarchTurns, firstHits);
-    const bool coloured = end >= 0 && m_keptSpans.everyRowOrdered() && colourTurns(cast, end);
+    const bool coloured = end >= 0 && m_keptSpans.everyRowOrdered() && colourHits(cast, end);
     for (int32_t i = 0; i < count; ++i) {
         const int32_t c = columns[i];
         int32_t groundTop;
@@ -145,82 +136,39 @@ void Vterrain::castBatch(const Cast& cast, const int32_t* columns, int32_t count
     }
 }
 
-#ifdef KORVANE_EIGHT_LANES
+class Vterrain::TurnStyles final : public LaneStyles {
+public:
+    TurnStyles(Vterrain& view, const Cast& cast) : m_view(view), m_cast(cast) {}
+    int32_t styleOutsideSpan(int32_t x, int32_t z) override { return m_view.m_keptSpans.styleAt(m_view.m_map, x, z); }
+    void copyTexels(int32_t style) override { m_view.copyGroundTexels(m_cast, style); }
+
+private:
+    Vterrain& m_view;
+    const Cast& m_cast;
+};
+
 // The style's texels for the lanes, through this rendering's textures (a flat style fills them with its
-// colour): a copy stays good however the library frees pictures while the rendering goes on. Copied in
-// lanes: a library copy of this size may take a string instruction, which callgrind counts by the byte.
-KORVANE_LANES_CODE void Vterrain::copyGroundTexels(const Cast& cast, int32_t style) {
+// colour): a copy stays good however the library frees pictures while the rendering goes on.
+void Vterrain::copyGroundTexels(const Cast& cast, int32_t style) {
     const GroundTexture& texture = cast.textures->of(m_map, m_textures, style);
-    auto* const to = reinterpret_cast<__m256i*>(m_groundTexels.data() + static_cast<int64_t>(style) * kStyleTexels);
-    const auto* const from = reinterpret_cast<const __m256i*>(texture.texels);
-    const __m256i flat = _mm256_set1_epi32(texture.flat);
-    for (int32_t i = 0; i < kStyleTexels / kMarchLanes; ++i)
-        _mm256_storeu_si256(to + i, from != nullptr ? _mm256_loadu_si256(from + i) : flat);
+    copyStyleTexels(texture.texels, texture.flat, m_groundTexels.data() + static_cast<int64_t>(style) * kStyleTexels);
     m_texelsCopied[style] = 1;
 }
 
 // Where every map row keeps its edges' order the styles of all the march's hits can be asked turn by turn
-// (the answers do not depend on the order of asking), and so the hits are coloured eight at a time: the
-// style from the row's kept span (searched for where the hit lies outside it), the texel, its shade and
-// the depth byte, left in the turn's texel words. False where there are no lanes.
-KORVANE_LANES_CODE bool Vterrain::colourTurns(const Cast& cast, int32_t end) {
+// (the answers do not depend on the order of asking), and so the hits are coloured eight at a time.
+bool Vterrain::colourHits(const Cast& cast, int32_t end) {
+    static_assert(kLaneStyles == kGroundStyles);
     if (m_groundTexels.empty()) m_groundTexels.resize(kGroundStyles * kStyleTexels);
-    const int32_t* const spans = m_keptSpans.spanWords();
-    const __m256i lastRow = _mm256_set1_epi32(m_map->m_height - 1);
-    const __m256i zero = _mm256_setzero_si256();
-    for (int32_t place = 0; place < end; place += kTurnWords) {
-        int32_t* const turn = m_marchTurns.data() + place;
-        const auto field = [turn](TurnField f) { return reinterpret_cast<__m256i*>(turn + f * kMarchLanes); };
-        const __m256i depth = _mm256_loadu_si256(field(kTurnDepth));
-        const __m256i hit = _mm256_xor_si256(_mm256_cmpeq_epi32(depth, zero), _mm256_set1_epi32(-1));
-        if (_mm256_testz_si256(hit, hit)) continue;
-        // The style: from the kept span of the hit's row, or asked.
-        const __m256i key = _mm256_loadu_si256(field(kTurnKey));
-        const __m256i row = _mm256_slli_epi32(_mm256_min_epi32(_mm256_srli_epi32(key, 16), lastRow), 2);
-        const __m256i pixel = _mm256_and_si256(key, _mm256_set1_epi32(0xFFFF));
-        const __m256i from = _mm256_mask_i32gather_epi32(zero, spans, row, hit, 4);
-        const __m256i to = _mm256_mask_i32gather_epi32(zero, spans + 1, row, hit, 4);
-        __m256i style = _mm256_mask_i32gather_epi32(zero, spans + 2, row, hit, 4);
-        const __m256i inside = _mm256_andnot_si256(_mm256_cmpgt_epi32(from, pixel), _mm256_cmpgt_epi32(to, pixel));
-        const int32_t outside = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(inside, hit)));
-        alignas(32) int32_t styles[kMarchLanes];
-        if (outside != 0) {
-            _mm256_store_si256(reinterpret_cast<__m256i*>(styles), style);
-            for (int32_t lanes = outside; lanes != 0; lanes &= lanes - 1) {
-                const int32_t lane = std::countr_zero(static_cast<uint32_t>(lanes));
-                styles[lane] = m_keptSpans.styleAt(m_map, turn[kTurnX * kMarchLanes + lane], turn[kTurnZ * kMarchLanes + lane]);
-            }
-            style = _mm256_load_si256(reinterpret_cast<const __m256i*>(styles));
-        }
-        // The texel, from the style's copy, copied when the style first shows in this rendering.
-        const __m256i copied = _mm256_mask_i32gather_epi32(zero, m_texelsCopied, style, hit, 4);
-        const int32_t uncopied = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(_mm256_cmpeq_epi32(copied, zero), hit)));
-        if (uncopied != 0) {
-            _mm256_store_si256(reinterpret_cast<__m256i*>(styles), style);
-            for (int32_t lanes = uncopied; lanes != 0; lanes &= lanes - 1) {
-                const int32_t lane = std::countr_zero(static_cast<uint32_t>(lanes));
-                if (m_texelsCopied[styles[lane]] == 0) copyGroundTexels(cast, styles[lane]);
-            }
-        }
-        const __m256i index = _mm256_or_si256(_mm256_slli_epi32(style, 12), _mm256_loadu_si256(field(kTurnTexel)));
-        const __m256i texel = _mm256_mask_i32gather_epi32(zero, m_groundTexels.data(), index, hit, 4);
-        // Each channel lit by the shade's factor, at most 255, as lightTexel does.
-        const __m256i light = _mm256_loadu_si256(field(kTurnLight));
-        const __m256i colour = _mm256_or_si256(_mm256_or_si256(litChannel<0>(texel, light), litChannel<8>(texel, light)),
-                                               _mm256_or_si256(litChannel<16>(texel, light), depth));
-        _mm256_storeu_si256(field(kTurnTexel), colour);
-    }
-    return true;
+    const LaneGround ground{m_keptSpans.spanWords(), m_map->m_height - 1, m_texelsCopied, m_groundTexels.data()};
+    TurnStyles styles(*this, cast);
+    return colourTurns(m_marchTurns.data(), end, ground, styles);
 }
-#else
-bool Vterrain::colourTurns(const Cast&, int32_t) { return false; }
-void Vterrain::copyGroundTexels(const Cast&, int32_t) {}
-#endif
 
 // Paints the hits lane `lane` of the last march found, from its first, upwards from the bottom row, with
 // the colours colourTurns left or coloured here; returns the highest ground row.
 template <bool kColoured>
-KORVANE_LANES_CODE int32_t Vterrain::paintColumn(const Cast& cast, int32_t c, int32_t lane, int32_t firstHit,
+int32_t Vterrain::paintColumn(const Cast& cast, int32_t c, int32_t lane, int32_t firstHit,
                                                  int32_t end) {
     GroundPainter painter(m_map, m_textures, *cast.textures, *cast.spans);
     const int64_t stride = cast.stride;
@@ -238,7 +186,7 @@ KORVANE_LANES_CODE int32_t Vterrain::paintColumn(const Cast& cast, int32_t c, in
             colour = static_cast<uint32_t>(turn[kTexel]);
         } else {
             const int32_t texel = painter.groundAt(turn[kKey], turn[kX], turn[kZ]).atIndex(turn[kTexel]);
-            colour = (static_cast<uint32_t>(lightTexel(texel, turn[kLight])) & 0xFFFFFFu) |
+            colour = (static_cast<uint32_t>(shadeBySlope(texel, turn[kLight] - kFixedOne)) & 0xFFFFFFu) |
                      static_cast<uint32_t>(turn[kDepth]);
         }
         for (const uint32_t* const top = pixel - turn[kFill]; pixel != top;) {

@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine3d/TerrainLanes.h"
 #include "scene/Viewport.h"
 #include "vector/MapQuery.h"
 #include "vector/VpolyTerrain.h"
 
 namespace korvane {
+
+struct RayStart;
 
 class Vterrain : public Viewport {
 public:
@@ -55,7 +56,6 @@ public:
 
 private:
     static constexpr int32_t kGroundStyles = 64;  // a map edge's style has six bits
-    static constexpr int32_t kStyleTexels = kGroundTextureSize * kGroundTextureSize;
 
     // The ground textures of one rendering by style, each looked up in the library once while it holds them.
     class GroundTextures {
@@ -123,6 +123,7 @@ private:
         KeptSpans* spans;
     };
     static constexpr int32_t kMaxMarchTurns = 4096;
+    class TurnStyles;  // what the colouring lanes ask of this rendering
 
     void skyOnly(uint32_t* pixels, int32_t stride, int32_t l, int32_t t, int32_t r, int32_t b);
     int32_t columnTop(int32_t c, int32_t t) const;
@@ -130,10 +131,12 @@ private:
     RayStart rayStart(const Cast& cast, int32_t c) const;
     bool raysFitLanes(const Cast& cast) const;
     void castBatch(const Cast& cast, const int32_t* columns, int32_t count);
-    bool colourTurns(const Cast& cast, int32_t end);
+    bool colourHits(const Cast& cast, int32_t end);
     void copyGroundTexels(const Cast& cast, int32_t style);
     template <bool kColoured>
     int32_t paintColumn(const Cast& cast, int32_t c, int32_t lane, int32_t firstHit, int32_t end);
+    // The reference caster: one column's ray, alone and in plain arithmetic. The lanes must draw exactly
+    // what it draws.
     int32_t castColumn(const Cast& cast, int32_t c);
     int32_t childSignature(const Vsprite* child) const;
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine3d/ModelRegistry.h"
+#include "game/screens/ResultScreen.h"
 #include "game/SavedRecord.h"
 #include "game/screens/BattleScreen.h"
 #include "game/screens/CampaignScreen.h"
@@ -33,6 +34,10 @@ constexpr uint32_t kBackdropColour = 0xFF3A5A78;
 
 }  // namespace
 
+bool decidesWait(int32_t key) {
+    return key == kKeySelect || key == kKeySoftRight || key == kKeyBack || key == kKeyNewLine || key == kKeySpace ||
+           key == digitKey(5);
+}
 App::App() : m_record(allocByte(24)) {}
 
 App::~App() = default;
@@ -263,6 +268,8 @@ void App::syncBattle() {
     m_battle->m_difficulty = m_difficulty;
     m_battle->m_campaignPos = m_campaignPos;
 }
+
+void App::showResult(const BattleResult& result) { m_loop.replace(make<ResultScreen>(*this, result)); }
 
 void App::logScreen(const char* screen) {
     char line[160];

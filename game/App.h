@@ -14,6 +14,8 @@
 
 namespace korvane {
 
+// The keys that end a screen's wait: select (and a tap), the soft keys, new line, space and '5'.
+bool decidesWait(int32_t key);
 class App : public V3dView, public BattleScreens {
 public:
     App();
@@ -70,6 +72,8 @@ public:
     // Copies the game's state into the record and writes it; a failed write leaves the game going.
     void saveRecord() override;
     void setRecordField(int32_t index, int32_t value) override;
+    // Victory or Defeat, why, and the player's figures, until a key goes on.
+    void showResult(const BattleResult& result) override;
     virtual void updateRadar();  // battle's
     virtual void registerBlip(Vsprite* vehicle, int32_t tag);  // battle's
     // Moves the campaign to the front with a fresh tank and no battle to resume, and saves.
@@ -101,6 +105,9 @@ public:
     Ref<Vsprite> m_backdrop;
     // The title picture during the start-up.
     Ref<Vsprite> m_title;
+    // How the last battle moved the front (1 forward, -1 back, 0 not at all), told on the campaign map that
+    // follows it.
+    int32_t m_frontNews = 0;
     std::atomic<int32_t> m_pendingWidth{0};
     std::atomic<int32_t> m_pendingHeight{0};
     FrameLoop m_loop{this};

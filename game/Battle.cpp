@@ -17,6 +17,8 @@ namespace korvane {
 
 namespace {
 
+// A tick of the battle's frame loop.
+constexpr int32_t kFrameMs = 64;
 // Chase camera: distance behind the tank and height above it, while driving, aiming and after the end.
 constexpr int32_t kDriveDistance = tunedUnits(10);
 constexpr int32_t kAimDistance = tunedUnits(20, 3);
@@ -49,7 +51,7 @@ bool isDrivingLabel(int32_t code) {
 
 Battle::Battle(V3dView* screen, BattleScreens* screens, Vilib* pictures)
     : m_screen(screen), m_game(make<GameState>(screen, nullptr, make<Vphysics>(), pictures)), m_hud(make<Hud>()),
-      m_screens(screens) {}
+      m_aimMarks(make<AimMarks>()), m_screens(screens) {}
 
 Battle::~Battle() = default;
 
@@ -95,10 +97,12 @@ void Battle::buildHud(int32_t buttonSize, bool touch) {
     Vmenu::setTouchScreen(touch);
     Vmenu::setButtonPictures(m_game->m_pictures);
     m_hud->build(m_game->m_pictures, buttonSize, touch);
+    m_aimMarks->build(m_game->m_pictures);
     m_hud->m_legendShown = buttonSize > 0;
 }
 
 void Battle::dispose() {
+    if (m_aimMarks) m_aimMarks->hide();
     if (m_hud) {
         m_hud->removeLegends();
         for (Vsprite* node : {static_cast<Vsprite*>(m_hud->m_statusPanel.get()), m_hud->m_radar.get(),
@@ -189,6 +193,8 @@ void Battle::spawnEnemy() {
 }
 
 void Battle::setUp() {
+    // The music of the screens gives way to the battle.
+    m_screen->fadeOutMusic();
     levelStart();
     Tank* tank = m_playerTank;
     if (tank->m_turret) tank->m_turret->m_angleY = 0;
@@ -217,6 +223,9 @@ void Battle::setUp() {
     registerBlip(m_convoyTruck, kTagTruck);
     m_game->m_physics->add(m_convoyTruck);
     m_hud->previewStatus(tank, m_game->m_enemiesLeft);
+    m_game->m_stats = BattleStats{};
+    m_enemiesAtStart = m_game->m_enemiesLeft;
+    m_battleMs = 0;
     // Decoded now, so that no frame of the battle waits for them at the first shot.
     m_game->m_pictures->preload(kFirstFirePicture, kLastFirePicture);
     layoutHud();
@@ -242,8 +251,10 @@ Battle::FrameStep Battle::advance(Command& input) {
 Battle::FrameStep Battle::continueFrame() {
     if (!m_screen->isRunning()) return FrameStep::stopped;
     m_game->m_physics->step(m_screen->m_frameTime);
+    m_battleMs += m_screen->m_frameTime;
     updateRadar();
     updateStatus(m_pressed);
+    m_aimMarks->update(m_screen, mapShown() ? nullptr : m_terrainView.get(), m_playerTank, aiming(), kFrameMs);
     return FrameStep::draw;
 }
 
@@ -350,6 +361,7 @@ void Battle::menuKey() {
     m_hud->removeLegends();
     m_hud->m_statusPanel->removeFromParent();
     m_hud->m_radar->removeFromParent();
+    m_aimMarks->hide();
     m_menuOpen = true;
     m_screens->showMainMenu();
 }
@@ -490,25 +502,43 @@ void Battle::placeCamera() {
 }
 
 bool Battle::checkEnd() {
-    Tank* tank = m_playerTank;
-    const bool won = m_game->m_enemiesLeft == 0 && tank->hasParent();
-    const bool lost = !tank->hasParent() || tank->m_fuel == 0;
-    if (!won && !lost) return false;
-    m_endWon = won;
+    const BattleEnd end = howItEnded();
+    if (end == BattleEnd::none) return false;
+    m_ending = end;
     return true;
+}
+
+// A tank that left the scene was either shot to pieces or went under (fell below the ground, in the river).
+BattleEnd Battle::howItEnded() const {
+    const Tank* tank = m_playerTank;
+    if (m_game->m_enemiesLeft == 0 && tank->m_parent != nullptr) return BattleEnd::allDestroyed;
+    if (tank->m_parent == nullptr) return tank->m_damage > kPlayerWreck ? BattleEnd::tankDestroyed : BattleEnd::sank;
+    if (tank->m_fuel == 0) return BattleEnd::outOfFuel;
+    return BattleEnd::none;
 }
 
 void Battle::beginEnd() {
     m_hud->removeLegends();
+    m_aimMarks->hide();
     if (!m_playerTank->hasParent() && !mapShown()) cameraFollow();
 }
 
 void Battle::runOnStep() { m_game->m_physics->step(m_screen->m_frameTime); }
 
 void Battle::finishEnd() {
-    if (m_endWon) m_screen->playSound(literal("music3"));
-    m_won = m_endWon;
-    m_campaignPos = frontAfterBattle(m_side, m_campaignPos, m_won);
+    const bool won = m_ending == BattleEnd::allDestroyed;
+    // Keys pressed while the battle ran on and faded must not skip the result.
+    m_screen->dropKeys();
+    if (won) m_screen->playSound(literal("music3"));
+    m_won = won;
+    m_result.end = m_ending;
+    m_result.won = won;
+    m_result.enemiesDestroyed = std::max(m_enemiesAtStart - m_game->m_enemiesLeft, 0);
+    m_result.ms = m_battleMs;
+    m_result.stats = m_game->m_stats;
+    m_result.frontBefore = m_campaignPos;
+    m_campaignPos = frontAfterBattle(m_side, m_campaignPos, won);
+    m_result.frontAfter = m_campaignPos;
     // A finished battle is not to be resumed, even if the game ends before the next save.
     m_playerTank->setPosition3(0, m_playerTank->m_y3, m_playerTank->m_z3);
     m_screens->setRecordField(kRecordResumeX, 0);
@@ -523,7 +553,11 @@ void Battle::afterBattle() {
     m_screens->setRecordField(kRecordResumeX, 0);
     m_resumed = false;
     if (mapShown()) showTerrainView();
-    m_screens->showCampaign(0);
+    if (m_result.end != BattleEnd::none) {
+        m_screens->showResult(m_result);
+    } else {
+        m_screens->showCampaign(0);
+    }
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "engine3d/V3dView.h"
 #include "engine3d/Vterrain.h"
+#include "game/AimMarks.h"
 #include "game/Command.h"
 #include "game/GameState.h"
 #include "game/Hud.h"
@@ -28,6 +29,8 @@ public:
     // A field of the saved record in memory (field 10: the position of a battle to resume, 0 for none);
     // without a record there is nothing to keep.
     virtual void setRecordField(int32_t /*index*/, int32_t /*value*/) {}
+    // The result of a battle that was won or lost, until the player has read it.
+    virtual void showResult(const BattleResult& /*result*/) {}
 };
 
 class Battle : public Object {
@@ -121,6 +124,8 @@ public:
     void startAfresh() { m_resumed = false; }
     // Whether the last battle was won; whether the battle is being left.
     bool won() const { return m_won; }
+    // The last finished battle: how it ended and the player's figures.
+    const BattleResult& result() const { return m_result; }
     bool leaving() const { return m_leave; }
 
     bool aiming() const { return m_playerTank != nullptr && m_playerTank->m_aiming != 0; }
@@ -130,6 +135,7 @@ public:
     V3dView* m_screen = nullptr;
     Ref<GameState> m_game;
     Ref<Hud> m_hud;
+    Ref<AimMarks> m_aimMarks;
     Ref<VpolyTerrain> m_map;
     Ref<Vterrain> m_terrainView;
     Ref<Tank> m_playerTank;
@@ -152,8 +158,11 @@ private:
     int32_t m_idleTime = 0;
     bool m_leave = false;
     bool m_won = false;
+    BattleResult m_result;
     // How the battle is ending, from checkEnd until its end is finished.
-    bool m_endWon = false;
+    BattleEnd m_ending = BattleEnd::none;
+    int32_t m_enemiesAtStart = 0;
+    int32_t m_battleMs = 0;
     bool m_menuOpen = false;
     // A key was pressed this frame (the status panel goes once everything settled).
     bool m_pressed = false;
@@ -162,6 +171,7 @@ private:
     void toggleView();
     void toggleAim();
     void menuKey();
+    BattleEnd howItEnded() const;
 };
 
 }  // namespace korvane

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/Command.h"
+#include "game/BattleStats.h"
 #include "image/Vilib.h"
 #include "physics/Vphysics.h"
 #include "scene/Viewport.h"
@@ -66,6 +67,8 @@ public:
     int32_t m_spawnSide = 0;
     // The map's texture code of water (the level's base terrain code).
     int32_t m_waterCode = 0;
+    // The player's figures of the battle being fought.
+    BattleStats m_stats;
 };
 
 }  // namespace korvane

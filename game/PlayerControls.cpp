@@ -8,8 +8,6 @@ namespace korvane {
 
 namespace {
 
-// A player whose damage exceeds this is destroyed.
-constexpr int32_t kPlayerWreck = 49;
 constexpr int32_t kReloadMs = 800;
 // Holding a key longer than this doubles the turning and aiming step.
 constexpr int32_t kHoldDoublingMs = 500;
@@ -89,7 +87,7 @@ TickOutcome playerControls(Tank& tank, TankCommand& c) {
         case digitKey(2):
             if (c.aim) {
                 tank.playSoundSpaced(literal("turret2"), 500);
-            } else if (tank.m_drive < tunedUnits(5, 2)) {
+            } else if (tank.m_drive < tunedUnits(5, 2) && !host().engineSounds()) {
                 tank.playSoundSpaced(literal("motor"), 1200);
             }
             c.up = true;

@@ -64,6 +64,13 @@ bool Shell::animate(int32_t dt) {
 }
 
 void Shell::explode() {
+    if (m_tag == kTagPlayerShell && m_game) {
+        BattleStats& stats = m_game->m_stats;
+        stats.landingX = m_x3;
+        stats.landingY = m_y3;
+        stats.landingZ = m_z3;
+        ++stats.landings;
+    }
     m_vel->set(0, 0, 0);
     m_gravity = 0;
     setScale(kExplosionScale);

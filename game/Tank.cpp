@@ -37,6 +37,36 @@ const TankKind* kindNamed(const char* name) {
     return nullptr;
 }
 
+constexpr int32_t kFullDrive = 327660;
+// Enemy engines are heard within 40 units of the player.
+constexpr int64_t kEngineHeard = tunedUnits(40);
+
+// The difference of two positions, kept where an octagonal length of it cannot overflow (a parked
+// vehicle is far outside the map).
+int32_t apart(int32_t a, int32_t b) {
+    return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(a) - b, -kEngineHeard * 2, kEngineHeard * 2));
+}
+
+// A moving tank's engine is heard: its revs follow the commanded speed; the player's grows louder with
+// the speed and the climb, an enemy's fades with its distance from the player. The levels leave the gun
+// room above them (the loudest engine and the gun together stay under full scale).
+void reportEngine(Tank& tank, int32_t slope) {
+    if (tank.m_drive == 0 || !tank.m_game || !tank.m_game->m_view) return;
+    const int32_t revs = static_cast<int32_t>(std::abs(static_cast<int64_t>(tank.m_drive)) * 1024 / kFullDrive);
+    int32_t level = 0;
+    if (tank.isPlayer()) {
+        const int32_t climb = std::clamp(-slope, 0, 16384);
+        level = 90 + revs * 25 / 1024 + climb * 15 / 16384;
+    } else {
+        const Tank* player = tank.m_target.get();
+        const int64_t d = planarLength(apart(tank.m_x3, player->m_x3), apart(tank.m_z3, player->m_z3));
+        if (d >= kEngineHeard) return;
+        const int64_t near = kEngineHeard - d;
+        level = static_cast<int32_t>(100 * near * near / (kEngineHeard * kEngineHeard));
+    }
+    if (level > 0) tank.m_game->m_view->runEngine(reinterpret_cast<uintptr_t>(&tank), revs, level);
+}
+
 // Moves a value towards 0 by step without crossing it.
 int32_t towardsZero(int32_t value, int32_t step) {
     if (value > 0) return std::max(0, value - step);
@@ -121,19 +151,23 @@ void Tank::apply(const TankCommand& c) {
         driveHull(c);
     }
     m_drive = towardsZero(m_drive, 64 * c.step);
+    int32_t slope = 0;
     if (m_groundContacts > 0) {
         int32_t v = m_drive;
         if (isVisible()) {
             // Uphill slows the tank, downhill speeds it up.
             const int32_t s = sinFixed(m_drive < 0 ? -m_angleX : m_angleX);
+            slope = s;
             v = static_cast<int32_t>((static_cast<int64_t>(v) * (s + s / 2 + kFixedOne)) >> kFixedShift);
-            if (v > 0 && s < -16384 && isPlayer()) playSoundSpaced(literal("motor"), 2000);
+            if (v > 0 && s < -16384 && isPlayer() && !host().engineSounds()) playSoundSpaced(literal("motor"), 2000);
         }
         m_vel->set(mulFixed(v, sinFixed(m_angleY)), m_vel->m_y, -mulFixed(v, cosFixed(m_angleY)));
     }
+    reportEngine(*this, slope);
     if (c.fire) {
         fire();
         if (isPlayer()) {
+            ++m_game->m_stats.shotsFired;
             playSound(literal("shoot"));
         } else {
             playSoundSpaced(literal("shoot"), 100);
@@ -176,12 +210,7 @@ void Tank::driveHull(const TankCommand& c) {
     if (m_turret != nullptr && m_turret->m_angleY != 0) m_turret->m_angleY = decay(m_turret->m_angleY, o);
 }
 
-void Tank::fire() {
-    Ref<Shell> shell = takeShell();
-    Ref<Flash> flash = takeFlash();
-    shell->m_owner = this;
-    shell->m_game = m_game;
-    shell->m_tag = isPlayer() ? kTagPlayerShell : kTagEnemyShell;
+ShotStart Tank::shotStart() {
     // Muzzle: the gun's local forward offset turned by the gun and the hull; mount: the gun's height.
     Vmat* m = m_game->m_scratchMatrix;
     Vector* v = m_game->m_scratchVector;
@@ -199,13 +228,20 @@ void Tank::fire() {
     m->setMat(this);
     v->set(0, m_gunHeight, 0);
     m->rotateVecInPlace(v);
-    const int32_t x = m_x3 + v->m_x + mx;
-    const int32_t y = m_y3 + v->m_y + my;
-    const int32_t z = m_z3 + v->m_z + mz;
-    flash->setPosition3(x, y, z);
+    return ShotStart{m_x3 + v->m_x + mx, m_y3 + v->m_y + my, m_z3 + v->m_z + mz, 20 * mx, 20 * my, 20 * mz};
+}
+
+void Tank::fire() {
+    Ref<Shell> shell = takeShell();
+    Ref<Flash> flash = takeFlash();
+    shell->m_owner = this;
+    shell->m_game = m_game;
+    shell->m_tag = isPlayer() ? kTagPlayerShell : kTagEnemyShell;
+    const ShotStart start = shotStart();
+    flash->setPosition3(start.x, start.y, start.z);
     shell->setScale(512 / kFireDetail);
-    shell->setVel(20 * mx, 20 * my, 20 * mz);
-    shell->setPosition3(x, y, z);
+    shell->setVel(start.vx, start.vy, start.vz);
+    shell->setPosition3(start.x, start.y, start.z);
     shell->setPicture(m_pictures, kFirstFirePicture);
     flash->setPicture(m_pictures, kFirstFirePicture);
     Vphysics* world = m_game->m_physics;
@@ -296,6 +332,7 @@ int32_t Tank::collide(Vphob* other, int32_t dt) {
         m_angleY += random() < 16384 ? 182 : -182;
         // Enemies do not hurt each other; the player's shells and any shell hitting the player do.
         if (other->m_tag == kTagPlayerShell || isPlayer()) ++m_damage;
+        if (other->m_tag == kTagPlayerShell && !isPlayer() && m_game) ++m_game->m_stats.hits;
         if (m_damage >= m_armor) {
             other->m_maxScale = 2147483647;
             other->m_scale += other->m_scale / 2;

@@ -23,6 +23,8 @@ constexpr int32_t kFreshDamage = 40;
 constexpr int32_t kFreshRounds = 20;
 constexpr int32_t kFreshFuelUnits = 20;
 constexpr int32_t kFreshFuel = kFreshFuelUnits << kFixedShift;
+// The player's tank is wrecked once its damage passes this.
+constexpr int32_t kPlayerWreck = 49;
 // The damage of a vehicle waiting hidden to appear.
 constexpr int32_t kWaitingDamage = -1;
 // Gun elevation limits: 16 degrees up (negative) to 10 degrees down.
@@ -58,6 +60,12 @@ struct Footprint {
     int32_t wet = 0;
 };
 
+// Where a shell fired now leaves the gun, and its velocity (raw units per physics second).
+struct ShotStart {
+    int32_t x, y, z;
+    int32_t vx, vy, vz;
+};
+
 // How a frame's behaviour ends: the command is applied, or the tick ends at once staying or leaving.
 enum class TickOutcome { Apply, Stay, Leave };
 
@@ -85,6 +93,9 @@ public:
                           int32_t gunHeight, int32_t gunPivot, int32_t armor);
     // Launches a shell and a muzzle flash from the gun.
     virtual void fire();
+    // The muzzle point and velocity a shell would be fired with now, from the part matrices of the last
+    // settle (uses the game's scratch matrix and vector, nothing else).
+    ShotStart shotStart();
     // Whether the tank is drawn and not hidden behind something nearer (always true for the player's).
     virtual bool isVisible();
     // Fits the hull to the ground under its four footprint corners and rebuilds the part matrices.

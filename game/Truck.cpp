@@ -145,8 +145,15 @@ void transferSupplies(Truck* truck, Tank* player) {
     while (truck->m_supplies >= 1 && truck->m_timer > kLoadTime) {
         truck->m_timer = 0;
         truck->m_supplies -= 1;
-        if (player->m_fuel < 1310720) player->m_fuel += 16384;
-        if (player->m_rounds <= 97) player->m_rounds += 2;
+        BattleStats& stats = truck->m_game->m_stats;
+        if (player->m_fuel < 1310720) {
+            player->m_fuel += 16384;
+            stats.fuelTaken += 16384;
+        }
+        if (player->m_rounds <= 97) {
+            player->m_rounds += 2;
+            stats.roundsTaken += 2;
+        }
         if (player->m_damage > 20) player->m_damage -= 1;
     }
 }

@@ -47,6 +47,14 @@ std::string resourceDirectory(const std::string& dataDir, const std::string& pro
     return programDir + "data/";
 }
 
+bool isInstalledResourceDirectory(const std::string& resourceDir, const std::string& programDir) {
+    if (programDir.empty()) return false;
+    std::error_code error, otherError;
+    const std::filesystem::path installed = std::filesystem::canonical(programDir + "../share/korvane", error);
+    const std::filesystem::path resources = std::filesystem::canonical(resourceDir, otherError);
+    return !error && !otherError && installed == resources;
+}
+
 std::string saveDirectory(const std::string& saveDir, const std::string& resourceDir, const char* xdgDataHome,
                           const char* home) {
     if (!saveDir.empty()) return withSeparator(saveDir);

@@ -13,7 +13,12 @@ std::string executableDirectory();
 // beside it (installed); always ending with '/'.
 std::string resourceDirectory(const std::string& dataDir, const std::string& programDir);
 
-// The save directory: `saveDir` when given; the resource directory when it is writable; else
+// Whether the resource directory is the installed one, ../share/korvane/ beside the program (however it
+// was named): the game never writes under its install prefix, as root or not.
+bool isInstalledResourceDirectory(const std::string& resourceDir, const std::string& programDir);
+
+// The save directory: `saveDir` when given; the resource directory when it is writable (pass an empty one
+// for an installed game); else
 // $XDG_DATA_HOME/korvane/ when that variable is an absolute path; else ~/.local/share/korvane/.
 // `xdgDataHome` and `home` may be null. Ends with '/'.
 std::string saveDirectory(const std::string& saveDir, const std::string& resourceDir, const char* xdgDataHome,

@@ -52,8 +52,10 @@ int runProgram(int argc, const char* const* argv, ApplicationFactory makeApplica
     if (!holdsGameData(settings.programDir)) {
         return refuse("no game data in " + settings.programDir + "; 'make play' builds it into build/data/", kNoGameData);
     }
+    const std::string besideData =
+        isInstalledResourceDirectory(settings.programDir, executableDirectory()) ? std::string() : settings.programDir;
     settings.saveDir =
-        saveDirectory(settings.options.saveDir, settings.programDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        saveDirectory(settings.options.saveDir, besideData, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (!makeDirectories(settings.saveDir)) {
         std::printf("korvane: cannot make the save directory %s; the game will not be saved\n",
                     settings.saveDir.c_str());

@@ -57,6 +57,10 @@ bool applyValue(const std::string& name, const std::string& value, Options& opti
     if (name == "--size") return parseSize(value, options);
     if (name == "--scale") return parseInto(value, 1, 16, options.scale);
     if (name == "--rotate") return (value == "90" || value == "270") && parseInto(value, 90, 270, options.rotate);
+    if (name == "--engine-sound") {
+        options.engineSound = value == "on" ? 1 : 0;
+        return value == "on" || value == "off";
+    }
     if (name == "--device") {
         options.device = value;
         return findDeviceProfile(value.c_str()) != nullptr;
@@ -64,6 +68,7 @@ bool applyValue(const std::string& name, const std::string& value, Options& opti
     std::string* text = name == "--script"      ? &options.script
                         : name == "--frame-log" ? &options.frameLog
                         : name == "--audio-out" ? &options.audioOut
+                        : name == "--sound-log" ? &options.soundLog
                         : name == "--state-log" ? &options.stateLog
                         : name == "--data-dir"  ? &options.dataDir
                         : name == "--save-dir"  ? &options.saveDir
@@ -75,7 +80,8 @@ bool applyValue(const std::string& name, const std::string& value, Options& opti
 bool isValueOption(const std::string& name) {
     static const char* const kNames[] = {"--seed",      "--script",    "--run-ms",   "--shot",     "--frame-log",
                                          "--audio-out", "--state-log", "--device",   "--size",     "--rotate",
-                                         "--scale",     "--data-dir",  "--save-dir", "--view-model"};
+                                         "--scale",     "--data-dir",  "--save-dir", "--view-model",
+                                         "--sound-log", "--engine-sound"};
     for (const char* known : kNames) {
         if (name == known) return true;
     }
@@ -143,6 +149,9 @@ std::string helpText() {
         "  --frame-log FILE       one line per presented frame: ms and a 64-bit hash of the device screen\n"
         "  --audio-out FILE.wav   the sound output as 8000 Hz mono 16-bit WAV of the run's length, each\n"
         "                         sound at the (virtual) ms it was played\n"
+        "  --sound-log FILE       one line per sound the game starts: the (virtual) ms and its name\n"
+        "  --engine-sound on|off  the tanks' engines heard while they move (default: off on the handheld\n"
+        "                         profiles, which play the motor's sound as the tank pulls away)\n"
         "  --state-log FILE       one line of game state (key=value pairs) per battle frame\n"
         "  --device NAME          device profile (default pocketpc):\n"
         "                        ";

@@ -26,6 +26,11 @@ struct Options {
     std::vector<ShotRequest> shots;
     std::string frameLog;
     std::string audioOut;
+    // One line per sound the game starts: the ms and the name.
+    std::string soundLog;
+    // The engines' running sound: -1 as the profile has it (on for the desktop, off on the handhelds, which
+    // keep the motor's one-shot sound), 0 off, 1 on.
+    int32_t engineSound = -1;
     std::string stateLog;
     std::string device = "pocketpc";
     // 0: the profile's size.

@@ -34,6 +34,10 @@ public:
     // Plays the sound file name + ".wav" of the resource directory.
     void playSound(const String* name) override;
     void stopSound() override;
+    bool engineSounds() override;
+    void runEngine(uintptr_t id, int32_t revs, int32_t level) override;
+    void fadeOutMusic() override;
+    void setSoundLevels(int32_t master, int32_t effects, int32_t music) override;
     // The record "korvane" of the save directory; a failed save prints one line with the path and why.
     int32_t readRecord(uint8_t* bytes, int32_t capacity) override;
     bool writeRecord(const uint8_t* bytes, int32_t length) override;
@@ -44,7 +48,8 @@ public:
     AudioTrack& soundTrack() { return m_track; }
     SoundSystem& soundSystem() { return m_sound; }
 
-    // Creates the state log when one was asked for; false with a one-line error when it cannot.
+    // Creates the state log and the sound log when they were asked for; false with a one-line error when
+    // one cannot be.
     bool openStateLog(std::string& error);
 
 protected:
@@ -54,6 +59,7 @@ protected:
 
 private:
     std::FILE* m_stateLog = nullptr;
+    std::FILE* m_soundLog = nullptr;
     AudioTrack m_track;
     // Declared before the sound system, which closes it when it goes.
     std::unique_ptr<WaveQueue> m_soundDevice;

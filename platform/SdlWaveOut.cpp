@@ -9,8 +9,10 @@ namespace korvane {
 
 namespace {
 
-// 32 ms a callback: the device's position moves in steps this small.
-constexpr uint16_t kCallbackSamples = 256;
+// Asked of the device (which may keep its own rate): 48000 Hz, 512 samples (10.7 ms) a callback, so the
+// output adds little to the mixer's 64 ms.
+constexpr int kDeviceRate = 48000;
+constexpr uint16_t kCallbackSamples = 512;
 
 // The sound libraries under SDL complain on the standard error when there is no sound card; a game
 // without a device is silent and says nothing, so their words go nowhere while the device is sought.
@@ -43,18 +45,19 @@ bool SdlWaveOut::open(BufferDone onDone) {
     QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec wanted{};
-    wanted.freq = kSampleRate;
-    wanted.format = AUDIO_S16SYS;
+    wanted.freq = kDeviceRate;
+    wanted.format = AUDIO_F32SYS;
     wanted.channels = 1;
     wanted.samples = kCallbackSamples;
     wanted.callback = fill;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
-    m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    m_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (m_device == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    m_resampler = std::make_unique<Resampler>(obtained.freq, [this](int16_t* samples, int32_t count) { pull(samples, count); });
     start(std::move(onDone), m_elapsedMs() * kSampleRate / 1000);
     SDL_PauseAudioDevice(m_device, 0);
     return true;
@@ -66,10 +69,11 @@ void SdlWaveOut::close() {
     SDL_CloseAudioDevice(m_device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_device = 0;
+    m_resampler.reset();
 }
 
 void SdlWaveOut::fill(void* self, uint8_t* stream, int length) {
-    static_cast<SdlWaveOut*>(self)->pull(reinterpret_cast<int16_t*>(stream), length / kBytesPerSample);
+    static_cast<SdlWaveOut*>(self)->m_resampler->read(reinterpret_cast<float*>(stream), length / static_cast<int>(sizeof(float)));
 }
 
 }  // namespace korvane

@@ -1,9 +1,11 @@
-// The SDL audio device as the waveform output: 8000 Hz mono signed 16-bit, filled by SDL's callback on
-// its audio thread (SDL converts for the real device).
+// The SDL audio device as the waveform output: the 8000 Hz mix resampled to the device's own rate by
+// libsamplerate in SDL's callback on its audio thread.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+#include "platform/Resampler.h"
 #include "platform/WaveQueue.h"
 
 namespace korvane {
@@ -22,6 +24,7 @@ private:
 
     std::function<int64_t()> m_elapsedMs;
     uint32_t m_device = 0;
+    std::unique_ptr<Resampler> m_resampler;
 };
 
 }  // namespace korvane

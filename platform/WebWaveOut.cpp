@@ -2,9 +2,12 @@
 // game and the page share one thread, so the mixer is never in the middle of anything then).
 #include "platform/WebWaveOut.h"
 
+#include "platform/Resampler.h"
+
 #include <emscripten.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace korvane {
@@ -13,7 +16,10 @@ namespace {
 
 WebWaveOut* openDevice = nullptr;
 
-EM_JS(void, pageOpenSound, (), { Module.korvanePage.openSound((count) => Module._korvaneSoundPull(count)); });
+EM_JS(void, pageOpenSound, (), {
+    Module.korvanePage.openSound((count) => Module._korvaneSoundPull(count),
+                                 (count, rate) => Module._korvaneSoundPullAt(count, rate));
+});
 
 EM_JS(void, pageCloseSound, (), { Module.korvanePage.closeSound(); });
 
@@ -21,6 +27,15 @@ EM_JS(void, pageCloseSound, (), { Module.korvanePage.closeSound(); });
 std::vector<int16_t>& pulled() {
     static std::vector<int16_t> samples;
     return samples;
+}
+
+// The open device's next samples (silence when none is open).
+void pullMix(int16_t* samples, int32_t count) {
+    if (openDevice != nullptr) {
+        openDevice->pullSamples(samples, count);
+    } else {
+        std::fill(samples, samples + count, 0);
+    }
 }
 
 }  // namespace
@@ -46,7 +61,22 @@ const int16_t* WebWaveOut::pullOpen(int32_t count) {
     std::vector<int16_t>& samples = pulled();
     samples.assign(static_cast<size_t>(std::clamp(count, 0, kSampleRate)), 0);
     // One device is open at a time, so the page's pull finds it here.
-    if (openDevice != nullptr) openDevice->pull(samples.data(), static_cast<int32_t>(samples.size()));
+    pullMix(samples.data(), static_cast<int32_t>(samples.size()));
+    return samples.data();
+}
+
+// The resampler lives as long as the page, remade only if the output's rate changes.
+const float* WebWaveOut::pullOpenAt(int32_t count, int32_t rate) {
+    static std::vector<float> samples;
+    static std::unique_ptr<Resampler> resampler;
+    static int32_t resamplerRate = 0;
+    rate = std::clamp(rate, kSampleRate, 384000);
+    if (!resampler || rate != resamplerRate) {
+        resampler = std::make_unique<Resampler>(rate, pullMix);
+        resamplerRate = rate;
+    }
+    samples.assign(static_cast<size_t>(std::clamp(count, 0, rate)), 0.0f);
+    resampler->read(samples.data(), static_cast<int32_t>(samples.size()));
     return samples.data();
 }
 
@@ -54,4 +84,8 @@ const int16_t* WebWaveOut::pullOpen(int32_t count) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE const int16_t* korvaneSoundPull(int32_t count) {
     return korvane::WebWaveOut::pullOpen(count);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const float* korvaneSoundPullAt(int32_t count, int32_t rate) {
+    return korvane::WebWaveOut::pullOpenAt(count, rate);
 }

@@ -1,6 +1,7 @@
-// The browser's audio as the waveform output: the page pulls the 8000 Hz mono samples a little ahead of
-// its Web Audio clock (and, until the player's first gesture lets sound start, at the same pace into
-// nothing), so buffers are reported done as they are played, as on a device.
+// The browser's audio as the waveform output: the page pulls the 8000 Hz mono mix, resampled to its
+// AudioContext's rate, a little ahead of its AudioWorklet's output (and, until the player's first gesture
+// lets sound start, the plain mix at the same pace into nothing), so buffers are reported done as they are
+// played, as on a device.
 #pragma once
 #include <functional>
 
@@ -19,6 +20,9 @@ public:
 
     // The page's pull: the next `count` samples of the open device (silence when none is open).
     static const int16_t* pullOpen(int32_t count);
+    // The same stream at the page's output rate, through the resampler.
+    static const float* pullOpenAt(int32_t count, int32_t rate);
+    void pullSamples(int16_t* samples, int32_t count) { pull(samples, count); }
 
 private:
     std::function<int64_t()> m_elapsedMs;

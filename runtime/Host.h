@@ -43,6 +43,15 @@ public:
     virtual int32_t readRecord(uint8_t* /*bytes*/, int32_t /*capacity*/) { return 0; }
     // Replaces the saved record with these bytes, all or nothing; false when it could not be saved.
     virtual bool writeRecord(const uint8_t* /*bytes*/, int32_t /*length*/) { return false; }
+    // Whether the tanks' engines are heard as they run (else the motor plays its one-shot sound).
+    virtual bool engineSounds() { return false; }
+    // One engine's state for the next moments: `revs` 0 (idle) to 1024 (full speed), `level` 0 to 256. An
+    // engine that stops reporting fades out.
+    virtual void runEngine(uintptr_t /*id*/, int32_t /*revs*/, int32_t /*level*/) {}
+    // Every music playing fades out (a battle begins).
+    virtual void fadeOutMusic() {}
+    // The player's sound levels in percent (0 to 100): over everything, the effects, the music.
+    virtual void setSoundLevels(int32_t /*master*/, int32_t /*effects*/, int32_t /*music*/) {}
     // Whether the game's window has the focus (a lost focus pauses the game in its menu).
     virtual bool windowActive() { return true; }
 };

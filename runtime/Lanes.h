@@ -74,34 +74,18 @@ void rowsInLanes(const From* from, int64_t fromStride, To* to, int64_t toStride,
 void copyPixelRows(const uint32_t* from, int64_t fromStride, uint32_t* to, int64_t toStride, int32_t count,
                    int32_t rows);
 
-// The same bits seen as lanes of another width (the web build's library has no std::bit_cast).
-template <class To, class From>
-inline To relane(From from) {
-    static_assert(sizeof(To) == sizeof(From));
-    To to;
-    std::memcpy(&to, &from, sizeof(to));
-    return to;
-}
-
-// Lanes below 2^16 folded pairwise: lane 0 of each pair then holds both as 16-bit halves, low lane first.
-inline Pixels4 foldPairs(Pixels4 lanes) {
-    using Pairs2 = uint64_t __attribute__((vector_size(16)));
-    const Pairs2 pairs = relane<Pairs2>(lanes);
-    return relane<Pixels4>(pairs | (pairs >> 16));
-}
-
-// The low halves of eight lanes below 2^16, in order: a's four, then b's.
-inline void storeLowHalves8(uint16_t* to, Pixels4 a, Pixels4 b) {
-    const Pixels4 halves = __builtin_shufflevector(foldPairs(a), foldPairs(b), 0, 2, 4, 6);
-    std::memcpy(to, &halves, sizeof(halves));
-}
-
-// The low halves of four lanes below 2^16, in order.
+// The low halves of four lanes: a narrowing conversion lane by lane, so the order in memory is the lanes'
+// order whatever the processor's byte order.
 inline void storeLowHalves4(uint16_t* to, Pixels4 a) {
-    using Words2 = uint32_t __attribute__((vector_size(8)));
-    const Pixels4 folded = foldPairs(a);
-    const Words2 halves = __builtin_shufflevector(folded, folded, 0, 2);
+    using Words4 = uint16_t __attribute__((vector_size(8)));
+    const Words4 halves = __builtin_convertvector(a, Words4);
     std::memcpy(to, &halves, sizeof(halves));
+}
+
+// The low halves of eight lanes, in order: a's four, then b's.
+inline void storeLowHalves8(uint16_t* to, Pixels4 a, Pixels4 b) {
+    storeLowHalves4(to, a);
+    storeLowHalves4(to + 4, b);
 }
 
 }  // namespace korvane

@@ -122,6 +122,16 @@ void Viewport::playSoundSpaced(const String* name, int32_t interval) {
     m_lastSoundTick = now;
 }
 
+void Viewport::runEngine(uintptr_t id, int32_t revs, int32_t level) {
+    if (m_soundOff || !isRunning()) return;
+    host().runEngine(id, revs, level);
+}
+
+void Viewport::fadeOutMusic() {
+    if (m_soundOff || !isRunning()) return;
+    host().fadeOutMusic();
+}
+
 void Viewport::dispose() {
     removeAll();
     deleteInt(m_pixels);
@@ -181,6 +191,11 @@ void Viewport::keyDown(int32_t code) {
 
 // Reader side (the game thread): the acquire load of the write index makes the slot's code visible.
 int32_t Viewport::nextKey() {
+    if (m_keptKey != 0) {
+        const int32_t kept = m_keptKey;
+        m_keptKey = 0;
+        return kept;
+    }
     const int32_t read = m_keyRead.load(std::memory_order_relaxed);
     if (read == m_keyWrite.load(std::memory_order_acquire)) return 0;
     const int32_t code = m_keyQueue[read].load(std::memory_order_relaxed);
@@ -189,6 +204,7 @@ int32_t Viewport::nextKey() {
 }
 
 int32_t Viewport::peekKey() {
+    if (m_keptKey != 0) return m_keptKey;
     const int32_t read = m_keyRead.load(std::memory_order_relaxed);
     if (read == m_keyWrite.load(std::memory_order_acquire)) return 0;
     return m_keyQueue[read].load(std::memory_order_relaxed);
@@ -202,7 +218,16 @@ void Viewport::keyUp(int32_t code) {
     }
 }
 
+void Viewport::dropKeys() {
+    bool away = false;
+    for (int32_t key = nextKey(); key != 0; key = nextKey()) {
+        if (key == kKeySoftRight && !host().windowActive()) away = true;
+    }
+    m_keptKey = away ? kKeySoftRight : 0;
+}
+
 bool Viewport::hasKey() {
+    if (m_keptKey != 0) return true;
     return m_keyRead.load(std::memory_order_relaxed) != m_keyWrite.load(std::memory_order_acquire);
 }
 

@@ -42,6 +42,10 @@ public:
     // Window thread.
     virtual void keyUp(int32_t code);
     virtual bool hasKey();
+    // Game thread: forgets the keys pressed while no screen was listening (a title, a fade, a wipe between
+    // screens), so that they do not act on the screen that comes next. The soft key of a lost focus is
+    // kept: it is how the game is paused while the window is away.
+    void dropKeys();
     // Draws, presents and waits out the frame. a and b keep the slot's two arguments; no caller gives them
     // a meaning and they are passed on to redraw unchanged.
     virtual void renderAndWait(int32_t a, int32_t b);
@@ -59,6 +63,9 @@ public:
     // Begin revealing the whole frame in strips of 20 columns or rows; the frame loop draws the strips.
     virtual void wipeColumns();
     virtual void wipeRows();
+    // One engine's running sound and the fading of the music, through the host, while the sound is on.
+    virtual void runEngine(uintptr_t id, int32_t revs, int32_t level);
+    virtual void fadeOutMusic();
 
     // The steps of a wipe: the next strip drawn and presented, and the time to wait after each.
     void beginWipe(bool columns);
@@ -81,6 +88,8 @@ public:
     std::atomic<int8_t> m_keyQueue[kKeyRingSize] = {};
     std::atomic<int32_t> m_keyRead{0};
     std::atomic<int32_t> m_keyWrite{0};
+    // A key kept back by dropKeys, taken before the ring (game thread only).
+    int32_t m_keptKey = 0;
     std::atomic<int32_t> m_tapX{0};
     std::atomic<int32_t> m_tapY{0};
     IntArray m_pixels;

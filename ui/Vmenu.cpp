@@ -99,8 +99,12 @@ Ref<Vsprite> Vmenu::addButton(int32_t code, int32_t picture) {
     return button;
 }
 
+// Undoes what highlight did, on the same node: an item that wears a button picture is lit through its text
+// (or icon), so dimming the wrapper instead would leave the text lit inside a dim item and the next
+// highlight of that item would not show.
 void Vmenu::unhighlight() {
-    if (m_selected) m_selected->setAlpha(m_restAlpha);
+    Ref<Vsprite> node = selectedNode();
+    if (node) node->setAlpha(m_restAlpha);
 }
 
 void Vmenu::fadeSelection() {
@@ -134,6 +138,13 @@ Vsprite* Vmenu::itemWithCode(int32_t code) {
         if (item->m_tag == code) return item;
     }
     return nullptr;
+}
+
+// A letter typed in lower case finds the item whose code is its upper case.
+Vsprite* Vmenu::itemWithLetter(int32_t key) {
+    Vsprite* item = itemWithCode(key);
+    if (item == nullptr && key >= 'a' && key <= 'z') item = itemWithCode(key - 'a' + 'A');
+    return item;
 }
 
 Vsprite* Vmenu::itemAt(int32_t position) {
@@ -194,7 +205,9 @@ int32_t Vmenu::handleKey(int32_t key, int32_t x, int32_t y) {
         if (key == kKeySelect || key == kKeyNewLine) return m_selected ? m_selected->m_tag : 0;
     }
     if (key == kKeyNone) return 0;
-    Vsprite* match = itemWithCode(key);
+    // The key comes back as it was: a lower-case letter only moves the selection, so that the letter keys
+    // that stand in for the keypad on keyboard phones never take an item by themselves.
+    Vsprite* match = itemWithLetter(key);
     if (match != nullptr) select(match);
     return key;
 }

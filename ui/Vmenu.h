@@ -50,6 +50,7 @@ public:
 private:
     void select(Vsprite* item);
     Vsprite* itemWithCode(int32_t code);
+    Vsprite* itemWithLetter(int32_t key);
     Vsprite* itemAt(int32_t position);
     int32_t itemCount();
     int32_t chooseByStylus(int32_t x, int32_t y);

@@ -21,6 +21,11 @@ void BattleScreen::tick(Command& command) {
     switch (m_phase) {
         case Phase::playing:
             if (view.wiping() && running) return;
+            // Keys pressed while the battle was being revealed are not meant for it.
+            if (m_opening) {
+                m_opening = false;
+                view.dropKeys();
+            }
             if (m_framed) {
                 m_framed = false;
                 m_battle->logState();

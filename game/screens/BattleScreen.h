@@ -36,6 +36,8 @@ private:
 
     Ref<Battle> m_battle;
     Phase m_phase = Phase::playing;
+    // The set-up's reveal is on.
+    bool m_opening = true;
     // A frame was drawn whose end (the state line, the end of the battle) is still to come.
     bool m_framed = false;
     bool m_over = false;

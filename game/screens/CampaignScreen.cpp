@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/App.h"
 #include "game/Campaign.h"
 #include "game/SavedRecord.h"
+#include "game/TextPanel.h"
 
 namespace korvane {
 
@@ -28,6 +30,7 @@ constexpr int32_t kKeyGuardMs = 1000;
 constexpr int32_t kFadeRate = 64;
 constexpr int32_t kDimFlagAlpha = 16384;
 constexpr int32_t kFlagAlpha = 24576;
+constexpr int32_t kNewsTop = 2;
 
 bool isStartKey(int32_t key) {
     return key == kKeySelect || key == kKeyNewLine || key == kKeySpace || key == digitKey(5);
@@ -97,6 +100,15 @@ void CampaignScreen::buildMap() {
     app.add(m_screen);
     app.m_page = m_screen;
     app.centreCampaign();
+    // With the campaign over the map waits for a key instead of briefing a mission.
+    std::vector<std::string> news;
+    if (app.m_frontNews != 0) news.emplace_back(app.m_frontNews > 0 ? "The front advances" : "The front falls back");
+    if (m_over) news.emplace_back(kPressEnter);
+    if (!news.empty()) {
+        m_news = makeTextPanel(news);
+        placeNews();
+        app.add(m_news);
+    }
     if (m_over) return;
     const std::string text = briefingText(app.m_side, app.m_campaignPos, plan.spawnSide);
     m_briefing = make<Vtext>(String::copyOf(text.c_str(), static_cast<int32_t>(text.size())));
@@ -105,6 +117,10 @@ void CampaignScreen::buildMap() {
     m_briefingX = app.m_width;
     placeBriefing();
     app.add(m_briefing);
+}
+
+void CampaignScreen::placeNews() {
+    if (m_news) m_news->setPosition((m_app.m_width - m_news->m_width) / 2, kNewsTop);
 }
 
 void CampaignScreen::placeBriefing() {
@@ -162,6 +178,7 @@ void CampaignScreen::crossFade() {
 void CampaignScreen::openMenu() {
     m_app.remove(m_screen);
     if (m_briefing) m_app.remove(m_briefing);
+    if (m_news) m_app.remove(m_news);
     m_app.showMainMenu();
 }
 
@@ -183,11 +200,13 @@ void CampaignScreen::resume(int32_t newGame) {
     }
     m_app.add(m_screen);
     if (m_briefing) m_app.add(m_briefing);
+    if (m_news) m_app.add(m_news);
     startFrame();
 }
 
 void CampaignScreen::layout() {
     m_app.centreCampaign();
+    placeNews();
     placeBriefing();
 }
 
@@ -208,6 +227,9 @@ void CampaignScreen::leave() {
     discardTree(m_screen);
     m_screen = nullptr;
     if (m_briefing) m_briefing->removeFromParent();
+    discardTree(m_news);
+    m_news = nullptr;
+    m_app.m_frontNews = 0;
     m_app.m_page = nullptr;
     m_app.setFill(0);
 }

@@ -30,6 +30,7 @@ private:
     void startFrame();
     void crossFade();
     void placeBriefing();
+    void placeNews();
     void finish(Exit exit);
 
     App& m_app;
@@ -38,6 +39,9 @@ private:
     // Null when the campaign is over: there is no mission to brief.
     Ref<Vtext> m_briefing;
     int32_t m_briefingX = 0;
+    // How the last battle moved the front, and "Press Enter" when the campaign is over, over the top of the
+    // map; null when there is no news.
+    Ref<Vsprite> m_news;
     Ref<Vsprite> m_missionMarker;
     Ref<Vsprite> m_advanceMarker;
     bool m_over = false;

@@ -1,5 +1,6 @@
-// The end of a campaign: picture 43 over the screen, with the victory overlay when it was won, until a key
-// is pressed; then no campaign is on and the campaign screen opens with its menu.
+// The end of a campaign: picture 43 with the victory overlay and the winning side's insignia when it was
+// won, the defeat picture when it was lost, until a key is pressed; then no campaign is on and the campaign
+// screen opens with its menu.
 #pragma once
 #include "game/GameScreen.h"
 #include "scene/Vsprite.h"
@@ -21,6 +22,8 @@ public:
 private:
     App& m_app;
     Ref<Vsprite> m_picture;
+    Ref<Vsprite> m_prompt;
+    bool m_won = false;
 };
 
 }  // namespace korvane

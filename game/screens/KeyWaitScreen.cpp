@@ -6,11 +6,6 @@
 
 namespace korvane {
 
-bool isDecidingKey(int32_t key) {
-    return key == kKeySelect || key == kKeySoftRight || key == kKeyBack || key == kKeyNewLine || key == kKeySpace ||
-           key == digitKey(5);
-}
-
 // A tap made before the wait does not count as a key of it.
 void KeyWaitScreen::enter() {
     m_app.m_tapX.store(0, std::memory_order_relaxed);
@@ -20,7 +15,7 @@ void KeyWaitScreen::enter() {
 void KeyWaitScreen::tick(Command& command) {
     m_app.logScreen(m_name);
     const int32_t key = command.takeKey();
-    if (isDecidingKey(key)) {
+    if (decidesWait(key)) {
         m_loop->pop(key);
         return;
     }

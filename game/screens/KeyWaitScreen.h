@@ -15,9 +15,6 @@ class App;
 constexpr int32_t kWaitOver = 1;
 constexpr int32_t kWaitStopped = 0;
 
-// The keys that end a wait: select, the soft keys, a new line, space and '5'.
-bool isDecidingKey(int32_t key);
-
 class KeyWaitScreen : public GameScreen {
 public:
     KeyWaitScreen(App& app, int32_t ms, const char* name) : m_app(app), m_left(ms), m_name(name) {}

@@ -8,6 +8,7 @@
 #include "game/App.h"
 #include "game/Campaign.h"
 #include "game/screens/KeyWaitScreen.h"
+#include "game/screens/QuestionScreen.h"
 #include "runtime/Host.h"
 #include "text/Vtext.h"
 
@@ -80,6 +81,8 @@ Ref<Vmenu> MainMenuScreen::build() {
     addItem(menu, "Help", kHelp);
     addItem(menu, "About", kAbout);
     addItem(menu, "Exit", kExit);
+    // With a campaign on, a key pressed without looking goes back to it.
+    if (m_app.m_campaignPos != 0) menu->selectByCode(kResume);
     if (m_app.m_smallFont.get() != Vtext::defaultFont()) m_app.skinMenu(menu);
     return menu;
 }
@@ -102,6 +105,12 @@ void MainMenuScreen::tick(Command& command) {
     }
     if (code != kNewGame && code != kHelp && code != kAbout) return;
     m_menu->removeFromParent();
+    // A campaign on is only given up when the player says so.
+    if (code == kNewGame && m_app.m_campaignPos != 0) {
+        m_asking = true;
+        m_loop->push(make<QuestionScreen>(m_app, kAbandonQuestion, "abandon"));
+        return;
+    }
     if (code == kNewGame) m_app.showNewGame();
     if (code == kHelp) m_app.showHelp();
     if (code == kAbout) m_loop->push(make<AboutScreen>(m_app));
@@ -110,6 +119,15 @@ void MainMenuScreen::tick(Command& command) {
 void MainMenuScreen::draw(int32_t) { m_app.redraw(0, 0); }
 
 void MainMenuScreen::resume(int32_t result) {
+    if (m_asking) {
+        m_asking = false;
+        if (result != 0) {
+            m_app.showNewGame();
+            return;
+        }
+        m_app.showMenuNode(m_menu);
+        return;
+    }
     if (result != 0) {
         m_loop->pop(1);
         return;
@@ -143,13 +161,15 @@ Ref<Vmenu> NewGameScreen::build() {
 
 void NewGameScreen::tick(Command& command) {
     m_app.logScreen("newgame");
-    const int32_t code = menuCode(m_app, m_menu, command.takeKey(), command);
+    const int32_t key = command.takeKey();
+    const int32_t code = menuCode(m_app, m_menu, key, command);
     if (closesMenu(code) || code == kBack || !m_app.isRunning()) {
         m_loop->pop(0);
         return;
     }
     if (code == kLevel) {
-        m_app.m_difficulty = (m_app.m_difficulty + 1) % 3;
+        // Left steps the level back; Enter and Right step it on.
+        m_app.m_difficulty = (m_app.m_difficulty + (key == kKeyLeft ? 2 : 1)) % 3;
         m_app.setItemText(m_menu, kLevelChanged[m_app.m_difficulty]);
     }
     if (sideOfCode(code) != 0) {

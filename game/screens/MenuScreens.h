@@ -27,6 +27,8 @@ private:
 
     App& m_app;
     Ref<Vmenu> m_menu;
+    // "Abandon the current campaign?" is open over the menu.
+    bool m_asking = false;
 };
 
 // Side and level: the game menu hears 1 when a side was chosen (a new campaign begins), else 0.

@@ -20,6 +20,8 @@ void TitleScreen::tick(Command&) {
         m_loaded = true;
         return;
     }
+    // Keys pressed during the title are not meant for the menu.
+    m_app.dropKeys();
     if (!m_app.showRequestedModel()) m_app.showCampaign(1);
 }
 

@@ -1,6 +1,6 @@
 // The page around the game: the query as the command line, the loading indicator, the canvas at a
-// whole-number scale, the save folder in IndexedDB, fullscreen, sound on the first gesture, and a hook
-// for tests (window.korvane).
+// whole-number scale, the save folder in IndexedDB, fullscreen, sound on the first gesture (sound.js), and
+// a hook for tests (window.korvane).
 'use strict';
 
 (function () {
@@ -37,8 +37,6 @@
 
   const hook = {
     device, args, ended: false, status: null, firstFrameMs: null, frames: 0, output: [], stored: 0,
-    // Chunks of the game's sound handed to Web Audio, and the loudest sample among them.
-    sound: { played: 0, loudest: 0 },
     readText: (path) => { try { return Module.FS.readFile(path, { encoding: 'utf8' }); } catch (e) { return null; } },
     readBase64: (path) => {
       let text = '';
@@ -128,69 +126,13 @@
     }
   }
 
-  // The game's sound, 8000 Hz mono, is pulled from it a little ahead of the Web Audio clock. Browsers start
-  // sound only after a gesture of the player: until then it is pulled at the same pace and dropped, so the
-  // game's sounds end in their own time as on a device.
-  const soundRate = 8000;
-  const soundChunk = 256;
-  const soundAhead = 0.12;
-  const sound = { pull: null, next: 0, last: 0, timer: 0 };
-
-  function pullSamples() {
-    const pointer = sound.pull(soundChunk);
-    return Module.HEAP16.subarray(pointer >> 1, (pointer >> 1) + soundChunk);
-  }
-
-  function pumpSound() {
-    const context = page.audio;
-    if (context && context.state === 'running') {
-      if (sound.next < context.currentTime) sound.next = context.currentTime + 0.02;
-      while (sound.next < context.currentTime + soundAhead) {
-        const samples = pullSamples();
-        const buffer = context.createBuffer(1, soundChunk, soundRate);
-        const data = buffer.getChannelData(0);
-        for (let i = 0; i < soundChunk; i++) {
-          data[i] = samples[i] / 32768;
-          hook.sound.loudest = Math.max(hook.sound.loudest, Math.abs(samples[i]));
-        }
-        hook.sound.played++;
-        const source = context.createBufferSource();
-        source.buffer = buffer;
-        source.connect(context.destination);
-        source.start(sound.next);
-        sound.next += soundChunk / soundRate;
-      }
-      sound.last = performance.now();
-      return;
-    }
-    // After a long pause of the page (a tab in the background) at most a second is caught up.
-    const chunkMs = soundChunk * 1000 / soundRate;
-    sound.last = Math.max(sound.last, performance.now() - 1000);
-    for (; sound.last + chunkMs <= performance.now(); sound.last += chunkMs) pullSamples();
-  }
-
-  function openSound(pull) {
-    sound.pull = pull;
-    sound.last = performance.now();
-    sound.next = 0;
-    if (!sound.timer) sound.timer = setInterval(pumpSound, 25);
-  }
-
-  function closeSound() {
-    clearInterval(sound.timer);
-    sound.timer = 0;
-    sound.pull = null;
-  }
+  // The game's sound: an AudioWorklet fed a little ahead (sound.js).
+  const sound = window.korvaneSound(hook);
 
   // The first key or touch of the player opens the page's audio.
-  const page = { showScreen, persistSaves, runEnded, openSound, closeSound, audio: null };
-  function openAudio() {
-    const Context = window.AudioContext || window.webkitAudioContext;
-    if (!page.audio && Context) page.audio = new Context();
-    if (page.audio && page.audio.state === 'suspended') page.audio.resume();
-  }
+  const page = { showScreen, persistSaves, runEnded, openSound: sound.open, closeSound: sound.close };
   for (const type of ['pointerdown', 'keydown', 'touchstart']) {
-    window.addEventListener(type, openAudio, { once: true, capture: true });
+    window.addEventListener(type, sound.start, { once: true, capture: true });
   }
 
   document.getElementById('fullscreen').addEventListener('click', () => {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/Campaign.h"
+#include "game/screens/ResultScreen.h"
 #include "scene/GameKeys.h"
 #include "tests/app/AppFixture.h"
 #include "text/Vtext.h"
@@ -107,14 +108,21 @@ TEST_F(ScreensTest, ChoosingTheSameSideKeepsTheTankAndANewSideGetsItsOwn) {
     Tank* other = nullptr;
     int32_t rounds = 0;
     host.at(kReady, [&] { before = app->m_battle->m_playerTank; });
-    host.press(3400, kSelect);
+    // New Game (the menu opens on Resume), Yes to the question, Allied Ace.
+    host.press(3400, kUp);
+    host.press(3450, kSelect);
+    host.press(3500, kDown);
+    host.press(3550, kSelect);
     host.press(3600, kSelect);
     host.at(3800, [&] {
         same = app->m_battle->m_playerTank;
         rounds = same->m_rounds;
     });
     host.press(3900, '0');
-    host.press(4100, kSelect);
+    host.press(4000, kUp);
+    host.press(4050, kSelect);
+    host.press(4100, kDown);
+    host.press(4150, kSelect);
     host.press(4300, kDown);
     host.press(4400, kSelect);
     host.at(4600, [&] { other = app->m_battle->m_playerTank; });
@@ -193,12 +201,17 @@ TEST_F(ScreensTest, TheEndOfACampaignLeadsBackToTheMenu) {
     for (const Case& c : {Case{kSideGerman, 11, true}, Case{kSideAllied, 10, false}, Case{kSideGerman, 1, false}}) {
         test::GameRun run;
         run.saveGame({{kFieldSide, c.side}, {kFieldFront, c.front}});
-        bool overlay = false;
+        int32_t picture = -1;
+        std::vector<int32_t> overlays;
         run.host.press(kReady, '0');
         run.host.press(3600, kSelect);
         run.host.at(3800, [&] {
             for (Vsprite* node = run.app->m_firstChild; node != nullptr; node = node->m_next) {
-                if (node->m_picture == 43 && node->m_firstChild) overlay = node->m_firstChild->m_picture == 44;
+                if (node->m_picture != 43 && node->m_picture != 46) continue;
+                picture = node->m_picture;
+                for (Vsprite* child = node->m_firstChild; child != nullptr; child = child->m_next) {
+                    overlays.push_back(child->m_picture);
+                }
             }
         });
         run.host.press(4000, kSelect);
@@ -206,7 +219,12 @@ TEST_F(ScreensTest, TheEndOfACampaignLeadsBackToTheMenu) {
         run.app->run();
         EXPECT_EQ(run.screens(), (Screens{"menu", "campaign", "end", "menu"})) << "side " << c.side << " front "
                                                                                << c.front;
-        EXPECT_EQ(overlay, c.victory) << "side " << c.side << " front " << c.front;
+        // A won campaign shows the victory overlay and the winner's insignia; a lost one the defeat picture.
+        const int32_t insignia = c.side == kSideGerman ? kFlagGerman : kFlagAllied;
+        EXPECT_EQ(picture, c.victory ? 43 : 46) << "side " << c.side << " front " << c.front;
+        const std::vector<int32_t> expected = c.victory ? std::vector<int32_t>{44, insignia} : std::vector<int32_t>{};
+        EXPECT_EQ(overlays, expected)
+            << "side " << c.side << " front " << c.front;
         EXPECT_EQ(run.savedField(kFieldFront), 0) << "the campaign is over";
         EXPECT_EQ(std::count(run.host.m_sounds.begin(), run.host.m_sounds.end(), "music3"), 2);
     }
@@ -219,24 +237,28 @@ TEST_F(ScreensTest, AWonBattleMovesTheFrontAndSaves) {
     host.press(kReady, '0');
     host.press(3500, kSelect);
     host.at(5000, [&] { app->m_battle->m_game->m_enemiesLeft = 0; });
+    // Keys pressed while the battle runs on and fades do not skip its result.
+    host.press(7000, kSelect);
+    host.press(10000, kSelect);
     int32_t savedFront = 0;
     int32_t savedX = -1;
     int32_t column = 0;
     int32_t row = 0;
-    host.at(10000, [&] {
+    host.at(10500, [&] {
         savedFront = savedField(kFieldFront);
         savedX = savedField(kFieldX);
         column = app->m_battle->m_missionColumn;
         row = app->m_battle->m_missionRow;
     });
-    host.stopAt = 10100;
+    host.stopAt = 10600;
     app->run();
-    EXPECT_EQ(screens(), (Screens{"menu", "campaign", "battle", "campaign"}));
+    EXPECT_EQ(screens(), (Screens{"menu", "campaign", "battle", "result", "campaign"}));
     EXPECT_EQ(savedFront, 4);
     EXPECT_EQ(savedX, 0);
     EXPECT_EQ(column, 3);
     EXPECT_EQ(row, 5);
     EXPECT_EQ(value(firstLine("campaign"), "front"), 5);
+    EXPECT_EQ(value(firstLine("result"), "front"), 4);
     EXPECT_EQ(value(host.m_stateLines.back(), "front"), 4);
     EXPECT_EQ(app->m_campaignPos, 4);
     EXPECT_EQ(std::count(host.m_sounds.begin(), host.m_sounds.end(), "music3"), 2);
@@ -303,15 +325,24 @@ TEST_F(ScreensTest, TheSoundSwitchIsSavedAndKeptAtTheNextStart) {
     EXPECT_TRUE(next.host.m_sounds.empty()) << "not even the title's music";
 }
 
-TEST_F(ScreensTest, ANewGameFromTheBattleMenuAbandonsTheBattle) {
+// In a battle the menu opens on Resume; New Game asks first, and only Yes leads to the new-game menu.
+TEST_F(ScreensTest, ANewGameFromTheBattleMenuAbandonsTheBattleOnlyWhenTheAnswerIsYes) {
     saveGame({{kFieldSide, 1}, {kFieldFront, 7}, {kFieldFuel, 20}, {kFieldRounds, 20}});
     host.press(kReady, '0');
     host.press(3500, kSelect);
     host.press(4400, '0');
     host.press(4500, '0');
-    host.press(4700, kSelect);
-    host.press(4900, kDown);
-    host.press(5000, kSelect);
+    host.press(4600, kSelect);  // Resume: back to the battle, its labels hidden
+    host.press(4650, '0');
+    host.press(4700, '0');
+    host.press(4750, kUp);
+    host.press(4800, kSelect);  // New Game
+    host.press(4850, kSelect);  // No
+    host.press(4900, kSelect);  // New Game again
+    host.press(4950, kDown);
+    host.press(5000, kSelect);  // Yes
+    host.press(5100, kDown);
+    host.press(5200, kSelect);  // German Ace
     host.press(5500, kSelect);
     host.at(6500, [&] {
         host.m_active = false;
@@ -321,7 +352,8 @@ TEST_F(ScreensTest, ANewGameFromTheBattleMenuAbandonsTheBattle) {
     host.press(7000, kKeySoftRight);
     host.stopAt = 7500;
     app->run();
-    EXPECT_EQ(screens(), (Screens{"menu", "campaign", "battle", "menu", "newgame", "campaign", "battle", "menu"}));
+    EXPECT_EQ(screens(), (Screens{"menu", "campaign", "battle", "menu", "battle", "menu", "abandon", "menu",
+                                  "abandon", "newgame", "campaign", "battle", "menu"}));
     EXPECT_EQ(value(firstLine("newgame"), "front"), 7);
     EXPECT_EQ(value(host.m_stateLines.back(), "front"), 5);
     EXPECT_EQ(value(host.m_stateLines.back(), "side"), 2);
@@ -368,6 +400,102 @@ TEST_F(ScreensTest, AFailedSaveLeavesTheGameGoing) {
     app->run();
     EXPECT_TRUE(host.m_record.empty());
     EXPECT_EQ(value(host.m_stateLines.back(), "sound"), 0);
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+// Enter pressed again and again during the title reaches no screen: the saved campaign is left as it was
+// and the menu opens on Resume, so one more Enter goes back to it.
+TEST_F(ScreensTest, KeysPressedDuringTheTitleAreDroppedAndTheMenuOpensOnResume) {
+    saveGame({{kFieldSide, kSideGerman}, {kFieldFront, 8}, {kFieldFuel, 20}, {kFieldRounds, 20}});
+    for (int32_t t : {500, 1000, 1500, 2000, 2900}) host.press(t, kSelect);
+    std::string selected;
+    host.at(kReady, [&] {
+        Vmenu* menu = shown<Vmenu>();
+        if (menu != nullptr) selected = std::string(1, static_cast<char>(menu->m_selected->m_tag));
+    });
+    host.press(3400, kSelect);
+    host.stopAt = 4000;
+    app->run();
+    EXPECT_EQ(selected, "R");
+    EXPECT_EQ(screens(), (Screens{"menu", "campaign"}));
+    EXPECT_EQ(value(host.m_stateLines.back(), "front"), 8);
+    EXPECT_EQ(savedField(kFieldFront), 8);
+    EXPECT_EQ(savedField(kFieldSide), kSideGerman);
+}
+
+// The question opens on No: Enter, Escape and '0' all keep the campaign; only Yes goes on to a new game.
+TEST_F(ScreensTest, TheAbandonQuestionKeepsTheCampaignUnlessTheAnswerIsYes) {
+    for (int32_t answer : {kSelect, static_cast<int32_t>(kKeyBack), static_cast<int32_t>('0'), static_cast<int32_t>('N')}) {
+        test::GameRun run;
+        run.saveGame({{kFieldSide, kSideSoviet}, {kFieldFront, 6}});
+        run.host.press(kReady, kUp);
+        run.host.press(3400, kSelect);
+        run.host.press(3500, answer);
+        run.host.stopAt = 3700;
+        run.app->run();
+        EXPECT_EQ(run.screens(), (Screens{"menu", "abandon", "menu"})) << answer;
+        EXPECT_EQ(run.savedField(kFieldFront), 6) << answer;
+    }
+    saveGame({{kFieldSide, kSideSoviet}, {kFieldFront, 6}});
+    host.press(kReady, 'n');
+    host.press(3400, kSelect);
+    host.press(3500, 'y');
+    host.press(3600, kSelect);
+    host.press(3700, kSelect);
+    host.stopAt = 3900;
+    app->run();
+    EXPECT_EQ(screens(), (Screens{"menu", "abandon", "newgame", "campaign"}));
+    EXPECT_EQ(savedField(kFieldFront), 5);
+}
+
+// Left steps the level back, Right and Enter step it on.
+TEST_F(ScreensTest, LeftStepsTheLevelBack) {
+    host.press(kReady, kSelect);
+    host.press(3500, 'l');
+    std::vector<int32_t> levels;
+    for (int32_t t : {3600, 3700, 3800, 3900}) {
+        host.press(t, t == 3900 ? kKeyRight : kKeyLeft);
+        host.at(t + 90, [&] { levels.push_back(app->m_difficulty); });
+    }
+    host.stopAt = 4100;
+    app->run();
+    EXPECT_EQ(levels, (std::vector<int32_t>{2, 1, 0, 1}));
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+// The result screen's lines: the outcome, its reason and the figures, ending with the prompt.
+TEST(ResultLines, NameTheOutcomeTheReasonAndTheFigures) {
+    BattleResult result;
+    result.end = BattleEnd::outOfFuel;
+    result.enemiesDestroyed = 3;
+    result.ms = 125000;
+    result.stats.shotsFired = 8;
+    result.stats.hits = 3;
+    result.stats.fuelTaken = 5 << kFixedShift;
+    result.stats.roundsTaken = 20;
+    EXPECT_EQ(resultLines(result),
+              (std::vector<std::string>{"Defeat", "Out of fuel", "Enemies destroyed: 3", "Shots: 8  Hits: 3",
+                                        "Accuracy: 37%", "Time: 2:05", "From the truck: 5 fuel, 20 rounds",
+                                        "Press Enter"}));
+    result = BattleResult{};
+    result.won = true;
+    result.end = BattleEnd::allDestroyed;
+    const std::vector<std::string> won = resultLines(result);
+    EXPECT_EQ(won[0], "Victory");
+    EXPECT_EQ(won[1], "All enemies destroyed");
+    EXPECT_EQ(won[4], "Accuracy: 0%") << "no shots, no division by zero";
+    EXPECT_STREQ(endReason(BattleEnd::tankDestroyed), "Your tank was destroyed");
+    EXPECT_STREQ(endReason(BattleEnd::sank), "Your tank sank");
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST_F(AppPictures, EveryIndexHasItsSizeAndAUniqueName)
         size_t first, last;
         int width, height;
     };
-    const Expected table[] = {{0, 6, 64, 64},    {10, 16, 64, 64},   {42, 44, 320, 240},
+    const Expected table[] = {{0, 6, 64, 64},    {10, 16, 64, 64},   {42, 44, 320, 240}, {46, 47, 320, 240},
                               {45, 45, 64, 64},  {50, 50, 240, 320}, {51, 61, 64, 64}};
     for (const Expected& e : table)
         for (size_t i = e.first; i <= e.last; ++i) {
@@ -103,7 +103,7 @@ TEST_F(AppPictures, OverlaysAreRunLengthWithTransparencyAndGroundIsOpaque)
     EXPECT_LT(alphaOf(radar.argb[32 * 64 + 20]), 255);
 }
 
-// The name is lettered in gold across the top of the title picture (it needs the DejaVu font at build time).
+// The name is lettered in gold across the top of the title picture (from the committed lettering masks).
 TEST_F(AppPictures, TitleCarriesTheNameInLargeLetters)
 {
     const Picture& title = at(50);

@@ -69,6 +69,11 @@ TEST_F(BattleTest, PlayerDestroysTheEnemyAhead) {
     }
     EXPECT_TRUE(hit) << "damage " << enemy->m_damage;
     EXPECT_LT(player->m_rounds, 20);
+    // The figures of the result screen: every shot counted, the hits among them.
+    const BattleStats& stats = m_battle->m_game->m_stats;
+    EXPECT_EQ(stats.shotsFired, 20 - player->m_rounds);
+    EXPECT_GE(stats.hits, 1);
+    EXPECT_LE(stats.hits, stats.shotsFired);
 }
 
 // The panel comes up for a changed value, goes at the next key press once everything settled, and comes
@@ -126,6 +131,7 @@ TEST_F(BattleTest, CameraStaysAboveTheGroundWhenTheTankSinks) {
     }
     EXPECT_TRUE(lost);
     EXPECT_FALSE(tank->hasParent()) << "the tank sank";
+    EXPECT_EQ(m_battle->result().end, BattleEnd::sank);
     EXPECT_GT(lowest, 0);
     EXPECT_GT(view->m_y3, view->heightAt(view->m_x3, view->m_z3));
 }
@@ -184,24 +190,31 @@ TEST_F(BattleTest, LosingTheFocusOpensTheMenu) {
     EXPECT_EQ(m_screens.m_menus, 1);
 }
 
-TEST_F(BattleTest, FinishedBattlesMoveTheFront) {
+TEST_F(BattleTest, FinishedBattlesMoveTheFrontAndTellHowTheyEnded) {
+    enum class Ending { win, noFuel, wrecked };
     struct Case {
         int32_t side;
-        bool win;
+        Ending ending;
         int32_t front;
+        BattleEnd end;
     };
-    for (const Case& c : {Case{kSideAllied, true, 4}, Case{kSideAllied, false, 6}, Case{kSideGerman, true, 6},
-                          Case{kSideSoviet, true, 4}}) {
+    for (const Case& c : {Case{kSideAllied, Ending::win, 4, BattleEnd::allDestroyed},
+                          Case{kSideAllied, Ending::noFuel, 6, BattleEnd::outOfFuel},
+                          Case{kSideGerman, Ending::win, 6, BattleEnd::allDestroyed},
+                          Case{kSideSoviet, Ending::wrecked, 6, BattleEnd::tankDestroyed}}) {
         start(176, 220, 0, c.side);
-        if (c.win) {
-            m_battle->m_game->m_enemiesLeft = 0;
-        } else {
-            m_battle->m_playerTank->m_fuel = 0;
-        }
+        if (c.ending == Ending::win) m_battle->m_game->m_enemiesLeft = 0;
+        if (c.ending == Ending::noFuel) m_battle->m_playerTank->m_fuel = 0;
+        if (c.ending == Ending::wrecked) m_battle->m_playerTank->m_damage = 50;
         m_screens.m_resumeX = -1;
         // The end is found as the frame after the first one begins.
         EXPECT_FALSE(run(128));
-        EXPECT_EQ(m_battle->m_campaignPos, c.front) << "side " << c.side << (c.win ? " won" : " lost");
+        EXPECT_EQ(m_battle->m_campaignPos, c.front) << "side " << c.side;
+        const BattleResult& result = m_battle->result();
+        EXPECT_EQ(result.end, c.end) << "side " << c.side;
+        EXPECT_EQ(result.won, c.ending == Ending::win);
+        EXPECT_EQ(result.frontBefore, 5);
+        EXPECT_EQ(result.frontAfter, c.front);
         // What is saved holds no battle to resume.
         EXPECT_EQ(m_screens.m_resumeX, 0);
         EXPECT_EQ(m_battle->m_playerTank->m_x3, 0);

@@ -36,6 +36,21 @@ TEST(ResourceDirectory, DataBesideTheProgramUnlessInstalledOrGiven) {
     std::filesystem::remove_all(root);
 }
 
+// An installed game's data lies under its prefix, which it never writes to, whether found beside the
+// program or named on the command line; the build tree's data/ is not installed.
+TEST(ResourceDirectory, InstalledDataIsKnownHoweverItIsNamed) {
+    const std::string root = test::makeTempDirectory();
+    std::filesystem::create_directories(root + "bin/data");
+    std::filesystem::create_directories(root + "share/korvane");
+    EXPECT_TRUE(isInstalledResourceDirectory(root + "bin/../share/korvane/", root + "bin/"));
+    EXPECT_TRUE(isInstalledResourceDirectory(root + "share/korvane", root + "bin/"));
+    EXPECT_FALSE(isInstalledResourceDirectory(root + "bin/data/", root + "bin/"));
+    EXPECT_FALSE(isInstalledResourceDirectory(root + "share/korvane/", root + "elsewhere/"));
+    EXPECT_FALSE(isInstalledResourceDirectory(root + "share/korvane/", ""));
+    EXPECT_EQ(saveDirectory("", "", "/xdg", "/home/p"), "/xdg/korvane/");
+    std::filesystem::remove_all(root);
+}
+
 TEST(InstanceLock, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
     const std::string directory = test::makeTempDirectory();
     {

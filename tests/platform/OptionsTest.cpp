@@ -23,6 +23,7 @@ TEST(Options, DefaultsWithoutArguments) {
     EXPECT_EQ(options.device, "pocketpc");
     EXPECT_EQ(options.runMs, -1);
     EXPECT_EQ(options.scale, 0);
+    EXPECT_EQ(options.engineSound, -1);
 }
 
 TEST(Options, EveryOptionTakesItsValue) {
@@ -31,7 +32,8 @@ TEST(Options, EveryOptionTakesItsValue) {
     ASSERT_TRUE(parse({"--headless", "--seed", "-7", "--script", "s.txt", "--run-ms=5000", "--shot", "4000:a.png",
                        "--shot", "0:b.png", "--frame-log", "log.txt", "--audio-out", "out.wav", "--state-log", "st.txt",
                        "--device", "keyboard-phone", "--size", "200x300", "--no-raw-fb", "--rotate", "270", "--scale",
-                       "3", "--data-dir", "d", "--save-dir", "s", "--view-model", "T34_Tank"},
+                       "3", "--data-dir", "d", "--save-dir", "s", "--view-model", "T34_Tank", "--sound-log", "sounds.txt",
+                       "--engine-sound", "on"},
                       options, error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -54,6 +56,8 @@ TEST(Options, EveryOptionTakesItsValue) {
     EXPECT_EQ(options.dataDir, "d");
     EXPECT_EQ(options.saveDir, "s");
     EXPECT_EQ(options.viewModel, "T34_Tank");
+    EXPECT_EQ(options.soundLog, "sounds.txt");
+    EXPECT_EQ(options.engineSound, 1);
 }
 
 TEST(Options, UnknownOptionsAndMalformedValuesAreRefusedInOneLine) {
@@ -62,6 +66,7 @@ TEST(Options, UnknownOptionsAndMalformedValuesAreRefusedInOneLine) {
         {"--run-ms", "-1"},  {"--shot", "4000"},    {"--shot", "a:b.png"}, {"--shot", "10:b.jpg"}, {"--shot", "10:"},
         {"--size", "240"},   {"--size", "0x320"},   {"--size", "240x320x2"}, {"--rotate", "180"}, {"--scale", "0"},
         {"--scale", "17"},   {"--device", "phone"}, {"--script", ""},    {"--headless=1"},    {"--size=12x12"},
+        {"--engine-sound", "yes"},
     };
     for (const auto& words : cases) {
         Options options;
@@ -76,7 +81,7 @@ TEST(Options, HelpListsEveryOptionAndProfile) {
     const std::string help = helpText();
     for (const char* option : {"--help", "--headless", "--seed", "--script", "--run-ms", "--shot", "--frame-log",
                                "--audio-out", "--state-log", "--device", "--size", "--no-raw-fb", "--rotate", "--scale",
-                               "--data-dir", "--save-dir", "--view-model"}) {
+                               "--data-dir", "--save-dir", "--view-model", "--sound-log", "--engine-sound"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     int32_t count = 0;

@@ -2,7 +2,9 @@
 // stall and absence, and sound reaching the run's track at the virtual time it was played.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,7 +68,7 @@ public:
         ASSERT_FALSE(m_queue.empty());
         m_queue.front()->done = true;
         m_queue.erase(m_queue.begin());
-        m_position += 1500;
+        m_position += kMixBufferSamples;
         m_onDone();
     }
 
@@ -125,18 +127,55 @@ TEST_F(SoundSystemTest, TheReaderTakesOnlyWhatTheFileHolds) {
 }
 
 TEST_F(SoundSystemTest, ASoundIsCopiedIntoTheFirstBufferAndThenTheSecond) {
-    std::vector<int16_t> samples(2000);
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(i);
+    const int32_t n = kMixBufferSamples;
+    std::vector<int16_t> samples(n + n / 2);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(i + 1);
     SoundSystem sound(device);
     sound.playWave(file("long.wav", wave16(samples)));
     ASSERT_EQ(device.m_written.size(), 2u);
-    EXPECT_EQ(samplesOf(device.m_written[0]), std::vector<int16_t>(samples.begin(), samples.begin() + 1500));
-    std::vector<int16_t> rest(samples.begin() + 1500, samples.end());
-    rest.resize(1500, 0);
+    EXPECT_EQ(samplesOf(device.m_written[0]), std::vector<int16_t>(samples.begin(), samples.begin() + n));
+    std::vector<int16_t> rest(samples.begin() + n, samples.end());
+    rest.resize(n, 0);
     EXPECT_EQ(samplesOf(device.m_written[1]), rest);
     // Nothing is left to play: the freed buffer stays free.
     device.finishNext();
     EXPECT_EQ(device.m_written.size(), 2u);
+}
+
+// A sound exactly one or two buffers long fills them to the last sample and stops there: no empty buffer
+// follows it, and a sound playing beside it goes on alone.
+TEST_F(SoundSystemTest, ASoundOfWholeBuffersEndsOnTheBufferBoundary) {
+    const int32_t n = kMixBufferSamples;
+    for (int32_t buffers : {1, 2}) {
+        FakeWaveOut out;
+        std::vector<int16_t> exact(static_cast<size_t>(buffers * n));
+        for (size_t i = 0; i < exact.size(); ++i) exact[i] = static_cast<int16_t>(i % 1000 + 1);
+        SoundSystem sound(out);
+        sound.playWave(file("exact.wav", wave16(exact)));
+        ASSERT_EQ(out.m_written.size(), static_cast<size_t>(buffers)) << buffers;
+        std::vector<int16_t> played;
+        for (const auto& bytes : out.m_written) {
+            const std::vector<int16_t> part = samplesOf(bytes);
+            played.insert(played.end(), part.begin(), part.end());
+        }
+        EXPECT_EQ(played, exact) << buffers;
+        while (!out.m_queue.empty()) out.finishNext();
+        EXPECT_EQ(out.m_written.size(), static_cast<size_t>(buffers)) << "nothing after the last sample";
+
+        // Beside a longer sound (both started while the buffers are busy) the exact one ends on the same
+        // boundary and the other plays on.
+        sound.playWave(file("busy.wav", wave16(std::vector<int16_t>(static_cast<size_t>(2 * n), 0))));
+        sound.playWave(file("long.wav", wave16(std::vector<int16_t>(static_cast<size_t>(3 * n), 5))));
+        sound.playWave(file("exact.wav", wave16(exact)));
+        const size_t first = out.m_written.size();
+        while (!out.m_queue.empty()) out.finishNext();
+        ASSERT_EQ(out.m_written.size(), first + 3) << buffers;
+        for (int32_t b = 0; b < 3; ++b) {
+            const std::vector<int16_t> mixed = samplesOf(out.m_written[first + static_cast<size_t>(b)]);
+            EXPECT_EQ(mixed.front(), b < buffers ? exact[static_cast<size_t>(b * n)] + 5 : 5) << buffers << " " << b;
+            EXPECT_EQ(mixed.back(), b < buffers ? exact[static_cast<size_t>(b * n + n - 1)] + 5 : 5) << buffers << " " << b;
+        }
+    }
 }
 
 // The newest sound is copied and the older one added; where the sum overflows half of the older one is
@@ -148,9 +187,10 @@ TEST_F(SoundSystemTest, TwoSoundsAreAddedAndOverflowTakesHalfOrKeepsTheFirst) {
     const Sum sums[] = {{1000, -2500, -1500}, {30000, 2767, 32767}, {30000, 5000, 32500}, {30000, 6000, 30000},
                         {32000, 1534, 32000}, {-30000, -5000, -32500}, {-30000, -5536, -32768},
                         {-30000, -6000, -30000}};
-    std::vector<int16_t> older(4500, 0), newer;
+    const size_t n = kMixBufferSamples;
+    std::vector<int16_t> older(3 * n, 0), newer;
     for (size_t i = 0; i < std::size(sums); ++i) {
-        older[3000 + i] = sums[i].older;
+        older[2 * n + i] = sums[i].older;
         newer.push_back(sums[i].newer);
     }
     SoundSystem sound(device);
@@ -166,7 +206,7 @@ TEST_F(SoundSystemTest, TwoSoundsAreAddedAndOverflowTakesHalfOrKeepsTheFirst) {
 }
 
 TEST_F(SoundSystemTest, ASecondRequestRestartsTheSoundAndTheFileIsReadOnce) {
-    std::vector<int16_t> samples(4500);
+    std::vector<int16_t> samples(3 * kMixBufferSamples);
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(i + 1);
     const std::string path = file("long.wav", wave16(samples));
     SoundSystem sound(device);
@@ -177,6 +217,72 @@ TEST_F(SoundSystemTest, ASecondRequestRestartsTheSoundAndTheFileIsReadOnce) {
     ASSERT_EQ(device.m_written.size(), 3u);
     EXPECT_EQ(samplesOf(device.m_written[2], 0, 3), (std::vector<int16_t>{1, 2, 3}));
     EXPECT_EQ(sound.loadedCount(), 1);
+}
+
+// The player's levels scale the effects and the music apart, the master both; at 100 a sound plays as
+// made (bit for bit), at 0 it is silent.
+TEST_F(SoundSystemTest, TheLevelsScaleEffectsAndMusicApart) {
+    struct Case {
+        SoundLevels levels;
+        int16_t effect, music;
+    };
+    const Case cases[] = {{{100, 100, 100}, 10001, -10001}, {{100, 50, 100}, 5000, -10001},
+                          {{100, 100, 25}, 10001, -2501},   {{50, 100, 100}, 5000, -5001},
+                          {{0, 100, 100}, 0, 0},            {{100, 0, 0}, 0, 0}};
+    const std::string effect = file("effect.wav", wave16({10001}));
+    const std::string music = file("music.wav", wave16({-10001}));
+    for (const Case& c : cases) {
+        FakeWaveOut out;
+        SoundSystem sound(out);
+        sound.setLevels(c.levels);
+        sound.playWave(effect);
+        ASSERT_EQ(out.m_written.size(), 1u);
+        EXPECT_EQ(samplesOf(out.m_written[0], 0, 1)[0], c.effect) << c.levels.master << " " << c.levels.effects;
+        out.finishNext();
+        sound.playWave(music, SoundKind::music);
+        ASSERT_EQ(out.m_written.size(), 2u);
+        EXPECT_EQ(samplesOf(out.m_written[1], 0, 1)[0], c.music) << c.levels.master << " " << c.levels.music;
+    }
+    SoundSystem sound(device);
+    sound.setLevels({150, -5, 70});
+    EXPECT_EQ(sound.levels().master, 100);
+    EXPECT_EQ(sound.levels().effects, 0);
+    EXPECT_EQ(sound.levels().music, 70);
+}
+
+// A music that gives way to another (or to a battle) falls to silence over 300 ms and stops; the effects
+// playing beside it are not touched.
+TEST_F(SoundSystemTest, AMusicGivingWayFadesOutOverThreeHundredMilliseconds) {
+    const int32_t n = kMixBufferSamples;
+    const std::string theme = file("theme.wav", wave16(std::vector<int16_t>(static_cast<size_t>(12 * n), 8000)));
+    const std::string march = file("march.wav", wave16(std::vector<int16_t>(static_cast<size_t>(n), 0)));
+    const std::string gun = file("gun.wav", wave16(std::vector<int16_t>(static_cast<size_t>(12 * n), 0)));
+    for (bool battle : {false, true}) {
+        FakeWaveOut out;
+        SoundSystem sound(out);
+        sound.playWave(theme, SoundKind::music);
+        sound.playWave(gun);
+        out.finishNext();
+        out.finishNext();
+        if (battle) {
+            sound.fadeOutMusic();
+        } else {
+            sound.playWave(march, SoundKind::music);
+        }
+        while (!out.m_queue.empty()) out.finishNext();
+        std::vector<int16_t> heard;
+        for (size_t b = 4; b < out.m_written.size(); ++b) {
+            const std::vector<int16_t> part = samplesOf(out.m_written[b]);
+            heard.insert(heard.end(), part.begin(), part.end());
+        }
+        ASSERT_GT(heard.size(), static_cast<size_t>(kMusicFadeSamples)) << battle;
+        EXPECT_EQ(heard[0], 8000) << battle;
+        EXPECT_NEAR(heard[kMusicFadeSamples / 2], 4000, 10) << battle;
+        EXPECT_TRUE(std::is_sorted(heard.begin(), heard.begin() + kMusicFadeSamples, std::greater<>())) << battle;
+        EXPECT_TRUE(std::all_of(heard.begin() + kMusicFadeSamples, heard.end(), [](int16_t s) { return s == 0; }));
+        // The gun, started in the third buffer, went on to its end past the fade.
+        EXPECT_EQ(out.m_written.size(), 14u) << battle;
+    }
 }
 
 // The fifth request in a row that finds the position where it was (after the one that opened the device)

@@ -4,8 +4,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
+
+#include <sys/stat.h>
 
 #include "platform/SoundSystem.h"
 #include "platform/WaveQueue.h"
@@ -25,6 +28,7 @@ public:
             int16_t block[64];
             while (m_running.load()) {
                 pull(block, 64);
+                m_pulls.fetch_add(1);
                 for (int16_t s : block) {
                     if (s != 0) m_heard.store(true);
                 }
@@ -40,19 +44,25 @@ public:
     }
 
     std::atomic<bool> m_heard{false};
+    std::atomic<int64_t> m_pulls{0};
 
 private:
     std::atomic<bool> m_running{false};
     std::thread m_thread;
 };
 
-TEST(SoundThreads, TheGameThreadPlaysAndStopsWhileTheDeviceThreadRefills) {
-    const std::string directory = test::makeTempDirectory();
+// A 16-bit sound file of `dataBytes` bytes of a quiet saw.
+std::vector<uint8_t> sawFile(uint32_t dataBytes) {
     std::vector<uint8_t> bytes(44, 0);
     bytes[34] = 16;
-    const uint32_t dataBytes = 9000;
     for (int i = 0; i < 4; ++i) bytes[40 + i] = static_cast<uint8_t>(dataBytes >> (8 * i));
     for (uint32_t i = 0; i < dataBytes / 2; ++i) bytes.insert(bytes.end(), {0x10, static_cast<uint8_t>(i & 0x3F)});
+    return bytes;
+}
+
+TEST(SoundThreads, TheGameThreadPlaysAndStopsWhileTheDeviceThreadRefills) {
+    const std::string directory = test::makeTempDirectory();
+    const std::vector<uint8_t> bytes = sawFile(9000);
     test::writeFile(directory + "a.wav", bytes);
     test::writeFile(directory + "b.wav", bytes);
 
@@ -66,6 +76,46 @@ TEST(SoundThreads, TheGameThreadPlaysAndStopsWhileTheDeviceThreadRefills) {
     sound.stopAllSounds();
     EXPECT_TRUE(device.m_heard.load());
     EXPECT_EQ(sound.loadedCount(), 0);
+    std::filesystem::remove_all(directory);
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+// A sound file that arrives slowly (a pipe whose writer holds back the data): while the game thread waits
+// for it, the device's thread goes on playing and refilling the buffers with the sound already playing.
+TEST(SoundThreads, TheDeviceThreadMixesOnWhileASoundFileIsRead) {
+    const std::string directory = test::makeTempDirectory();
+    test::writeFile(directory + "long.wav", sawFile(400000));
+    const std::string slow = directory + "slow.wav";
+    ASSERT_EQ(mkfifo(slow.c_str(), 0600), 0);
+
+    ThreadedWaveOut device;
+    SoundSystem sound(device);
+    sound.playWave(directory + "long.wav");
+    std::atomic<int64_t> pullsWhileReading{-1};
+    std::thread writer([&] {
+        const std::vector<uint8_t> bytes = sawFile(2000);
+        std::FILE* pipe = std::fopen(slow.c_str(), "wb");
+        ASSERT_NE(pipe, nullptr);
+        std::fwrite(bytes.data(), 1, 44, pipe);
+        std::fflush(pipe);
+        const int64_t before = device.m_pulls.load();
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        pullsWhileReading = device.m_pulls.load() - before;
+        std::fwrite(bytes.data() + 44, 1, bytes.size() - 44, pipe);
+        std::fclose(pipe);
+    });
+    sound.playWave(slow);
+    writer.join();
+    // The device's thread pulls a block every 0.2 ms or so; a mixer stuck behind the reader would have
+    // held it at one.
+    EXPECT_GT(pullsWhileReading.load(), 20);
+    EXPECT_EQ(sound.loadedCount(), 2);
+    sound.stopAllSounds();
     std::filesystem::remove_all(directory);
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Replays one scripted run headless and compares what it left with the expected files beside the script:
 # the state log line by line (NAME.script -> NAME.log), the per-frame screen hashes (NAME.frames), so a
-# change of any pixel shows, and the hash of the sound output (NAME.audio). The script's header names the
+# change of any pixel shows, and the hash of the sound output (NAME.audio), which must never reach full scale. The script's header names the
 # device and the run length, and may add options:
 #   # device: smartphone
 #   # run-ms: 12000
@@ -47,6 +47,9 @@ for ((i = 0; i < parts; i++)); do
     cat "$work/run.txt" >> "$work/state.txt"
     cat "$work/runframes.txt" >> "$work/frames.txt"
     sha256sum "$work/audio.wav" | cut -d ' ' -f 1 >> "$work/audio.txt"
+    # Nothing the game plays reaches full scale: the mix leaves headroom over every replay.
+    clipped=$(od -An -v -t d2 -j 44 "$work/audio.wav" | awk '{ for (i = 1; i <= NF; i++) if ($i >= 32767 || $i <= -32767) n++ } END { print n + 0 }')
+    [ "$clipped" -eq 0 ] || { echo "FAIL: run $((i + 1)) of $(basename "$script") clips at $clipped samples"; exit 1; }
 done
 if [ "$update" = "--update" ]; then
     cp "$work/state.txt" "$expected"

@@ -1,7 +1,9 @@
 // Rows of pixels copied with and without the eight-lane loop: every width up to a few lanes, and only the
-// rectangle, whatever lies around it.
+// rectangle, whatever lies around it. The low halves of lanes land in lane order on either byte order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <numeric>
 #include <vector>
 
@@ -30,6 +32,22 @@ TEST(CopyPixelRows, CopiesExactlyTheRectangleAtEveryWidth) {
         }
     }
     allowLanes(true);
+}
+
+TEST(StoreLowHalves, KeepsLaneOrderAndOnlyTheLowHalves) {
+    const Pixels4 a = {0xAAAA0001u, 0x00008002u, 0xFFFF0003u, 0x0000FFFFu};
+    const Pixels4 b = {0x12345u, 0x6u, 0x10000u, 0xBEEFu};
+    uint16_t eight[10];
+    std::fill(std::begin(eight), std::end(eight), 0xDEAD);
+    storeLowHalves8(eight + 1, a, b);
+    const uint16_t expected[10] = {0xDEAD, 0x0001, 0x8002, 0x0003, 0xFFFF, 0x2345, 0x0006, 0x0000, 0xBEEF, 0xDEAD};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(eight[i], expected[i]) << "at " << i;
+
+    uint16_t four[6];
+    std::fill(std::begin(four), std::end(four), 0xDEAD);
+    storeLowHalves4(four + 1, b);
+    const uint16_t expectedFour[6] = {0xDEAD, 0x2345, 0x0006, 0x0000, 0xBEEF, 0xDEAD};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(four[i], expectedFour[i]) << "at " << i;
 }
 
 }  // namespace

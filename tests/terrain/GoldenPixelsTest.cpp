@@ -3,36 +3,14 @@
 // shading, the texel lookup or the depth byte shows.
 #include <gtest/gtest.h>
 
-#include "engine3d/Vterrain.h"
 #include "runtime/Runtime.h"
 #include "tests/support/FakeHost.h"
+#include "tests/terrain/TerrainViews.h"
 
 namespace korvane::test {
 namespace {
 
-constexpr int32_t kUnit = 65536;
-
-// Picture 0: a 64 x 64 texture in which every texel differs from its neighbours.
-class TextureLibrary : public Vilib {
-public:
-    TextureLibrary() : Vilib(nullptr, "none") {
-        m_ground = make<Vpicture>();
-        m_ground->m_width = m_ground->m_height = 64;
-        m_ground->m_pixels = allocInt(64 * 64);
-        for (uint32_t i = 0; i < 64 * 64; ++i) m_ground->m_pixels[i] = static_cast<int32_t>((i * 2654435761u) >> 8);
-    }
-    Ref<Vpicture> getPicture(int32_t index) override { return index == 0 ? m_ground : nullptr; }
-    Ref<Vpicture> m_ground;
-};
-
-uint64_t hashOf(const uint32_t* pixels, int32_t count) {
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (int32_t i = 0; i < count; ++i) {
-        h ^= pixels[i];
-        h *= 0x100000001b3ull;
-    }
-    return h;
-}
+constexpr int32_t kUnit = kTerrainUnit;
 
 struct Shot {
     const char* name;
@@ -44,31 +22,12 @@ void PrintTo(const Shot& shot, std::ostream* out) { *out << shot.name; }
 
 // Steep and gentle slopes, a plateau and flat cells, so every branch of the caster (doubling, halving,
 // hits, both shades) is taken.
-void buildHills(VpolyTerrain& map) {
-    for (int32_t j = 0; j < 256; ++j) {
-        for (int32_t i = 0; i < 256; ++i) {
-            int32_t h = ((i * 7 + j * 3) % 61) + ((i * j) % 23) * 2;
-            if ((i / 16 + j / 16) % 3 == 0) h = 40;
-            map.m_heights[j * 256 + i] = static_cast<uint8_t>(h);
-        }
-    }
+int32_t hills(int32_t i, int32_t j) {
+    if ((i / 16 + j / 16) % 3 == 0) return 40;
+    return ((i * 7 + j * 3) % 61) + ((i * j) % 23) * 2;
 }
 
-Ref<Vterrain> hillView(int32_t width, int32_t height) {
-    Ref<VpolyTerrain> map = make<VpolyTerrain>();
-    map->init(512, 512, 16, 64);
-    map->finish();
-    map->setStyleColour(0, 0x406020);
-    map->buildHeights();
-    buildHills(*map);
-    Ref<Vterrain> view = make<Vterrain>();
-    view->setSize(width, height);
-    view->m_focal = ((std::min(width, height) >> 1) * 0x1C000) >> 15;
-    view->m_map = map;
-    view->m_textures = make<TextureLibrary>();
-    view->setHorizonRow(height >> 3);
-    return view;
-}
+Ref<Vterrain> hillView(int32_t width, int32_t height) { return terrainView(width, height, hills); }
 
 class GoldenTerrain : public ::testing::TestWithParam<Shot> {
 protected:

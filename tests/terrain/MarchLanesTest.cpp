@@ -1,10 +1,15 @@
 // The terrain caster's vector lanes on their own: the march over flat ground, its limit on turns, and the
-// shade as one factor per channel against the map's shade for every slope.
+// colouring of hits against the map's shade for every slope, saturating texels among them. The lanes'
+// pictures against the single caster's are LanesReferenceTest's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "engine3d/TerrainLanes.h"
+#include "runtime/Lanes.h"
+#include "vector/VpolyTerrain.h"
 
 namespace korvane::test {
 namespace {
@@ -73,15 +78,51 @@ TEST_F(MarchLanes, GiveUpBeyondTheirTurns) {
     EXPECT_EQ(marchLanes(&start, 1, bounds, m_turns.data(), 3, firstHits), -1);
 }
 
-TEST_F(MarchLanes, ShadeAsTheMapDoesForEverySlope) {
-    const int32_t texels[] = {0x000000, 0xFFFFFF, 0x80FF01, 0x01FF80,
-                              0xFE7F00, 0x123456, static_cast<int32_t>(0xFFC08040)};
-    for (const int32_t texel : texels) {
-        for (int32_t slope = -0x6000; slope <= 0x4000; ++slope) {
-            const int32_t light = shadeLight(slope);
-            ASSERT_EQ(lightTexel(texel, light) & 0xFFFFFF, shadeBySlope(texel, slope) & 0xFFFFFF)
-                << std::hex << texel << " " << slope;
+// A style source for hits that all lie in their row's span and show copied styles: never asked.
+class NoStyles final : public LaneStyles {
+public:
+    int32_t styleOutsideSpan(int32_t, int32_t) override {
+        ADD_FAILURE() << "a hit inside its span was asked for";
+        return 0;
+    }
+    void copyTexels(int32_t) override { ADD_FAILURE() << "a copied style was copied again"; }
+};
+
+// Every slope from below the darkest to beyond the brightest lights each texel as the map's shade does,
+// every channel clamped at 255, with the hit's depth byte; a turn's lanes that missed take no part.
+TEST_F(MarchLanes, ColourHitsAsTheMapShadesThem) {
+    const int32_t texels[] = {0x000000, 0xFFFFFF, 0x80FF01, 0x01FF80, 0xFE7F00, 0x123456, static_cast<int32_t>(0xFFC08040),
+                              0xCDCDCD, 0xE0F0D8};
+    constexpr int32_t kTexels = static_cast<int32_t>(std::size(texels));
+    std::vector<int32_t> styleTexels(kLaneStyles * kStyleTexels);
+    std::copy(std::begin(texels), std::end(texels), styleTexels.begin());
+    std::vector<int32_t> copied(kLaneStyles);
+    copied[0] = 1;
+    const int32_t spans[4] = {0, 0x10000, 0, -1};  // one row, style 0 all along
+    const LaneGround ground{spans, 0, copied.data(), styleTexels.data()};
+    constexpr uint32_t kDepth = 0x37000000u;
+    std::vector<int32_t> expected;
+    int32_t count = 0;
+    for (int32_t slope = -0x6000; slope <= 0x4000; ++slope) {
+        for (int32_t t = 0; t < kTexels; ++t, ++count) {
+            const int32_t place = (count / kMarchLanes) * kTurnWords, lane = count % kMarchLanes;
+            if (m_turns.size() < static_cast<size_t>(place + kTurnWords)) m_turns.resize(place + kTurnWords);
+            const bool missed = lane == 5;  // one lane of each turn missed
+            m_turns[place + kTurnKey * kMarchLanes + lane] = 0x1234;
+            m_turns[place + kTurnTexel * kMarchLanes + lane] = t;
+            m_turns[place + kTurnLight * kMarchLanes + lane] = shadeLight(slope);
+            m_turns[place + kTurnDepth * kMarchLanes + lane] = missed ? 0 : static_cast<int32_t>(kDepth);
+            expected.push_back(missed ? -1 : static_cast<int32_t>((shadeBySlope(texels[t], slope) & 0xFFFFFF) | kDepth));
         }
+    }
+    const int32_t end = ((count + kMarchLanes - 1) / kMarchLanes) * kTurnWords;
+    NoStyles styles;
+    ASSERT_TRUE(colourTurns(m_turns.data(), end, ground, styles));
+    for (int32_t i = 0; i < count; ++i) {
+        if (expected[i] == -1) continue;
+        const int32_t got = m_turns[(i / kMarchLanes) * kTurnWords + kTurnTexel * kMarchLanes + i % kMarchLanes];
+        const int32_t slope = -0x6000 + i / kTexels;
+        ASSERT_EQ(got, expected[i]) << std::hex << "texel 0x" << texels[i % kTexels] << ", slope " << std::dec << slope;
     }
 }
 

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "runtime/Runtime.h"
 #include "scene/GameKeys.h"
@@ -164,6 +167,121 @@ TEST_F(VmenuTest, AButtonFadesAfterItsMomentAcrossTheClocksWrap) {
     m_host.m_now = INT32_MIN + 101;
     menu->fadeSelection();
     EXPECT_EQ(picture->m_alpha, menu->m_restAlpha);
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+// Whether an item shows lit: its text (or a button's icon) at full opacity inside a wrapper or button that
+// is itself at full opacity, as drawing combines them.
+bool lit(Vsprite* item) {
+    Vsprite* shown = item;
+    while (shown->m_firstChild) {
+        shown = shown->m_firstChild;
+        while (shown->m_next) shown = shown->m_next;
+    }
+    const int32_t outer = shown == item ? kFixedOne : item->m_alpha;
+    return mulFixed(shown->m_alpha, outer) == kFixedOne;
+}
+
+// The items that show lit; the highlight is right when that is the selected item alone.
+std::vector<Vsprite*> litItems(Vmenu* menu) {
+    std::vector<Vsprite*> shown;
+    for (Vsprite* item = menu->m_firstChild; item != nullptr; item = item->m_next) {
+        if (lit(item)) shown.push_back(item);
+    }
+    return shown;
+}
+
+// A text menu whose items sit on plates, as the game's larger screens show them: each item a wrapper
+// holding a background node and the text, the selection on the wrapper.
+Ref<Vmenu> platedMenu(Vsprite* root, std::initializer_list<const char*> texts) {
+    Ref<Vmenu> menu = make<Vmenu>();
+    for (const char* text : texts) menu->addText(text);
+    std::vector<Ref<Vsprite>> items;
+    for (Vsprite* item = menu->m_firstChild; item != nullptr; item = item->m_next) items.emplace_back(item);
+    Vsprite* selected = menu->m_selected;
+    int32_t y = 0;
+    for (const Ref<Vsprite>& item : items) {
+        menu->remove(item);
+        Ref<Vsprite> wrapper = make<Vsprite>();
+        wrapper->setTag(item->m_tag);
+        wrapper->setSize(40, 8);
+        menu->add(wrapper);
+        wrapper->setPosition(0, y);
+        Ref<Vsprite> plate = make<Vsprite>();
+        plate->setSize(40, 8);
+        wrapper->add(plate);
+        wrapper->add(item);
+        if (item.get() == selected) menu->m_selected = wrapper;
+        y += 8;
+    }
+    menu->setSize(40, y);
+    root->add(menu);
+    root->place(0, 0, kFixedOne);
+    return menu;
+}
+
+TEST_F(VmenuTest, TheHighlightMarksTheSelectedItemAloneAfterAnyKeys) {
+    // Keys a player may press on a menu without leaving it: directions, shortcuts in both cases (the
+    // lower-case ones only select), unknown keys, and taps on items.
+    const int32_t keys[] = {kKeyUp, kKeyDown, kKeyLeft, kKeyRight, 'N', 's', 'h', 'x', '9', kKeyStar};
+    struct Case {
+        const char* name;
+        std::function<Ref<Vmenu>()> make;
+    };
+    const Case cases[] = {
+        {"text", [&] { return textMenu({"New", "Sound: On", "Help", "Exit"}); }},
+        {"plated", [&] { return platedMenu(m_root, {"New", "Sound: On", "Help", "Exit"}); }},
+        {"plated, opened on the second", [&] {
+             Ref<Vmenu> menu = platedMenu(m_root, {"New", "Resume", "Help", "Exit"});
+             menu->selectByCode('R');
+             return menu;
+         }},
+        {"buttons", [&] { return buttonMenu(20, {'0', '2', '3', '8', 'N'}); }},
+    };
+    for (const Case& c : cases) {
+        for (uint32_t seed = 1; seed <= 20; ++seed) {
+            m_root->removeAllDeep();
+            Ref<Vmenu> menu = c.make();
+            if (menu->m_buttonSize != 0) menu->layoutButtons(240, 320);
+            m_root->place(0, 0, kFixedOne);
+            uint32_t state = seed;
+            std::string pressed;
+            for (int32_t step = 0; step < 100; ++step) {
+                state = state * 1103515245u + 12345u;
+                const uint32_t pick = (state >> 16) % (std::size(keys) + 1);
+                if (pick < std::size(keys)) {
+                    menu->handleKey(keys[pick], 0, 0);
+                    pressed += std::to_string(keys[pick]) + " ";
+                } else {
+                    // A tap on an item, as the stylus chooses it.
+                    Vsprite* item = menu->m_firstChild;
+                    for (uint32_t i = (state >> 8) % 4; i > 0 && item->m_next; --i) item = item->m_next;
+                    menu->handleKey(kKeySelect, item->m_left + 1, item->m_top + 1);
+                    pressed += "tap ";
+                }
+                // A button lights only for a moment after it is chosen; a text item stays lit.
+                const std::vector<Vsprite*> shown = litItems(menu);
+                if (menu->m_buttonSize != 0 && shown.empty()) continue;
+                ASSERT_EQ(shown.size(), 1u) << c.name << " after " << pressed;
+                ASSERT_EQ(shown[0], menu->m_selected.get()) << c.name << " after " << pressed;
+            }
+        }
+    }
+}
+
+TEST_F(VmenuTest, ALetterSelectsItsItemInEitherCaseAndOnlyTheUpperCaseTakesIt) {
+    Ref<Vmenu> menu = textMenu({"New", "Help", "Exit"});
+    EXPECT_EQ(menu->handleKey('h', 0, 0), 'h');
+    EXPECT_EQ(menu->selectedIndex(), 1);
+    EXPECT_EQ(menu->handleKey('E', 0, 0), 'E');
+    EXPECT_EQ(menu->selectedIndex(), 2);
+    EXPECT_EQ(menu->handleKey('q', 0, 0), 'q');
+    EXPECT_EQ(menu->selectedIndex(), 2);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine3d/TerrainLanes.h"
+#include "runtime/Lanes.h"
 #include "tests/vehicles/BattleGround.h"
 
 namespace korvane::test {

@@ -190,9 +190,32 @@ async function liveGame(browser, origin) {
       await page.send('Input.dispatchMouseEvent', { type, ...keysLine, button: 'left', buttons: type === 'mousePressed' ? 1 : 0, clickCount: 1 });
     }
     const heard = await page.waitFor('window.korvane.sound.loudest > 0', 'the music', 15000).catch(() => false);
-    const sound = await page.evaluate('window.korvane.sound');
-    check('after the first gesture the game\'s music plays through Web Audio', heard,
-          `${sound.played} chunks of 32 ms, loudest sample ${sound.loudest}`);
+    const sound = await page.evaluate('(({ played, loudest, rate, mostQueuedMs, starved }) => ({ played, loudest, rate, mostQueuedMs, starved }))(window.korvane.sound)');
+    check('after the first gesture the game\'s music plays through an AudioWorklet at the output\'s rate', heard && sound.rate > 8000,
+          `${sound.played} samples at ${sound.rate} Hz, loudest sample ${sound.loudest}, ${sound.starved} render quanta starved`);
+    check('the page keeps at most 40 ms of sound queued ahead of the output', sound.mostQueuedMs > 0 && sound.mostQueuedMs <= 40,
+          `at most ${sound.mostQueuedMs.toFixed(1)} ms`);
+    // The first two seconds the page played: one continuous stream, so no buzz at the rate of chained
+    // 32 ms buffers (31.25 Hz) against everything else it played.
+    const kept = await page.waitFor('window.korvane.sound.kept !== null', 'two seconds of output', 15000).catch(() => false);
+    const buzz = kept && await page.evaluate(`(() => {
+      const { kept, rate } = window.korvane.sound;
+      const level = (hz) => {
+        const w = 2 * Math.PI * hz / rate;
+        let s1 = 0, s2 = 0;
+        for (let i = 0; i < kept.length; i++) {
+          const hann = 0.5 - 0.5 * Math.cos(2 * Math.PI * i / kept.length);
+          const s = kept[i] * hann + 2 * Math.cos(w) * s1 - s2;
+          s2 = s1; s1 = s;
+        }
+        return 4 * Math.sqrt(Math.max(s1 * s1 + s2 * s2 - 2 * Math.cos(w) * s1 * s2, 0)) / kept.length;
+      };
+      let sum = 0;
+      for (const v of kept) sum += v * v;
+      return 20 * Math.log10(Math.max(level(31.25), 1e-9) / Math.sqrt(sum / kept.length));
+    })()`);
+    check('the page\'s output has no 31 Hz buzz (more than 50 dB under what it played)', kept && buzz < -50,
+          kept ? `31.25 Hz at ${buzz.toFixed(1)} dB` : 'no output kept');
     const lastState = `(window.korvane.stateLog() || '').trimEnd().split('\\n').pop()`;
     const waitForState = (pattern, what) => page.waitFor(`${pattern}.test(${lastState})`, what, 15000).catch(() => false);
     await waitForState('/screen=menu .*sound=1/', 'the menu');

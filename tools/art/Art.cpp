@@ -14,14 +14,6 @@ void append(std::vector<Picture>& out, std::vector<Picture> more)
         out.push_back(std::move(p));
 }
 
-// Indices 46..49 are not shown by the game: small neutral squares keep the numbering whole.
-Picture spare(int index)
-{
-    Canvas canvas(8, 8);
-    canvas.shade([](float, float) { return rgb(0x606878); });
-    return canvas.toPicture("spare" + std::to_string(index), true);
-}
-
 }  // namespace
 
 std::vector<Picture> makeAppPictures()
@@ -37,8 +29,10 @@ std::vector<Picture> makeAppPictures()
     out.push_back(makeEndPicture());
     out.push_back(makeVictoryOverlay());
     out.push_back(makeRadar());
-    for (int i = 46; i < 50; ++i)
-        out.push_back(spare(i));
+    out.push_back(makeDefeatPicture());
+    out.push_back(makeBattleVictoryPicture());
+    out.push_back(makeReticle());
+    out.push_back(makeLandingMark());
     out.push_back(makeTitle());
     append(out, makeModelTextures());
     return out;

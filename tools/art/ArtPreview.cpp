@@ -106,7 +106,8 @@ int main(int argc, char** argv)
     const std::vector<Picture> pictures = korvane::art::makeAppPictures();
     for (size_t i = 0; i < pictures.size(); ++i) {
         const Picture& p = pictures[i];
-        const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
+        char number[24];  // not a literal + std::string, on which GCC 12 at -O3 warns (-Wrestrict)
+        std::snprintf(number, sizeof number, "%02zu", i);
         const std::string path = folder + "/" + number + "_" + p.name + ".png";
         if (!korvane::tools::writePng(path, p.width, p.height, p.argb.data(), true)) {
             std::fprintf(stderr, "art_preview: cannot write %s\n", path.c_str());

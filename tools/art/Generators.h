@@ -19,6 +19,14 @@ std::vector<Picture> makeIcons();
 Picture makeEuropeMap();
 Picture makeEndPicture();
 Picture makeVictoryOverlay();
+// A lost battle's picture, and a won one's with a plain flag whose centre is (kVictoryFlagX, kVictoryFlagY).
+Picture makeDefeatPicture();
+Picture makeBattleVictoryPicture();
+// The aiming reticle (48) and the mark where the last shell landed (49).
+Picture makeReticle();
+Picture makeLandingMark();
+constexpr int kVictoryFlagX = 250;
+constexpr int kVictoryFlagY = 64;
 Picture makeRadar();
 Picture makeTitle();
 // Textures of the tank and truck models, by name.

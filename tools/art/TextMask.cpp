@@ -1,78 +1,44 @@
-// FreeType rendering of DejaVu Sans Bold into a coverage mask.
+// The lettering masks, read from the committed PGM files that tools/fonts/BuildLettering.cpp renders.
 #include "tools/art/TextMask.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
 namespace korvane::art {
 
-namespace {
-
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
-struct Library {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    Library()
-    {
-        if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, kFontPath, 0, &face) != 0)
-            std::fprintf(stderr, "title text: cannot load %s\n", kFontPath);
-    }
-    ~Library()
-    {
-        if (face)
-            FT_Done_Face(face);
-        if (library)
-            FT_Done_FreeType(library);
-    }
-};
-
-}  // namespace
-
-TextMask renderText(const std::string& text, int pixelSize, int spacing)
+std::string letteringFileName(const LetteringLine& line)
 {
-    Library font;
+    std::string name;
+    for (const char* c = line.text; *c != 0; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? static_cast<char>(std::tolower(*c)) : '_';
+    return name + "-" + std::to_string(line.pixelSize) + "-" + std::to_string(line.spacing) + ".pgm";
+}
+
+TextMask loadLettering(const LetteringLine& line)
+{
+    const std::string path = std::string(KORVANE_ART_ASSETS) + "/lettering/" + letteringFileName(line);
+    std::ifstream file(path, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    file >> magic >> width >> height >> maximum;
+    file.get();  // the one white-space character before the pixels
     TextMask mask;
-    if (!font.face || FT_Set_Pixel_Sizes(font.face, 0, pixelSize) != 0)
+    if (!file || magic != "P5" || maximum != 255 || width <= 0 || height <= 0 || width > 4096 || height > 4096) {
+        std::fprintf(stderr, "lettering: %s is missing or not an 8-bit PGM\n", path.c_str());
         return mask;
-    const int ascent = static_cast<int>(font.face->size->metrics.ascender >> 6);
-    const int descent = static_cast<int>(-(font.face->size->metrics.descender >> 6));
-    // First pass measures, second draws.
-    for (int pass = 0; pass < 2; ++pass) {
-        int pen = 0;
-        FT_UInt previous = 0;
-        for (unsigned char ch : text) {
-            const FT_UInt glyph = FT_Get_Char_Index(font.face, ch);
-            if (previous && glyph) {
-                FT_Vector kern;
-                if (FT_Get_Kerning(font.face, previous, glyph, FT_KERNING_DEFAULT, &kern) == 0)
-                    pen += static_cast<int>(kern.x >> 6);
-            }
-            if (FT_Load_Glyph(font.face, glyph, FT_LOAD_RENDER) != 0)
-                continue;
-            const FT_GlyphSlot slot = font.face->glyph;
-            if (pass == 1)
-                for (unsigned row = 0; row < slot->bitmap.rows; ++row)
-                    for (unsigned col = 0; col < slot->bitmap.width; ++col) {
-                        const int x = pen + slot->bitmap_left + static_cast<int>(col);
-                        const int y = ascent - slot->bitmap_top + static_cast<int>(row);
-                        if (x >= 0 && y >= 0 && x < mask.width && y < mask.height)
-                            mask.coverage[static_cast<size_t>(y) * mask.width + x] =
-                                slot->bitmap.buffer[row * slot->bitmap.pitch + col] / 255.0f;
-                    }
-            pen += static_cast<int>(slot->advance.x >> 6) + spacing;
-            previous = glyph;
-        }
-        if (pass == 0) {
-            mask.width = pen + 2;
-            mask.height = ascent + descent;
-            mask.coverage.assign(static_cast<size_t>(mask.width) * mask.height, 0.0f);
-        }
     }
+    std::vector<unsigned char> grey(static_cast<size_t>(width) * height);
+    if (!file.read(reinterpret_cast<char*>(grey.data()), static_cast<std::streamsize>(grey.size()))) {
+        std::fprintf(stderr, "lettering: %s is cut short\n", path.c_str());
+        return mask;
+    }
+    mask.width = width;
+    mask.height = height;
+    mask.coverage.resize(grey.size());
+    std::transform(grey.begin(), grey.end(), mask.coverage.begin(), [](unsigned char g) { return g / 255.0f; });
     return mask;
 }
 

@@ -1,4 +1,6 @@
-// Rasterises a line of text with DejaVu Sans Bold into a coverage mask, for the title and end pictures.
+// Lines of text in DejaVu Sans Bold as coverage masks, for the title and end pictures. They are rendered
+// once with FreeType (tools/fonts/BuildLettering.cpp) and committed in assets/art/lettering/, so every build
+// draws the same letters whatever FreeType and font release its machine has.
 #pragma once
 #include <string>
 #include <vector>
@@ -16,9 +18,25 @@ struct TextMask {
     }
 };
 
-// The text at the given pixel size with `spacing` extra pixels between letters; empty (with a diagnostic)
-// when the font cannot be loaded.
-TextMask renderText(const std::string& text, int pixelSize, int spacing = 0);
+// A line of text at a pixel size with `spacing` extra pixels between letters.
+struct LetteringLine {
+    const char* text;
+    int pixelSize;
+    int spacing;
+};
+
+constexpr LetteringLine kTitleName{"KORVANE", 40, 1};
+constexpr LetteringLine kTitleLine{"EUROPE  1944", 12, 2};
+constexpr LetteringLine kEndLine{"CAMPAIGN  OVER", 13, 2};
+constexpr LetteringLine kVictoryWord{"VICTORY", 46, 2};
+// Every line the pictures use: what the lettering builder renders.
+constexpr LetteringLine kLetteringLines[] = {kTitleName, kTitleLine, kEndLine, kVictoryWord};
+
+// The mask's file name in assets/art/lettering/.
+std::string letteringFileName(const LetteringLine& line);
+
+// The committed mask of the line; empty (with a diagnostic) when its file is missing or damaged.
+TextMask loadLettering(const LetteringLine& line);
 
 struct Lettering {
     Colour top, bottom;      // fill, a vertical gradient over the letters

@@ -107,10 +107,10 @@ Picture makeTitle()
     paintHedgehog(canvas, 44, 292, 30);
     paintHedgehog(canvas, 200, 262, 20);
 
-    const TextMask name = renderText("KORVANE", 40, 1);
+    const TextMask name = loadLettering(kTitleName);
     paintText(canvas, name, (kWidth - name.width) / 2, 18,
               {rgb(0xfff4c8), rgb(0xc87a22), rgb(0x24160a), 2.0f, rgb(0x000000, 0.55f), 3});
-    const TextMask line = renderText("EUROPE  1944", 12, 2);
+    const TextMask line = loadLettering(kTitleLine);
     const int lineLeft = (kWidth - line.width) / 2;
     paintText(canvas, line, lineLeft, 72,
               {rgb(0xf0e2c4), rgb(0xd8c098), rgb(0x1a120a, 0.8f), 1.0f, rgb(0x000000, 0.0f), 0});

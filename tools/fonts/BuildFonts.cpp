@@ -39,7 +39,10 @@ bool readsBack(const std::string& name, const RasterFont& raster) {
 bool buildFont(const std::string& facePath, const std::string& directory, int pixelSize) {
     const RasterFont raster = rasteriseFont(facePath, pixelSize);
     if (raster.glyphs.empty()) return false;
-    const std::string name = "f" + std::to_string(pixelSize) + ".bin";
+    // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) on a literal + std::string.
+    std::string name = "f";
+    name += std::to_string(pixelSize);
+    name += ".bin";
     const std::string path = directory + name;
     if (!writeBytes(path, encodeFont(raster)) || !readsBack(name, raster)) {
         std::fprintf(stderr, "fonts: %s did not read back as written\n", path.c_str());

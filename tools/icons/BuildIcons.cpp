@@ -90,11 +90,11 @@ std::vector<uint8_t> bmp(const std::vector<uint32_t>& argb, int side) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s ICON_DIR DATA_DIR\n", argv[0]);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s ICON_DIR DATA_DIR ICON_NAME\n", argv[0]);
         return 2;
     }
-    const std::string iconDir = argv[1], dataDir = argv[2];
+    const std::string iconDir = argv[1], dataDir = argv[2], iconFile = std::string(argv[3]) + ".png";
     const Picture title = korvane::art::makeTitle();
     if (title.width < kCropLeft + kCropSide || title.height < kCropTop + kCropSide) {
         std::fprintf(stderr, "icons: the title picture is too small\n");
@@ -104,8 +104,8 @@ int main(int argc, char** argv) {
         const std::string folder = iconDir + "/" + std::to_string(side) + "x" + std::to_string(side) + "/apps";
         std::filesystem::create_directories(folder);
         const std::vector<uint32_t> icon = resample(title, side);
-        if (!korvane::tools::writePng(folder + "/korvane.png", side, side, icon.data())) {
-            std::fprintf(stderr, "icons: cannot write %s/korvane.png\n", folder.c_str());
+        if (!korvane::tools::writePng(folder + "/" + iconFile, side, side, icon.data())) {
+            std::fprintf(stderr, "icons: cannot write %s/%s\n", folder.c_str(), iconFile.c_str());
             return 1;
         }
     }

@@ -22,8 +22,9 @@ std::vector<uint8_t> waveFile(const std::vector<int16_t>& samples) {
 
 double decibels(double level) { return level > 0 ? 20.0 * std::log10(level) : -120.0; }
 
-// Peak and RMS in dB below full scale; false when the sound clips or starts or ends with a jump.
-bool describe(const char* name, const std::vector<int16_t>& samples) {
+// Peak and RMS in dB below full scale; false when the sound clips or starts or ends with a jump (for a
+// loop: when its end does not join its start).
+bool describe(const char* name, const std::vector<int16_t>& samples, bool loop) {
     double peak = 0, sum = 0;
     for (int16_t s : samples) {
         peak = std::max(peak, std::abs(s) / 32768.0);
@@ -32,7 +33,9 @@ bool describe(const char* name, const std::vector<int16_t>& samples) {
     const double rms = std::sqrt(sum / std::max<size_t>(samples.size(), 1));
     std::printf("  %-9s %5.2f s  peak %6.1f dB  rms %6.1f dB\n", name, samples.size() / 8000.0, decibels(peak),
                 decibels(rms));
-    const bool clean = !samples.empty() && std::abs(samples.front()) < 64 && std::abs(samples.back()) < 64;
+    if (samples.empty()) return false;
+    const bool clean = loop ? std::abs(samples.front() - samples.back()) < 2048
+                            : std::abs(samples.front()) < 64 && std::abs(samples.back()) < 64;
     return clean && peak < 0.99;
 }
 
@@ -59,7 +62,7 @@ int main(int argc, char** argv) {
             std::printf("korvane_soundbuilder: %s does not read back as written\n", path.c_str());
             return 1;
         }
-        if (!describe(recipes[i].name, samples)) {
+        if (!describe(recipes[i].name, samples, recipes[i].loop)) {
             std::printf("korvane_soundbuilder: %s clips or clicks at an end\n", recipes[i].name);
             return 1;
         }

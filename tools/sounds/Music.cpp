@@ -143,7 +143,7 @@ Signal makeMarch() {
         }
     }
     Signal out = perform(score, 0.5, 3.9);
-    finish(out, 0.3, 0.05);
+    finish(out, 0.245, 0.05);
     return out;
 }
 
@@ -161,7 +161,7 @@ Signal makeTheme() {
     addLine(score, Voice::bass, 0.5, {{0, 2.9, 38}, {3, 1.9, 43}, {5, 2.4, 45}, {7.5, 1.9, 38}});
     addLine(score, Voice::timpani, 0.6, {{0, 1, 38}, {1.5, 1, 45}, {7, 1, 45}, {7.25, 1, 45}, {7.5, 1, 38}});
     Signal out = perform(score, 0.6, 6.4);
-    finish(out, 0.32, 0.4);
+    finish(out, 0.21, 0.4);
     return out;
 }
 

@@ -9,6 +9,7 @@ const SoundRecipe* soundRecipes(int32_t& count) {
         {"collide", makeCollide}, {"motor", makeMotor},     {"turret2", makeTurret},
         {"stinger", makeStinger}, {"stinger5", makeCommandStinger},
         {"music2", makeMarch},    {"music3", makeTheme},
+        {"engine1", makeEngineSlow, true}, {"engine2", makeEngineFast, true},
     };
     count = static_cast<int32_t>(sizeof recipes / sizeof recipes[0]);
     return recipes;
