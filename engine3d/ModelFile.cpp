@@ -136,15 +136,16 @@ void reportModel(const String* name, const char* fault) {
     printLine(line);
 }
 
-void readModels(ModelFileReader& in) {
+// Whether the file held its models whole: false when it ended inside a record.
+bool readModels(ModelFileReader& in) {
     for (;;) {
         Ref<String> name = in.string();
-        if (name == nullptr || in.ended()) return;
+        if (name == nullptr || in.ended()) return true;
         Ref<V3dModel> model = make<V3dModel>();
         model->m_name = name;
         if (!readModelBody(in, model)) {
             reportModel(name, "file ends inside it");
-            return;
+            return false;
         }
         if (const char* fault = modelFault(model)) {
             reportModel(name, fault);
@@ -170,15 +171,17 @@ void loadModels(const char* name) {
     std::snprintf(path, sizeof path, "/%.80s.bin", name != nullptr ? name : "");
     Ref<InputStream> stream = openResource(path);
     if (stream == nullptr) {
-        reportResource("V3dModel open error: ", path);
+        reportUnopened("V3dModel open error: ", path);
         return;
     }
     ModelFileReader in(fileSize(stream));
     setReaderStream(stream);
     readMaterials(in);
-    readModels(in);
+    const bool whole = readModels(in);
     stream->close();
     setReaderStream(nullptr);
+    // Without its models every vehicle would be invisible: the file is named.
+    if (!whole || firstModel() == nullptr) reportResource("Damaged model file, read up to the damage: ", path);
     // Normals and the vertex arrays are made now, so that a model first seen in a battle (an enemy
     // appearing) costs no allocation in that frame.
     int32_t largest = 0, mostFaces = 0;

@@ -233,6 +233,7 @@ void Battle::setUp() {
     m_leave = false;
     m_menuOpen = false;
     m_recentre = false;
+    m_inProgress = true;
     m_screen->wipeColumns();
 }
 
@@ -542,11 +543,13 @@ void Battle::finishEnd() {
     // A finished battle is not to be resumed, even if the game ends before the next save.
     m_playerTank->setPosition3(0, m_playerTank->m_y3, m_playerTank->m_z3);
     m_screens->setRecordField(kRecordResumeX, 0);
+    m_inProgress = false;
     m_screens->saveRecord();
     m_leave = true;
 }
 
 void Battle::afterBattle() {
+    m_inProgress = false;
     m_playerTank->m_aiming = 0;
     m_playerTank->m_drive = 0;
     m_playerTank->setPosition3(0, m_playerTank->m_y3, m_playerTank->m_z3);

@@ -127,6 +127,8 @@ public:
     // The last finished battle: how it ended and the player's figures.
     const BattleResult& result() const { return m_result; }
     bool leaving() const { return m_leave; }
+    // From the set-up until the battle is over: the player's tank stands on the battlefield.
+    bool inProgress() const { return m_inProgress; }
 
     bool aiming() const { return m_playerTank != nullptr && m_playerTank->m_aiming != 0; }
     bool mapShown() const { return m_map != nullptr && m_map->m_parent != nullptr; }
@@ -166,6 +168,7 @@ private:
     bool m_menuOpen = false;
     // A key was pressed this frame (the status panel goes once everything settled).
     bool m_pressed = false;
+    bool m_inProgress = false;
 
     int32_t tapKey(int32_t key, const Command& input);
     void toggleView();

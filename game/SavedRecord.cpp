@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "game/App.h"
+#include "game/Campaign.h"
 #include "game/GameState.h"
 #include "game/Tank.h"
+#include "runtime/Diagnostic.h"
 #include "runtime/Host.h"
 
 namespace korvane {
@@ -15,6 +17,9 @@ namespace {
 constexpr int32_t kFields = kRecordBytes / 2;
 constexpr int32_t kLastFront = 11;
 constexpr int32_t kMaxKeptDamage = 49;
+// The most a tank carries: the supply truck tops rounds up to 99 and fuel to just under 40.5 units.
+constexpr int32_t kMostRounds = 99;
+constexpr int32_t kMostFuelUnits = 41;
 
 // A new campaign's tank, with no battle to resume.
 void putNewTank(ByteArray& record) {
@@ -22,6 +27,19 @@ void putNewTank(ByteArray& record) {
     putRecordField(record, kFieldRounds, kFreshRounds);
     putRecordField(record, kFieldDamage, kFreshDamage);
     putRecordField(record, kFieldX, 0);
+}
+
+// The first of the tank's and the battle's fields that the game could not have saved, or none.
+RecordedCampaign::Refusal refusal(const ByteArray& record, int32_t difficulty, int32_t front) {
+    const bool battle = recordField(record, kFieldX) != 0;
+    const int32_t enemies = recordField(record, kFieldEnemies);
+    const int32_t fuel = recordField(record, kFieldFuel);
+    const int32_t rounds = recordField(record, kFieldRounds);
+    const int32_t mostEnemies = enemiesToDestroy(difficulty, front);
+    if (battle && (enemies < 1 || enemies > mostEnemies)) return {"enemies", enemies, 1, mostEnemies};
+    if (fuel > kMostFuelUnits || (battle && fuel < 1)) return {"fuel", fuel, battle ? 1 : 0, kMostFuelUnits};
+    if (rounds > kMostRounds) return {"rounds", rounds, 0, kMostRounds};
+    return {};
 }
 
 bool isGarbage(const ByteArray& record) {
@@ -63,15 +81,30 @@ RecordedCampaign readRecordedCampaign(ByteArray& record, int32_t bytesRead) {
     const int32_t x = recordField(record, kFieldX) << kFixedShift;
     const int32_t z = recordField(record, kFieldZ) << kFixedShift;
     if (!insideMap(x, z)) putRecordField(record, kFieldX, 0);
+    // A battle resumed with what the game cannot produce would be won at once or never: it starts afresh.
+    campaign.refused = refusal(record, campaign.difficulty, campaign.front);
+    if (campaign.refused.field != nullptr) putNewTank(record);
     return campaign;
 }
 
 int32_t recordedFuel(const ByteArray& record) { return recordField(record, kFieldFuel) * kFixedOne; }
 
+// Nearest whole unit: a quit and resume moves the fuel by half a unit at most, and a tank with any fuel
+// left keeps at least one unit, so a resumed battle is never lost on the spot.
+int32_t recordFuelUnits(int32_t fuel) {
+    if (fuel <= 0) return 0;
+    const int64_t units = (static_cast<int64_t>(fuel) + kFixedOne / 2) >> kFixedShift;
+    return static_cast<int32_t>(std::clamp<int64_t>(units, 1, 0xFFFF));
+}
+
 void App::loadRecord() {
     m_record = allocByte(kRecordBytes);
     const int32_t got = host().readRecord(m_record.data(), kRecordBytes);
     const RecordedCampaign campaign = readRecordedCampaign(m_record, got);
+    if (const RecordedCampaign::Refusal& r = campaign.refused; r.field != nullptr) {
+        report("the saved game's %s %d lies outside %d..%d: its battle starts afresh", r.field, r.value, r.lowest,
+               r.highest);
+    }
     m_side = campaign.side;
     m_campaignPos = campaign.front;
     m_difficulty = campaign.difficulty;
@@ -93,8 +126,11 @@ void App::saveRecord() {
     if (tank != nullptr) {
         // A value below zero would come back as a huge one.
         setRecordField(kFieldDamage, std::max(tank->m_damage, 0));
-        setRecordField(kFieldFuel, std::max(tank->m_fuel, 0) >> kFixedShift);
+        setRecordField(kFieldFuel, recordFuelUnits(tank->m_fuel));
         setRecordField(kFieldRounds, std::max(tank->m_rounds, 0));
+    }
+    // Between battles the tank stands nowhere: the position of a battle to resume stays as the record has it.
+    if (tank != nullptr && m_battle->inProgress()) {
         setRecordField(kFieldX, tank->m_x3 >> kFixedShift);
         setRecordField(kFieldZ, tank->m_z3 >> kFixedShift);
     }

@@ -34,15 +34,28 @@ struct RecordedCampaign {
     int32_t difficulty = 0;
     int32_t enemies = 0;
     bool soundOff = false;
+    // A field of the tank or the battle the game could not have saved; the record then holds a fresh tank
+    // and no battle to resume.
+    struct Refusal {
+        const char* field = nullptr;
+        int32_t value = 0;
+        int32_t lowest = 0;
+        int32_t highest = 0;
+    };
+    Refusal refused;
 };
 
 // Reads the campaign of a record of which `bytesRead` bytes came from the file, and mends the record in
 // place. A short record, or one whose side or front the game does not have (garbage; a side of 0 among
 // them), gives a new campaign: side 1 at front 0 with damage 40, fuel 20 and rounds 20. A battle position
-// outside the map is not resumed; a damage above 49 reads as none.
+// outside the map is not resumed; a damage above 49 reads as none. Enemies outside 1..the level's count,
+// rounds above 99 or fuel above 41 units (or none in a battle to resume) give a fresh tank and no battle to
+// resume, named in `refused`.
 RecordedCampaign readRecordedCampaign(ByteArray& record, int32_t bytesRead);
 
 // The tank's fuel in raw units as the record keeps it (whole units).
 int32_t recordedFuel(const ByteArray& record);
+// The record's fuel field for a tank's raw fuel: rounded to the nearest unit, and 1 for any fuel below that.
+int32_t recordFuelUnits(int32_t fuel);
 
 }  // namespace korvane

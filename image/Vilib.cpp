@@ -1,10 +1,12 @@
 // The picture library: the header, records read across part files, decoding and the eviction clock.
 #include "image/Vilib.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "image/JpegDecoder.h"
 #include "image/PictureCodec.h"
+#include "runtime/Host.h"
 
 namespace korvane {
 
@@ -152,7 +154,11 @@ void Vilib::openPart(int32_t part) {
     m_stream = openResource(m_path->chars());
     m_part = part;
     m_position = part << kPartShift;
-    if (!m_stream) reportResource("Could not open ", m_path->chars());
+    const uint64_t bit = part < 64 ? uint64_t{1} << part : 0;
+    if (!m_stream && (bit == 0 || (m_unopenedParts & bit) == 0)) {
+        m_unopenedParts |= bit;
+        reportUnopened("Could not open ", m_path->chars());
+    }
 }
 
 // Going back opens the part again; going forward reads and discards (into the buffer behind the
@@ -234,15 +240,29 @@ Ref<Vpicture> Vilib::decodePicture(int32_t index) {
         deleteInt(picture->m_pixels);
         picture->m_width = picture->m_height = 0;
         picture->m_opaque = 0;
-        Ref<StringBuffer> message = make<StringBuffer>();
-        message->appendText("Picture ");
-        message->append(index);
-        message->appendText(" of ");
-        message->appendText(m_name->chars());
-        message->appendText(" could not be decoded");
-        printLine(message->chars());
+        reportUndecoded(index);
     }
     return picture;
+}
+
+// Named by the part files its record lies in.
+void Vilib::reportUndecoded(int32_t index) {
+    const int32_t first = m_offsets[index] >> kPartShift;
+    const int32_t last = std::max(m_offsets[index + 1] - 1, m_offsets[index]) >> kPartShift;
+    Ref<StringBuffer> line = make<StringBuffer>();
+    line->appendText("Picture ");
+    line->append(index);
+    line->appendText(" of ");
+    line->appendText(m_name->chars());
+    line->appendText(" could not be decoded: ");
+    for (int32_t part = first; part <= last; ++part) {
+        if (part > first) line->appendText(part < last ? ", " : " and ");
+        line->appendText(host().programDirectory());
+        line->appendText(m_name->chars());
+        line->append(part);
+        line->appendText(".bin");
+    }
+    printLine(line->chars());
 }
 
 bool Vilib::decodeRecord(int32_t index, Vpicture* picture) {

@@ -39,6 +39,8 @@ public:
     Ref<String> m_name;
     Ref<InputStream> m_stream;
     int32_t m_part = 0;
+    // Parts (the first 64) already named as unreadable: each is named once, not at every picture in it.
+    uint64_t m_unopenedParts = 0;
     int32_t m_position = 0;
     uint8_t m_freed = 0;
     int32_t m_cursor = 0;
@@ -51,6 +53,8 @@ public:
 
 private:
     void openPart(int32_t part);
+    // One line naming the picture that could not be decoded and the part files it lies in.
+    void reportUndecoded(int32_t index);
     bool seekTo(int32_t position);
     int32_t readRaw(ByteArray& array, int32_t offset, int32_t n);
     int32_t readByte();

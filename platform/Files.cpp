@@ -4,6 +4,7 @@
 #include "platform/WaveFile.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -60,7 +62,16 @@ std::string saveDirectory(const std::string& saveDir, const std::string& resourc
     if (!saveDir.empty()) return withSeparator(saveDir);
     if (isWritableDirectory(resourceDir)) return withSeparator(resourceDir);
     if (xdgDataHome != nullptr && xdgDataHome[0] == '/') return withSeparator(xdgDataHome) + "korvane/";
-    return withSeparator(home != nullptr ? home : "") + ".local/share/korvane/";
+    if (!usableHome(home)) return {};
+    return withSeparator(home) + ".local/share/korvane/";
+}
+
+bool usableHome(const char* home) { return home != nullptr && home[0] == '/' && std::strcmp(home, "/") != 0; }
+
+const char* homeDirectory(const char* home) {
+    if (usableHome(home)) return home;
+    const passwd* user = getpwuid(getuid());
+    return user != nullptr && usableHome(user->pw_dir) ? user->pw_dir : nullptr;
 }
 
 bool holdsGameData(const std::string& resourceDir) {

@@ -18,11 +18,17 @@ std::string resourceDirectory(const std::string& dataDir, const std::string& pro
 bool isInstalledResourceDirectory(const std::string& resourceDir, const std::string& programDir);
 
 // The save directory: `saveDir` when given; the resource directory when it is writable (pass an empty one
-// for an installed game); else
-// $XDG_DATA_HOME/korvane/ when that variable is an absolute path; else ~/.local/share/korvane/.
-// `xdgDataHome` and `home` may be null. Ends with '/'.
+// for an installed game); else $XDG_DATA_HOME/korvane/ when that variable is an absolute path; else
+// ~/.local/share/korvane/. Ends with '/'. `xdgDataHome` and `home` may be null; without a usable home (see
+// usableHome) there is none: "".
 std::string saveDirectory(const std::string& saveDir, const std::string& resourceDir, const char* xdgDataHome,
                           const char* home);
+
+// A home directory the game may save under: an absolute path other than the filesystem's root (where
+// ".local" would land at the top of the system).
+bool usableHome(const char* home);
+// `home` ($HOME) when usable, else the user's home in the password database when usable, else null.
+const char* homeDirectory(const char* home);
 
 // Creates the directory and its parents; false when it cannot.
 bool makeDirectories(const std::string& path);

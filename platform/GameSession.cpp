@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/Files.h"
+#include "runtime/Diagnostic.h"
 #include "runtime/Runtime.h"
 
 namespace korvane {
@@ -28,17 +29,17 @@ bool endRun(PlatformHost& host, WindowProcedure& procedure, int64_t elapsedMs) {
     const std::string& audio = host.options().audioOut;
     host.stopSound();
     const bool audioWritten = audio.empty() || writeWav(audio, host.soundTrack().samples(), elapsedMs);
-    if (!audioWritten) std::printf("korvane: cannot write %s\n", audio.c_str());
+    if (!audioWritten) report("cannot write %s", audio.c_str());
+    const bool stateWritten = host.closeLogs();
     setHost(nullptr);
     releaseRuntime();
-    return recorded && audioWritten;
+    return recorded && audioWritten && stateWritten;
 }
 
 bool beginRun(PlatformHost& host, WindowProcedure& procedure, std::vector<ScriptEvent> script) {
     std::string error;
     if (!procedure.recorder().open(host.options(), error) || !host.openStateLog(error)) {
-        std::printf("korvane: %s\n", error.c_str());
-        std::fflush(stdout);
+        report("%s", error.c_str());
         return false;
     }
     procedure.setScript(std::move(script));

@@ -1,6 +1,8 @@
 // The virtual clock, the at-once paint and the clock-driven sound of the headless backend.
 #include "platform/HeadlessHost.h"
 
+#include "platform/StopSignals.h"
+
 namespace korvane {
 
 HeadlessHost::HeadlessHost(const LaunchSettings& settings)
@@ -21,6 +23,8 @@ void HeadlessHost::sleep(int32_t ms) {
     m_elapsed += ms;
     m_soundDevice.advanceTo(m_elapsed);
     m_procedure.deliverDue(m_elapsed);
+    // A stop signal ends the run as a closed window does: saved, at the game's next frame.
+    if (stopSignal() != 0 && !m_procedure.closed()) m_procedure.closeMessage();
 }
 
 void HeadlessHost::present(Vdisplay*, const uint32_t* frame, int32_t frameWidth, int32_t frameHeight, int32_t left,

@@ -8,6 +8,7 @@
 
 #include "platform/Backends.h"
 #include "platform/Files.h"
+#include "runtime/Diagnostic.h"
 
 namespace korvane {
 
@@ -17,8 +18,7 @@ constexpr int kBadCommandLine = 2;
 constexpr int kNoGameData = 1;
 
 int refuse(const std::string& message, int status) {
-    std::printf("korvane: %s\n", message.c_str());
-    std::fflush(stdout);
+    report("%s", message.c_str());
     return status;
 }
 
@@ -54,10 +54,13 @@ int runProgram(int argc, const char* const* argv, ApplicationFactory makeApplica
     }
     const std::string besideData =
         isInstalledResourceDirectory(settings.programDir, executableDirectory()) ? std::string() : settings.programDir;
-    settings.saveDir =
-        saveDirectory(settings.options.saveDir, besideData, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    if (!makeDirectories(settings.saveDir)) {
-        std::printf("korvane: cannot make the save directory %s; the game will not be saved\n",
+    settings.saveDir = saveDirectory(settings.options.saveDir, besideData, std::getenv("XDG_DATA_HOME"),
+                                     homeDirectory(std::getenv("HOME")));
+    if (settings.saveDir.empty()) {
+        report("no home directory to save in (HOME is unset and the user has none); the game will not be saved: "
+               "--save-dir DIR gives one");
+    } else if (!makeDirectories(settings.saveDir)) {
+        report("cannot make the save directory %s; the game will not be saved",
                     settings.saveDir.c_str());
     }
     if (settings.options.headless) return runHeadless(settings, std::move(script), makeApplication);

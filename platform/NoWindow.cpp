@@ -1,13 +1,12 @@
 // The player's backend of a build without a window (KORVANE_WINDOW off, as the cross builds that replay
 // the game on other processors are): only --headless runs.
-#include <cstdio>
-
 #include "platform/Backends.h"
+#include "runtime/Diagnostic.h"
 
 namespace korvane {
 
 int runWindowed(const LaunchSettings&, std::vector<ScriptEvent>, ApplicationFactory) {
-    std::fprintf(stderr, "korvane: this build has no window; run it with --headless\n");
+    report("this build has no window; run it with --headless");
     return 1;
 }
 

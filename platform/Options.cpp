@@ -1,6 +1,8 @@
 // Command-line parsing: "--name value" or "--name=value"; every value is checked.
 #include "platform/Options.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "platform/Device.h"
@@ -32,6 +34,16 @@ bool parseInto(const std::string& text, int64_t minimum, int64_t maximum, T& out
     out = static_cast<T>(value);
     return true;
 }
+
+}  // namespace
+
+ScreenSize drawnScreenSize(int32_t width, int32_t height) {
+    int32_t n = 1;
+    while (static_cast<int64_t>(width / n) * (height / n) > kMostScreenPixels) ++n;
+    return {std::max(width / n, 1), std::max(height / n, 1)};
+}
+
+namespace {
 
 bool parseSize(const std::string& text, Options& options) {
     const size_t x = text.find('x');

@@ -6,10 +6,23 @@
 
 namespace korvane {
 
-// The screen sizes the game accepts, whether from --size or from a script's resize: larger ones would
-// only allocate frames nobody can look at.
+// The screen sizes the game accepts, whether from --size or from a script's resize (a window of several
+// monitors; sizes past kMostScreenPixels are drawn smaller, see WindowProcedure).
 constexpr int32_t kMinScreenSide = 16;
-constexpr int32_t kMaxScreenSide = 4096;
+constexpr int32_t kMaxScreenSide = 16384;
+
+// The most pixels a screen is drawn with: 1920 x 1200. A battle frame with the camera moving costs about 67
+// instructions a pixel (the README's figures), about 155 M here, within the 64 ms frame on a 2.5 GHz core;
+// the frame, depth buffer, screen memory and screen image take 12 bytes a pixel, about 28 MB. A larger
+// window is drawn at 1/n of its size in each direction, the smallest whole n that fits, and magnified.
+constexpr int64_t kMostScreenPixels = int64_t{1920} * 1200;
+
+struct ScreenSize {
+    int32_t width = 0;
+    int32_t height = 0;
+};
+// The size a window of width x height is drawn at (itself when within kMostScreenPixels).
+ScreenSize drawnScreenSize(int32_t width, int32_t height);
 
 struct ShotRequest {
     int64_t ms = 0;

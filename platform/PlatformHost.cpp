@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "platform/DataFile.h"
 #include "platform/RecordFile.h"
+#include "runtime/Diagnostic.h"
 #include "runtime/String.h"
 
 namespace korvane {
@@ -21,9 +23,27 @@ PlatformHost::PlatformHost(const LaunchSettings& settings, std::unique_ptr<WaveQ
     if (!settings.options.audioOut.empty()) m_soundDevice->recordInto(&m_track);
 }
 
-PlatformHost::~PlatformHost() {
-    if (m_stateLog != nullptr) std::fclose(m_stateLog);
-    if (m_soundLog != nullptr) std::fclose(m_soundLog);
+PlatformHost::~PlatformHost() { closeLogs(); }
+
+namespace {
+
+// A log closed; false, with a line naming it, when a line could not be written (a full disk shows here).
+bool closeLog(std::FILE*& log, const char* what, const std::string& path) {
+    if (log == nullptr) return true;
+    const bool written = std::ferror(log) == 0;
+    const bool closed = std::fclose(log) == 0;
+    log = nullptr;
+    if (written && closed) return true;
+    report("cannot write the %s %s", what, path.c_str());
+    return false;
+}
+
+}  // namespace
+
+bool PlatformHost::closeLogs() {
+    const bool state = closeLog(m_stateLog, "state log", m_settings.options.stateLog);
+    const bool sounds = closeLog(m_soundLog, "sound log", m_settings.options.soundLog);
+    return state && sounds;
 }
 
 bool PlatformHost::openStateLog(std::string& error) {
@@ -45,6 +65,8 @@ void PlatformHost::writeStateLine(const char* line) {
     std::fputs(line, m_stateLog);
     std::fputc('\n', m_stateLog);
 }
+
+std::FILE* PlatformHost::openFile(const char* path, std::string& problem) { return openDataFile(path, problem); }
 
 // Sounds whose names begin with "music" are the music: at the music's level, and one gives way to the next.
 void PlatformHost::playSound(const String* name) {
@@ -75,16 +97,22 @@ void PlatformHost::fadeOutMusic() { m_sound.fadeOutMusic(); }
 void PlatformHost::setSoundLevels(int32_t master, int32_t effects, int32_t music) {
     m_sound.setLevels(SoundLevels{master, effects, music});
 }
+
+// Without a save directory (no home) nothing is read or written: that was said once at the start.
 int32_t PlatformHost::readRecord(uint8_t* bytes, int32_t capacity) {
-    return readRecordFile(m_settings.saveDir + kRecordFileName, bytes, capacity);
+    if (m_settings.saveDir.empty()) return 0;
+    const std::string path = m_settings.saveDir + kRecordFileName;
+    std::string problem;
+    const int32_t got = readRecordFile(path, bytes, capacity, &problem);
+    if (!problem.empty()) report("the saved game %s: %s; the game starts as new", path.c_str(), problem.c_str());
+    return got;
 }
 
 bool PlatformHost::writeRecord(const uint8_t* bytes, int32_t length) {
+    if (m_settings.saveDir.empty()) return false;
     std::string error;
     if (writeRecordFile(m_settings.saveDir, kRecordFileName, bytes, length, error)) return true;
-    std::printf("korvane: the game was not saved to %s%s: %s\n", m_settings.saveDir.c_str(), kRecordFileName,
-                error.c_str());
-    std::fflush(stdout);
+    report("the game was not saved to %s%s: %s", m_settings.saveDir.c_str(), kRecordFileName, error.c_str());
     return false;
 }
 

@@ -27,6 +27,8 @@ public:
     ~PlatformHost() override;
 
     const char* programDirectory() override { return m_settings.programDir.c_str(); }
+    // Only a regular file opens: a FIFO, a device or a directory in a data file's place is refused.
+    std::FILE* openFile(const char* path, std::string& problem) override;
     const char* platformType() override { return m_settings.profile->platformText; }
     const char* saveDirectory() override { return m_settings.saveDir.c_str(); }
     const char* viewModelName() override { return m_settings.options.viewModel.c_str(); }
@@ -51,6 +53,8 @@ public:
     // Creates the state log and the sound log when they were asked for; false with a one-line error when
     // one cannot be.
     bool openStateLog(std::string& error);
+    // Closes the state and sound logs; false, with a line naming one, when a line could not be written.
+    bool closeLogs();
 
 protected:
     WaveQueue& soundDevice() { return *m_soundDevice; }

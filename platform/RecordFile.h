@@ -9,8 +9,10 @@ namespace korvane {
 // The record's file name in the save directory.
 constexpr const char* kRecordFileName = "korvane";
 
-// Reads up to `capacity` bytes of the file; the count read, 0 when it is missing or unreadable.
-int32_t readRecordFile(const std::string& path, uint8_t* bytes, int32_t capacity);
+// Reads the file into `bytes`: the count read (a short file gives what it holds); 0 when it is missing or
+// empty, and 0 with the reason in `problem` when it cannot be read, is no regular file (a FIFO is never
+// waited on) or is longer than `capacity` (not a record).
+int32_t readRecordFile(const std::string& path, uint8_t* bytes, int32_t capacity, std::string* problem = nullptr);
 
 // Writes the bytes to a new temporary file in `directory` (ending with '/'), syncs it, renames it over
 // `name` and syncs the directory. False with the reason in `error` when any step fails; the old record

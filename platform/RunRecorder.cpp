@@ -3,6 +3,8 @@
 
 #include <cinttypes>
 
+#include "runtime/Diagnostic.h"
+
 namespace korvane {
 
 RunRecorder::~RunRecorder() {
@@ -13,6 +15,7 @@ bool RunRecorder::open(const Options& options, std::string& error) {
     m_shots = options.shots;
     m_taken.assign(m_shots.size(), false);
     if (options.frameLog.empty()) return true;
+    m_frameLogPath = options.frameLog;
     m_frameLog = std::fopen(options.frameLog.c_str(), "w");
     if (m_frameLog == nullptr) error = "cannot write the frame log " + options.frameLog;
     return m_frameLog != nullptr;
@@ -42,7 +45,7 @@ void RunRecorder::takeShots(int64_t ms, const Screen& screen) {
         if (m_taken[i] || m_shots[i].ms >= ms) continue;
         m_taken[i] = true;
         if (!screen.writePng(m_shots[i].path)) {
-            std::printf("korvane: cannot write %s\n", m_shots[i].path.c_str());
+            report("cannot write %s", m_shots[i].path.c_str());
             m_failed = true;
         }
     }
@@ -52,15 +55,19 @@ bool RunRecorder::finish(int64_t ms, const Screen& screen) {
     clockAdvancing(ms + 1, screen);
     for (size_t i = 0; i < m_shots.size(); ++i) {
         if (!m_taken[i]) {
-            std::printf("korvane: the run ended at %" PRId64 " ms, before the shot %s at %" PRId64 " ms\n", ms,
-                        m_shots[i].path.c_str(), m_shots[i].ms);
+            report("the run ended at %" PRId64 " ms, before the shot %s at %" PRId64 " ms", ms, m_shots[i].path.c_str(),
+                   m_shots[i].ms);
         }
     }
     if (m_frameLog != nullptr) {
-        m_failed = std::fclose(m_frameLog) != 0 || m_failed;
+        // A full disk shows only here: the lines were buffered.
+        const bool written = std::ferror(m_frameLog) == 0;
+        if (std::fclose(m_frameLog) != 0 || !written) {
+            report("cannot write the frame log %s", m_frameLogPath.c_str());
+            m_failed = true;
+        }
         m_frameLog = nullptr;
     }
-    std::fflush(stdout);
     return !m_failed;
 }
 

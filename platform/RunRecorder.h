@@ -34,6 +34,7 @@ private:
     // Takes the shots due before `ms`.
     void takeShots(int64_t ms, const Screen& screen);
 
+    std::string m_frameLogPath;
     std::FILE* m_frameLog = nullptr;
     std::vector<ShotRequest> m_shots;
     std::vector<bool> m_taken;

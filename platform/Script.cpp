@@ -93,9 +93,10 @@ struct LineParser {
 
     bool character(int64_t ms) {
         if (!count(3, 3)) return false;
-        const std::string& c = words[2];
+        // '#' starts a comment, so it is written escaped.
+        const std::string c = words[2] == "\\#" ? "#" : words[2];
         if (c.size() != 1 || c[0] < 33 || c[0] > 126) {
-            problem = "a character is one printable character";
+            problem = "a character is one printable character (\\# for #)";
             return false;
         }
         add(ms, ScriptAction::character, c[0]);
@@ -163,8 +164,16 @@ struct LineParser {
     }
 };
 
+// The line up to its comment: the first '#' not written as "\#".
+std::string withoutComment(const std::string& line) {
+    for (size_t at = line.find('#'); at != std::string::npos; at = line.find('#', at + 1)) {
+        if (at == 0 || line[at - 1] != '\\') return line.substr(0, at);
+    }
+    return line;
+}
+
 std::vector<std::string> wordsOf(const std::string& line) {
-    std::istringstream in(line.substr(0, line.find('#')));
+    std::istringstream in(withoutComment(line));
     return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
 }
 
@@ -184,6 +193,12 @@ bool parseScript(const char* text, size_t length, std::vector<ScriptEvent>& even
     std::istringstream in(std::string(text, length));
     std::string line;
     for (int32_t number = 1; std::getline(in, line); ++number) {
+        // A NUL byte is no text, wherever it stands (a comment included): the file is refused.
+        if (line.find('\0') != std::string::npos) {
+            error = "line " + std::to_string(number) + ": a NUL byte; a script is text";
+            events.clear();
+            return false;
+        }
         LineParser parser{wordsOf(line), events, {}};
         if (parser.words.empty()) continue;
         if (!parser.parse()) {

@@ -13,8 +13,11 @@
 
 #include "platform/Backends.h"
 #include "platform/Files.h"
+#include "platform/SdlDisplayLoss.h"
 #include "platform/SdlKeys.h"
 #include "platform/SdlWaveOut.h"
+#include "platform/StopSignals.h"
+#include "runtime/Diagnostic.h"
 
 namespace korvane {
 
@@ -69,6 +72,14 @@ void SdlHost::gameEnded() {
     pushUserEvent(m_paintEvent + 1);
 }
 
+void SdlHost::saveBeforeDisplayLoss() {
+    report("the connection to the display was lost; saving the game");
+    m_procedure.closeMessage();
+    const int64_t closedAt = elapsed();
+    while (!m_gameEnded.load(std::memory_order_acquire) && elapsed() - closedAt < kStopGraceMs) SDL_Delay(10);
+    if (m_gameEnded.load(std::memory_order_acquire)) endRun(*this, m_procedure, elapsed());
+}
+
 void SdlHost::runEventLoop(SdlWindow& window) {
     window.show(m_procedure.screen());
     int64_t closedAt = -1;
@@ -79,12 +90,12 @@ void SdlHost::runEventLoop(SdlWindow& window) {
             while (SDL_PollEvent(&event) != 0);
         }
         const int64_t now = elapsed();
+        if (stopSignal() != 0 && !m_procedure.closed()) m_procedure.closeMessage();
         m_procedure.deliverDue(now);
         m_procedure.recorder().clockAdvancing(now, m_procedure.screen());
         if (m_procedure.closed() && closedAt < 0) closedAt = now;
         if (closedAt >= 0 && now - closedAt > kStopGraceMs && !m_gameEnded.load(std::memory_order_acquire)) {
-            std::printf("korvane: the game did not stop after the window closed; ending it\n");
-            std::fflush(stdout);
+            report("the game did not stop after the window closed; ending it");
             std::_Exit(0);
         }
     }
@@ -173,6 +184,10 @@ void SdlHost::paint(SdlWindow& window) {
 
 // F12: a PNG of the device screen beside the saved record, under the first free number.
 void SdlHost::saveScreenshot() {
+    if (m_settings.saveDir.empty()) {
+        report("no save directory to put a screenshot in");
+        return;
+    }
     for (int32_t n = 1; n < 10000; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "korvane-%03d.png", n);
@@ -180,8 +195,7 @@ void SdlHost::saveScreenshot() {
         std::error_code error;
         if (std::filesystem::exists(path, error)) continue;
         const bool written = m_procedure.screen().writePng(path);
-        std::printf(written ? "korvane: screenshot %s\n" : "korvane: cannot write %s\n", path.c_str());
-        std::fflush(stdout);
+        report(written ? "screenshot %s" : "cannot write %s", path.c_str());
         return;
     }
 }
@@ -212,16 +226,20 @@ void playInWindow(SdlHost& host, SdlWindow& window, ApplicationFactory makeAppli
 
 int runWindowed(const LaunchSettings& settings, std::vector<ScriptEvent> script, ApplicationFactory makeApplication) {
     InstanceLock lock;
-    const LockResult locked = lock.acquire(settings.saveDir);
+    // Without a save directory there is no record to share, and no place for the lock.
+    const LockResult locked = settings.saveDir.empty() ? LockResult::acquired : lock.acquire(settings.saveDir);
     if (locked == LockResult::heldByAnother) {
-        std::printf("korvane: already running (save directory %s)\n", settings.saveDir.c_str());
+        report("already running (save directory %s)", settings.saveDir.c_str());
         return 0;
     }
     if (locked == LockResult::unavailable) {
-        std::printf("korvane: cannot lock %s; a second copy would not be noticed\n", settings.saveDir.c_str());
+        report("cannot lock %s; a second copy would not be noticed", settings.saveDir.c_str());
     }
+    // SDL's own handlers would cover SIGINT and SIGTERM only; ours cover logout too.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    catchStopSignals();
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || !hasDisplay()) {
-        std::printf("korvane: no display to open a window on; use --headless to run without one\n");
+        report("no display to open a window on; use --headless to run without one");
         SDL_Quit();
         return 1;
     }
@@ -232,10 +250,11 @@ int runWindowed(const LaunchSettings& settings, std::vector<ScriptEvent> script,
         std::string error;
         if (!window.create(host.procedure().screen(), settings.options.scale, error) ||
             !host.procedure().recorder().open(settings.options, error) || !host.openStateLog(error)) {
-            std::printf("korvane: %s\n", error.c_str());
+            report("%s", error.c_str());
             status = 1;
         } else {
             window.setIcon(settings.programDir + "icon.bmp");
+            watchDisplayLoss([&host] { host.saveBeforeDisplayLoss(); });
             host.procedure().setScript(std::move(script));
             playInWindow(host, window, makeApplication);
         }

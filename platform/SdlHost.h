@@ -30,6 +30,9 @@ public:
     // Game thread: the application's run has returned.
     void gameEnded();
     int64_t elapsed() const override;
+    // The display is gone (window thread, which can no longer run its loop): the game is told to stop and
+    // given the window-close grace to save; the run's logs are then finished.
+    void saveBeforeDisplayLoss();
 
 private:
     void handle(const SDL_Event& event, SdlWindow& window);

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/DataFile.h"
+#include "runtime/Diagnostic.h"
+
 namespace korvane {
 
 namespace {
@@ -44,20 +47,25 @@ std::vector<uint8_t> widen(const std::vector<uint8_t>& narrow) {
 
 }  // namespace
 
+// The file's problems are named once each time it is loaded (the sound system keeps what it loaded).
 std::vector<uint8_t> loadWave(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return {};
+    std::string problem;
+    std::FILE* file = openDataFile(path, problem);
+    if (file == nullptr) {
+        report("sound file %s: %s", path.c_str(), problem.c_str());
+        return {};
+    }
     uint8_t header[kHeaderBytes];
     if (std::fread(header, 1, kHeaderBytes, file) < kHeaderBytes) {
         std::fclose(file);
-        std::printf("%s: a sound file's header is shorter than %zu bytes\n", path.c_str(), kHeaderBytes);
+        report("sound file %s: its header is shorter than %zu bytes", path.c_str(), kHeaderBytes);
         return {};
     }
     const uint32_t dataSize = std::min(littleEndian32(header + kDataSizeAt), kMostDataBytes);
     std::vector<uint8_t> data = readUpTo(file, dataSize);
     std::fclose(file);
     if (data.size() < dataSize) {
-        std::printf("%s: the sound file holds %zu of its %u data bytes\n", path.c_str(), data.size(), dataSize);
+        report("sound file %s: holds %zu of its %u data bytes", path.c_str(), data.size(), dataSize);
     }
     if (header[kBitsAt] == 8) return widen(data);
     // A last odd byte is half a sample.

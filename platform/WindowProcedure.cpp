@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "runtime/Diagnostic.h"
 #include "scene/GameKeys.h"
 
 namespace korvane {
@@ -16,6 +17,15 @@ void screenSize(const Options& options, const DeviceProfile& profile, int32_t& w
     if (options.rotate != 0) std::swap(width, height);
 }
 
+// A screen too large to draw in a frame's time is drawn smaller, and said once.
+void fitDrawnSize(int32_t& width, int32_t& height) {
+    const ScreenSize drawn = drawnScreenSize(width, height);
+    if (drawn.width == width && drawn.height == height) return;
+    report("a %d x %d screen is drawn at %d x %d", width, height, drawn.width, drawn.height);
+    width = drawn.width;
+    height = drawn.height;
+}
+
 }  // namespace
 
 WindowProcedure::WindowProcedure(const Options& options, const DeviceProfile& profile,
@@ -27,6 +37,7 @@ WindowProcedure::WindowProcedure(const Options& options, const DeviceProfile& pr
     int32_t width = 0;
     int32_t height = 0;
     screenSize(options, profile, width, height);
+    fitDrawnSize(width, height);
     // The raw frame buffer is used when the screen describes one in the 5-6-5 layout.
     m_screen = std::make_unique<Screen>(width, height, m_rotate, profile.rawFrameBuffer && !options.noRawFrameBuffer);
     const RawFrameBufferInfo& info = m_screen->frameBufferInfo();
@@ -41,8 +52,10 @@ void WindowProcedure::setApplication(Viewport* application) {
     m_input.setApplication(application);
 }
 
-// A new client size is a new device screen here: the window always fills the screen.
+// A new client size is a new device screen here: the window always fills the screen. One too large to
+// draw in a frame's time is drawn smaller and magnified.
 void WindowProcedure::sizeMessage(int32_t width, int32_t height) {
+    fitDrawnSize(width, height);
     if (width != m_state.screenWidth || height != m_state.screenHeight) {
         m_screen = std::make_unique<Screen>(width, height, m_rotate, m_state.useRawFrameBuffer);
         m_presenter.setScreen(*m_screen);

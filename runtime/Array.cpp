@@ -5,15 +5,17 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "runtime/Diagnostic.h"
+
 namespace korvane {
 
 void arrayIndexFault(int32_t index, int32_t length) {
-    std::fprintf(stderr, "korvane: array index %d outside 0..%d\n", index, length - 1);
+    report("array index %d outside 0..%d", index, length - 1);
     std::abort();
 }
 
 void arraySizeFault(int64_t bytes) {
-    std::fprintf(stderr, "korvane: array of %" PRId64 " bytes cannot be allocated\n", bytes);
+    report("array of %" PRId64 " bytes cannot be allocated", bytes);
     std::_Exit(1);
 }
 

@@ -1,6 +1,8 @@
 // The few machine services the runtime and the engine need; platform/ provides them, tests fake them.
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "runtime/Object.h"
 
@@ -20,6 +22,9 @@ public:
     virtual void sleep(int32_t ms) = 0;
     // Directory of the resource files, ending with its separator.
     virtual const char* programDirectory() = 0;
+    // Opens a resource file for reading; null, with what was wrong in `problem` ("missing", "empty", "a
+    // directory, not a file", ...), when it cannot be read.
+    virtual std::FILE* openFile(const char* path, std::string& problem);
 
     // Shows the rectangle (right, bottom exclusive) of a frame of 0x00RRGGBB words and returns once it
     // is on the screen (or the wait timed out).

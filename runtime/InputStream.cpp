@@ -2,6 +2,7 @@
 #include "runtime/InputStream.h"
 
 #include <cstring>
+#include <string>
 
 #include "runtime/Host.h"
 #include "runtime/Runtime.h"
@@ -17,6 +18,8 @@ struct SharedReader {
     int32_t shortfall = 0;
 };
 SharedReader g_reader;
+// What was wrong with the last resource that could not be opened.
+std::string g_openProblem;
 
 // The longest path the file system takes (the device allowed 260 bytes; Linux directories run deeper).
 constexpr size_t kPathBytes = 4096;
@@ -59,11 +62,14 @@ Ref<InputStream> openResource(const char* name) {
     const char* directory = host().programDirectory();
     const size_t dirLength = std::strlen(directory);
     const size_t nameLength = std::strlen(name);
-    if (dirLength + nameLength + 1 > kPathBytes) return nullptr;
+    if (dirLength + nameLength + 1 > kPathBytes) {
+        g_openProblem = "path too long";
+        return nullptr;
+    }
     char path[kPathBytes];
     std::memcpy(path, directory, dirLength);
     std::memcpy(path + dirLength, name, nameLength + 1);
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = host().openFile(path, g_openProblem);
     if (file == nullptr) return nullptr;
     Ref<InputStream> stream = make<InputStream>();
     stream->m_file = file;
@@ -77,6 +83,18 @@ void reportResource(const char* text, const char* name) {
     line->appendText(text);
     line->appendText(host().programDirectory());
     line->appendText(name);
+    printLine(line->chars());
+}
+
+void reportUnopened(const char* text, const char* name) {
+    if (name == nullptr) name = "";
+    if (name[0] == '/') ++name;
+    Ref<StringBuffer> line = make<StringBuffer>();
+    line->appendText(text);
+    line->appendText(host().programDirectory());
+    line->appendText(name);
+    line->appendText(": ");
+    line->appendText(g_openProblem.c_str());
     printLine(line->chars());
 }
 

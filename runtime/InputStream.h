@@ -27,6 +27,9 @@ Ref<InputStream> openResource(const char* name);
 
 // One diagnostic line: the text, then the file the resource name stands for, with its directory.
 void reportResource(const char* text, const char* name);
+// The same, followed by what was wrong when the resource last failed to open ("missing", "empty", "a
+// directory, not a file", ...).
+void reportUnopened(const char* text, const char* name);
 
 // Reads n bytes in full into array[offset..]; false when the stream ended first.
 bool readFully(InputStream* stream, ByteArray array, int32_t offset, int32_t n);

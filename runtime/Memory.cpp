@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "runtime/Diagnostic.h"
+
 namespace korvane {
 
 namespace {
@@ -32,8 +34,7 @@ void* allocate(size_t size) {
 void* allocateOrStop(size_t size) {
     void* block = allocate(size);
     if (block == nullptr) {
-        std::fprintf(stderr, "korvane: out of memory (%zu bytes)\n", size);
-        std::fflush(stdout);
+        report("out of memory (%zu bytes)", size);
         std::_Exit(1);
     }
     return block;

@@ -1,6 +1,8 @@
 // Strings, the interned literal table, the growable buffer and diagnostic lines.
 #include "runtime/String.h"
 
+#include "runtime/Diagnostic.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -105,21 +107,9 @@ Ref<String> StringBuffer::toString() const { return String::copyOf(m_buf, m_leng
 
 void printLine(const String* text) { printLine(text != nullptr ? text->m_chars : nullptr); }
 
+// Diagnostics go to standard error with the game's other ones.
 void printLine(const char* text) {
-    if (text != nullptr) {
-        // Lines often carry names read from files: a damaged file must not reach the terminal with control
-        // characters or escape sequences, nor split its line, so anything but printable ASCII is shown as \xNN.
-        for (const char* p = text; *p != 0; ++p) {
-            const auto c = static_cast<unsigned char>(*p);
-            if (c >= 32 && c < 127 && c != '\\') {
-                std::fputc(c, stdout);
-            } else {
-                std::fprintf(stdout, "\\x%02X", c);
-            }
-        }
-        std::fputc('\n', stdout);
-    }
-    std::fflush(stdout);
+    if (text != nullptr) diagnosticLine(text);
 }
 
 }  // namespace korvane

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libjpeg-dev libsamplerate0-dev libfreetype-dev fonts-dejavu-core fontconfig libpng-dev
+  libsdl2-dev libx11-dev libjpeg-dev libsamplerate0-dev libfreetype-dev fonts-dejavu-core fontconfig libpng-dev
   libgtest-dev libbenchmark-dev
   clang
   xvfb xauth valgrind

@@ -3,7 +3,7 @@
 # Any crash, sanitizer report or leak fails the run: the input that caused it lands in fuzz/crashes/NAME/
 # (to be kept and replayed by the tests) and the fuzzer's log stays in BUILD/fuzz-logs/NAME.log.
 # A target's input limit is the "// fuzz-max-len: N" line of its source, where its format needs more than
-# libFuzzer would guess from the seeds.
+# libFuzzer would guess from the seeds; fuzz/dict/NAME.dict, when there, is its dictionary.
 set -euo pipefail
 build=$1
 seconds=$2
@@ -26,6 +26,8 @@ for fuzzer in "$build"/fuzz/*_fuzz; do
   options=()
   maxlen=$(sed -n 's|^// fuzz-max-len: *\([0-9]*\).*|\1|p' "$root/fuzz/$name.cpp" 2>/dev/null | head -n 1)
   [ -n "$maxlen" ] && options+=("-max_len=$maxlen")
+  # The format's words and edge values, so mutations reach past the checks at its start.
+  [ -f "$root/fuzz/dict/$name.dict" ] && options+=("-dict=$root/fuzz/dict/$name.dict")
   echo "== $name for ${seconds}s${maxlen:+, inputs up to $maxlen bytes}"
   failed=0
   "$fuzzer" "$work" "${seeds[@]}" "${options[@]}" -max_total_time="$seconds" -artifact_prefix="$crashes/" \
@@ -39,6 +41,8 @@ for fuzzer in "$build"/fuzz/*_fuzz; do
     find "$crashes" -type f -newer "$work" -printf '  %p\n'
   else
     grep -E 'stat::number_of_executed_units|Done' "$log" | tail -n 2 || true
+    # Where it got to: the last status line's coverage (cov: edges, ft: features).
+    grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -n 1 | sed "s/^/  $name: /" || true
   fi
   rmdir "$crashes" 2>/dev/null || true
   rm -rf "$work"

@@ -29,9 +29,48 @@ memory_growth() {
       if (second > first + 16384 && second > first * 1.25) printf "%d KiB -> %d KiB\n", first, second; else print "ok" }' "$1"
 }
 
+# Resident memory in KiB from a /proc/PID/status file ("VmRSS:" then a tab and spaces), "" when none.
+rss_of() { sed -n 's/^VmRSS:[[:space:]]*\([0-9][0-9]*\).*/\1/p' "$1" 2>/dev/null; }
+
+# When the process started (clock ticks since boot), to tell it from a later one given the same pid; ""
+# once it has ended (gone, or a zombie).
+start_time_of() { sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | awk '$1 != "Z" { print $20 }'; }
+
+# Samples the resident memory of our child PID every 50 ms into FILE until it ends (or until DEADLINE in
+# the shell's SECONDS, when it is killed and 1 returned), then waits for it: its exit status. A pid taken
+# by another process once ours is gone is never sampled: the start time must stay the same.
+sample_rss() {
+  local pid=$1 file=$2 deadline=$3 started rss hung=0
+  started=$(start_time_of "$pid")
+  : > "$file"
+  while [ -n "$started" ] && [ "$(start_time_of "$pid")" = "$started" ]; do
+    rss=$(rss_of "/proc/$pid/status")
+    [ -n "$rss" ] && echo "$rss" >> "$file"
+    if [ "$SECONDS" -gt "$deadline" ]; then
+      kill "$pid" 2>/dev/null
+      hung=1
+      break
+    fi
+    sleep 0.05
+  done
+  wait "$pid"
+  local status=$?
+  [ "$hung" -eq 0 ] || return 124
+  return "$status"
+}
+
 case "${1:-}" in
   --longest-stall) runms=$3; longest_stall "$2"; exit 0 ;;
   --memory-growth) memory_growth "$2"; exit 0 ;;
+  --rss-of) rss_of "$2"; exit 0 ;;
+  # The memory check over a command of one's own: its samples' verdict ("ok" or the growth).
+  --sampled-growth)
+    shift
+    "$@" &
+    sample_rss $! "${TMPDIR:-/tmp}/soak-rss.$$" $((SECONDS + 120))
+    memory_growth "${TMPDIR:-/tmp}/soak-rss.$$"
+    rm -f "${TMPDIR:-/tmp}/soak-rss.$$"
+    exit 0 ;;
 esac
 asan_build=$1
 release_build=$2
@@ -56,18 +95,11 @@ run_release_sampled() {
   local part=$1 partms=$2 device=$3 save=$4
   "$release_build/korvane" --headless --device "$device" --script "$part/input.script" --run-ms "$partms" \
       --state-log "$part/release-state.txt" --save-dir "$save" > "$part/release-out.txt" 2>&1 &
-  local pid=$! rss deadline=$((SECONDS + partms / 2000 + 120))
-  : > "$part/release-rss.txt"
-  while kill -0 "$pid" 2>/dev/null; do
-    rss=$(sed -n 's/^VmRSS: *\([0-9]*\).*/\1/p' "/proc/$pid/status" 2>/dev/null)
-    [ -n "$rss" ] && echo "$rss" >> "$part/release-rss.txt"
-    if [ "$SECONDS" -gt "$deadline" ]; then
-      kill "$pid"
-      echo "the release run hung" >> "$part/release-out.txt"
-    fi
-    sleep 0.05
-  done
-  wait "$pid"
+  sample_rss $! "$part/release-rss.txt" $((SECONDS + partms / 2000 + 120))
+  local status=$?
+  [ "$status" -ne 124 ] || echo "the release run hung" >> "$part/release-out.txt"
+  [ -s "$part/release-rss.txt" ] || { echo "no memory sample of the release run" >> "$part/release-out.txt"; return 1; }
+  return "$status"
 }
 
 # The session is played in parts: random keys and taps choose Exit from the menu now and then, and the
@@ -127,15 +159,17 @@ soak_device() {
   fi
 }
 
+# Each device's verdict goes to a file: waiting on the whole set of jobs, never on a pid that may be gone.
 index=0
-pids=()
 for device in $devices; do
-  soak_device "$index" "$device" > "$out/$device.result" 2>&1 &
-  pids+=($!)
+  (soak_device "$index" "$device" > "$out/$device.result" 2>&1; echo $? > "$out/$device.status") &
   index=$((index + 1))
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 0.5; done
 done
+wait
 status=0
-for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+for device in $devices; do
+  [ "$(cat "$out/$device.status" 2>/dev/null)" = 0 ] || status=1
+done
 cat "$out"/*.result
 exit $status

@@ -241,7 +241,7 @@ bool Vfont::loadFont(const String* name) {
     clearFont(*this);
     m_file = openResource(name);
     if (m_file == nullptr) {
-        reportResource("Could not open ", name != nullptr ? name->chars() : nullptr);
+        reportUnopened("Could not open ", name != nullptr ? name->chars() : nullptr);
         return false;
     }
     m_oneByte = allocByte(1);

@@ -28,23 +28,36 @@ Ref<Vsprite> makeTextNode(const String* text, int32_t digits) {
     return node;
 }
 
-// The whole file as text; null when it cannot be opened.
+// Text the game can show: printable ASCII, tabs and line ends.
+bool isTextByte(uint8_t c) { return (c >= 32 && c < 127) || c == '\n' || c == '\r' || c == '\t'; }
+
+// The whole file as text; null when it cannot be opened or is not text (both named).
 Ref<StringBuffer> readTextFile(const String* name) {
+    const char* file = name != nullptr ? name->chars() : nullptr;
     Ref<InputStream> stream = openResource(name);
-    if (stream == nullptr) return nullptr;
+    if (stream == nullptr) {
+        reportUnopened("Could not open ", file);
+        return nullptr;
+    }
     Ref<StringBuffer> text = make<StringBuffer>();
     ByteArray block = allocByte(512);
     int32_t got = 0;
-    while ((got = stream->read(block, 0, block.length())) > 0) {
-        for (int32_t i = 0; i < got && text->m_length < kMaxTextBytes; ++i) {
+    bool binary = false;
+    while (!binary && (got = stream->read(block, 0, block.length())) > 0) {
+        for (int32_t i = 0; i < got && text->m_length < kMaxTextBytes && !binary; ++i) {
+            binary = !isTextByte(block[i]);
             text->appendChar(static_cast<char>(block[i]));
         }
-        if (text->m_length >= kMaxTextBytes) {
-            printLine("Text file too long, cut short");
+        if (!binary && text->m_length >= kMaxTextBytes) {
+            reportResource("Text file too long, cut short: ", file);
             break;
         }
     }
     stream->close();
+    if (binary) {
+        reportResource("Not a text file: ", file);
+        return nullptr;
+    }
     return text;
 }
 

@@ -135,7 +135,7 @@ void Vswf::loadMap(Vpolyn* target, const char* name, int32_t width, int32_t rows
                    int32_t styleCapacity, int32_t angle) {
     m_target = target;
     target->init(width, rows, edgeCapacity, styleCapacity);
-    if (!parse(name, angle)) reportResource("Could not open ", name);
+    if (!parse(name, angle) && m_target) reportUnopened("Could not open ", name);
 }
 
 bool Vswf::parse(const char* name, int32_t angle) {

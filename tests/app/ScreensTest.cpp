@@ -278,7 +278,7 @@ TEST_F(ScreensTest, QuittingInABattleSavesItsPlaceAndTheTankState) {
     EXPECT_EQ(savedField(kFieldX), value(last, "x") >> kFixedShift);
     EXPECT_EQ(savedField(kFieldZ), value(last, "z") >> kFixedShift);
     EXPECT_GT(savedField(kFieldX), 0);
-    EXPECT_EQ(savedField(kFieldFuel), value(last, "fuel") >> kFixedShift);
+    EXPECT_EQ(savedField(kFieldFuel), recordFuelUnits(value(last, "fuel")));
     EXPECT_EQ(savedField(kFieldRounds), value(last, "rounds"));
     EXPECT_EQ(savedField(kFieldDamage), value(last, "damage"));
     EXPECT_EQ(savedField(kFieldEnemies), value(last, "enemies"));
@@ -288,7 +288,7 @@ TEST_F(ScreensTest, QuittingInABattleSavesItsPlaceAndTheTankState) {
 // The next start leaves the menu straight into the battle, at the stored place with the stored fuel,
 // rounds, damage and enemies: nothing is topped up.
 TEST_F(ScreensTest, TheNextStartResumesTheBattleAtTheSavedPlace) {
-    saveGame({{kFieldSide, 1}, {kFieldFront, 5}, {kFieldEnemies, 7}, {kFieldDamage, 33}, {kFieldFuel, 12},
+    saveGame({{kFieldSide, 1}, {kFieldFront, 5}, {kFieldEnemies, 4}, {kFieldDamage, 33}, {kFieldFuel, 12},
               {kFieldRounds, 9}, {kFieldX, 300}, {kFieldZ, 200}});
     host.press(kReady, '0');
     host.stopAt = 3600;
@@ -300,7 +300,7 @@ TEST_F(ScreensTest, TheNextStartResumesTheBattleAtTheSavedPlace) {
     EXPECT_EQ(value(battle, "fuel"), 12 << kFixedShift);
     EXPECT_EQ(value(battle, "rounds"), 9);
     EXPECT_EQ(value(battle, "damage"), 33);
-    EXPECT_EQ(value(battle, "enemies"), 7);
+    EXPECT_EQ(value(battle, "enemies"), 4);
 }
 
 TEST_F(ScreensTest, TheSoundSwitchIsSavedAndKeptAtTheNextStart) {

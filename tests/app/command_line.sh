@@ -28,9 +28,11 @@ expect_refusal "line 2: unknown key 'sideways'" --headless --script "$work/bad.t
 expect_refusal "cannot read script" --headless --script "$work/missing.txt"
 expect_refusal "script $work is a directory" --headless --script "$work" --run-ms 100
 printf '0 resize 32767 32767\n' > "$work/huge.txt"
-expect_refusal "line 1: a size is 16 x 16 to 4096 x 4096" --headless --script "$work/huge.txt" --run-ms 100
+expect_refusal "line 1: a size is 16 x 16 to 16384 x 16384" --headless --script "$work/huge.txt" --run-ms 100
+printf '0 press up\n1 quit\0\n' > "$work/nul.txt"
+expect_refusal "line 2: a NUL byte" --headless --script "$work/nul.txt" --run-ms 100
 
-output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$korvane" --save-dir "$work" 2>/dev/null)
+output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$korvane" --save-dir "$work" 2>&1 >/dev/null)
 status=$?
 [ "$status" -ne 0 ] || fail "without a display the game exited 0"
 [[ "$output" == *"--headless"* ]] || fail "without a display the game said: $output"
@@ -58,6 +60,16 @@ output=$("$korvane" --headless --data-dir "$work/partial" --save-dir "$work" --r
 status=$?
 [ "$status" -eq 0 ] || fail "a missing font stopped the game ($status)"
 [[ "$output" == *"Could not open $work/partial/f10.bin"* ]] || fail "a missing font was reported as: $output"
+
+# Logs that cannot be written to the end are named like --audio-out, and the run exits 1; diagnostics go
+# to standard error, nothing to standard output.
+for log in --state-log --frame-log --audio-out; do
+    "$korvane" --headless --run-ms 5000 --save-dir "$work" "$log" /dev/full > "$work/stdout.txt" 2> "$work/stderr.txt"
+    status=$?
+    [ "$status" -eq 1 ] || fail "$log /dev/full exited $status, not 1"
+    grep -q "cannot write .*/dev/full" "$work/stderr.txt" || fail "$log /dev/full said: $(cat "$work/stderr.txt")"
+    [ ! -s "$work/stdout.txt" ] || fail "a diagnostic on standard output: $(cat "$work/stdout.txt")"
+done
 
 help=$("$korvane" --help) || fail "--help failed"
 for option in --help --headless --seed --script --run-ms --shot --frame-log --audio-out --state-log --device \

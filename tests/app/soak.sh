@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The soak's parts: the generator gives the same script for the same seed and the game accepts it; the
-# stall measure sees a silent stretch and lets screen lines bridge one; the memory measure sees growth;
-# a one-minute soak of this build on every device runs clean.
+# stall measure sees a silent stretch and lets screen lines bridge one; the memory measure sees growth,
+# reads what /proc holds and fails on a process that leaks; a one-minute soak of this build on every
+# device runs clean, with memory sampled, two devices at a time.
 set -uo pipefail
 korvane=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -34,6 +35,20 @@ seq 40000 1000 80000 > "$work/growing.txt"
 [ "$(bash "$root/scripts/soak.sh" --memory-growth "$work/growing.txt")" = "59000 KiB -> 80000 KiB" ] ||
     fail "growing memory not seen"
 
-SOAK_OUT="$work/soak" JOBS=4 bash "$root/scripts/soak.sh" "$(dirname "$korvane")" "$(dirname "$korvane")" 1 ||
+# The memory as /proc writes it (a tab after the name), and the whole check over a process that leaks
+# (a deliberate 2 MiB every 50 ms) and over one that does not.
+printf 'Name:\tkorvane\nVmRSS:\t   51234 kB\n' > "$work/status"
+[ "$(bash "$root/scripts/soak.sh" --rss-of "$work/status")" = 51234 ] || fail "VmRSS with its tab not read"
+leak='import time
+kept = []
+for i in range(60):
+    kept.append(b"x" * (2 << 20)); time.sleep(0.05)'
+[ "$(bash "$root/scripts/soak.sh" --sampled-growth python3 -c "$leak")" != ok ] || fail "a leaking process passed"
+[ "$(bash "$root/scripts/soak.sh" --sampled-growth sleep 3)" = ok ] || fail "a still process seen as growing"
+
+SOAK_OUT="$work/soak" JOBS=2 bash "$root/scripts/soak.sh" "$(dirname "$korvane")" "$(dirname "$korvane")" 1 ||
     fail "the one-minute soak"
+for rss in "$work"/soak/*/part-0/release-rss.txt; do
+    [ -s "$rss" ] || fail "no memory sampled in $rss"
+done
 echo "soak: ok"

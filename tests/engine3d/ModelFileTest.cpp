@@ -143,12 +143,13 @@ TEST_F(ModelFileTest, MalformedModelsAreLeftOut) {
 TEST_F(ModelFileTest, ANameFromADamagedFileIsReportedEscaped) {
     ModelRecord bad = triangle("\x1B[2J\nV3dModel fine");
     bad.f0 = {-1};
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     load(models::encodeModelFile(kOneMaterial, {bad}));
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = testing::internal::GetCapturedStderr();
     EXPECT_EQ(output.find('\x1B'), std::string::npos) << output;
     EXPECT_EQ(output.find("V3dModel \\x1B[2J\\x0AV3dModel fine left out: "), 0u) << output;
-    EXPECT_EQ(output.find('\n'), output.size() - 1) << "one line";
+    // Its own line; the file, left without a model, is named on the next.
+    EXPECT_EQ(output.find("Damaged model file"), output.find('\n') + 1) << output;
 }
 
 TEST_F(ModelFileTest, TheEndOfTheFileEndsTheList) {

@@ -25,6 +25,20 @@ TEST(SaveDirectory, FollowsTheRulesInOrder) {
     std::filesystem::remove_all(writable);
 }
 
+// Without a home the game has no save directory at all, never one at the filesystem's root.
+TEST(SaveDirectory, NoUsableHomeGivesNone) {
+    const std::string missing = test::makeTempDirectory() + "missing/";
+    for (const char* home : {static_cast<const char*>(nullptr), "", "/", "relative/home"}) {
+        EXPECT_EQ(saveDirectory("", missing, nullptr, home), "") << (home != nullptr ? home : "null");
+        EXPECT_FALSE(usableHome(home));
+    }
+    EXPECT_EQ(saveDirectory("", missing, "/xdg", nullptr), "/xdg/korvane/") << "XDG_DATA_HOME needs no home";
+    // Without HOME the password database's home serves, when it is one the game may use.
+    const char* fallback = homeDirectory(nullptr);
+    EXPECT_TRUE(fallback == nullptr || usableHome(fallback));
+    EXPECT_STREQ(homeDirectory("/home/p"), "/home/p");
+}
+
 TEST(ResourceDirectory, DataBesideTheProgramUnlessInstalledOrGiven) {
     const std::string root = test::makeTempDirectory();
     std::filesystem::create_directories(root + "bin");

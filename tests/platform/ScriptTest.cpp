@@ -75,10 +75,10 @@ TEST(Script, MalformedLinesAreRefusedNamingTheLine) {
         {"100 tap 10", "line 2: wrong number of arguments"},
         {"100 tap 10 y", "line 2: bad number 'y'"},
         {"100 tap 10 99999", "line 2: bad number '99999'"},
-        {"100 resize 0 240", "line 2: a size is 16 x 16 to 4096 x 4096"},
-        {"100 resize 15 240", "line 2: a size is 16 x 16 to 4096 x 4096"},
-        {"100 resize 4097 240", "line 2: a size is 16 x 16 to 4096 x 4096"},
-        {"100 resize 32767 32767", "line 2: a size is 16 x 16 to 4096 x 4096"},
+        {"100 resize 0 240", "line 2: a size is 16 x 16 to 16384 x 16384"},
+        {"100 resize 15 240", "line 2: a size is 16 x 16 to 16384 x 16384"},
+        {"100 resize 16385 240", "line 2: a size is 16 x 16 to 16384 x 16384"},
+        {"100 resize 32767 32767", "line 2: a size is 16 x 16 to 16384 x 16384"},
         {"100 quit now", "line 2: wrong number of arguments"},
         {"99999999999999999999 quit", "line 2: a line starts with its time"},
     };
@@ -95,13 +95,28 @@ TEST(Script, MalformedLinesAreRefusedNamingTheLine) {
 TEST(Script, ResizeTakesTheSizesTheCommandLineTakes) {
     std::vector<ScriptEvent> events;
     std::string error;
-    ASSERT_TRUE(parse("0 resize 16 4096\n1 resize 4096 16\n", events, error)) << error;
+    ASSERT_TRUE(parse("0 resize 16 16384\n1 resize 16384 16\n", events, error)) << error;
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].a, kMinScreenSide);
     EXPECT_EQ(events[0].b, kMaxScreenSide);
     Options options;
-    const char* argv[] = {"korvane", "--size", "4097x16"};
+    const char* argv[] = {"korvane", "--size", "16385x16"};
     EXPECT_FALSE(parseOptions(3, argv, options, error)) << "--size has the same upper limit";
+}
+
+// A NUL byte is refused wherever it stands, with its line; '#' is typed as "\#".
+TEST(Script, NulBytesAreRefusedAndHashIsEscaped) {
+    std::vector<ScriptEvent> events;
+    std::string error;
+    for (const std::string& text : {std::string("0 press up\n1 quit\0\n", 19), std::string("0 press up\n1 qu\0it\n", 19),
+                                    std::string("0 press up\n1 quit # x\0\n", 23), std::string("0 press up\n\0\n", 13)}) {
+        EXPECT_FALSE(parse(text, events, error));
+        EXPECT_EQ(error.rfind("line 2: a NUL byte", 0), 0u) << error;
+    }
+    ASSERT_TRUE(parse("5 char \\#  # a comment\n6 char \\\n", events, error)) << error;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].a, '#');
+    EXPECT_EQ(events[1].a, '\\');
 }
 
 TEST(Script, ErrorsStayOnOneLineWhateverTheInput) {

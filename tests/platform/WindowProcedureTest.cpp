@@ -29,6 +29,30 @@ TEST_F(WindowTest, HiResScreensGiveTheGameHalfTheSizeAndSizeMessagesResizeIt) {
     EXPECT_EQ(procedure.presenter().gdiPaintCountdown(), 3);
 }
 
+// A window too large to draw within a frame's time gets a screen of at most kMostScreenPixels, a whole
+// fraction of its size; the window's shape is kept.
+TEST_F(WindowTest, HugeWindowsAreDrawnAtAWholeFractionOfTheirSize) {
+    struct Case {
+        int32_t width, height, drawnWidth, drawnHeight;
+    };
+    const Case cases[] = {{1920, 1200, 1920, 1200}, {7680, 4320, 1920, 1080}, {16384, 16384, 1489, 1489},
+                          {16384, 16, 16384, 16}};
+    for (const Case& c : cases) {
+        options.width = c.width;
+        options.height = c.height;
+        WindowProcedure procedure = make("pocketpc");
+        EXPECT_EQ(procedure.screen().width(), c.drawnWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(procedure.screen().height(), c.drawnHeight) << c.width << " x " << c.height;
+    }
+    options.width = options.height = 0;
+    WindowProcedure procedure = make("pocketpc");
+    procedure.setApplication(application);
+    procedure.sizeMessage(16000, 9000);
+    EXPECT_EQ(procedure.screen().width(), 2000);
+    EXPECT_EQ(procedure.screen().height(), 1125);
+    EXPECT_LE(int64_t{application->m_width} * application->m_height, kMostScreenPixels);
+}
+
 TEST_F(WindowTest, ARawFrameBufferKeepsTheFullSizeOnWideScreens) {
     options.width = 480;
     options.height = 640;

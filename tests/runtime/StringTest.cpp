@@ -63,16 +63,16 @@ TEST(StringTest, GrowthKeepsTenCharactersOfSlack) {
 }
 
 TEST(StringTest, PrintLineWritesTextAndLineFeed) {
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     printLine(literal("Could not open ").get());
     printLine(static_cast<const String*>(nullptr));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open \n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Could not open \n");
 }
 
 TEST(StringTest, PrintLineEscapesWhatIsNotPrintable) {
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     printLine("tank\x1B]0;owned\x07\nfake line\\ \xC3\xA9~");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "tank\\x1B]0;owned\\x07\\x0Afake line\\x5C \\xC3\\xA9~\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "tank\\x1B]0;owned\\x07\\x0Afake line\\x5C \\xC3\\xA9~\n");
 }
 
 }  // namespace
