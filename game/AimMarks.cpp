@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "game/Overlay.h"
 #include "physics/Vphob.h"
 
 namespace korvane {
@@ -51,13 +52,13 @@ int32_t gunDegrees(const Tank& tank) {
 
 void AimMarks::build(Vilib* pictures) {
     m_predictor = make<ShotPredictor>();
-    m_reticle = make<Vsprite>();
+    m_reticle = make<OverlaySprite>();
     m_reticle->setPicture(pictures, kReticlePicture);
     m_reticle->setDepth(kMarkDepth);
-    m_landingMark = make<Vsprite>();
+    m_landingMark = make<OverlaySprite>();
     m_landingMark->setPicture(pictures, kLandingPicture);
     m_landingMark->setDepth(kMarkDepth);
-    m_readout = make<Vtext>();
+    m_readout = make<OverlayText>();
     m_readout->setFill(kReadoutFill);
     m_readout->setDepth(kMarkDepth);
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine3d/ModelRegistry.h"
+#include "game/Campaign.h"
 #include "game/screens/ResultScreen.h"
 #include "game/SavedRecord.h"
 #include "game/screens/BattleScreen.h"
@@ -258,7 +259,17 @@ void App::playBattle() {
     } else {
         m_battle->startAfresh();
     }
+    // A battle won since the game started ends the tutorial.
+    if (m_battle->won()) m_wonBattle = true;
+    m_battle->m_tutorial = tutorialDue();
     m_loop.replace(make<BattleScreen>(m_battle));
+}
+
+// The saved record keeps no count of battles won, so a campaign whose front has never passed its start is
+// taken as a new player's; a battle won in this run ends the tutorial too.
+bool App::tutorialDue() const {
+    if (!host().tutorialWanted() || m_wonBattle) return false;
+    return m_side == kSideGerman ? m_campaignPos <= kNewCampaignFront : m_campaignPos >= kNewCampaignFront;
 }
 
 // The battle plays the application's campaign; a won or lost battle moves its front, which saveRecord and

@@ -108,6 +108,8 @@ public:
     // How the last battle moved the front (1 forward, -1 back, 0 not at all), told on the campaign map that
     // follows it.
     int32_t m_frontNews = 0;
+    // A battle was won since the game started (the tutorial is over).
+    bool m_wonBattle = false;
     std::atomic<int32_t> m_pendingWidth{0};
     std::atomic<int32_t> m_pendingHeight{0};
     FrameLoop m_loop{this};
@@ -145,6 +147,8 @@ private:
     void buildHud();
     void finish();
     void layout();
+    // Whether the next battle shows the tutorial's hints.
+    bool tutorialDue() const;
 
     bool m_sized = false;
     bool m_finished = false;

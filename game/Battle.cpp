@@ -19,6 +19,7 @@ namespace {
 
 // A tick of the battle's frame loop.
 constexpr int32_t kFrameMs = 64;
+constexpr uint32_t kMapSurround = 0xFF182018;
 // Chase camera: distance behind the tank and height above it, while driving, aiming and after the end.
 constexpr int32_t kDriveDistance = tunedUnits(10);
 constexpr int32_t kAimDistance = tunedUnits(20, 3);
@@ -51,7 +52,7 @@ bool isDrivingLabel(int32_t code) {
 
 Battle::Battle(V3dView* screen, BattleScreens* screens, Vilib* pictures)
     : m_screen(screen), m_game(make<GameState>(screen, nullptr, make<Vphysics>(), pictures)), m_hud(make<Hud>()),
-      m_aimMarks(make<AimMarks>()), m_screens(screens) {}
+      m_aimMarks(make<AimMarks>()), m_hint(make<HintLine>()), m_mapMarks(make<MapMarks>()), m_screens(screens) {}
 
 Battle::~Battle() = default;
 
@@ -98,11 +99,12 @@ void Battle::buildHud(int32_t buttonSize, bool touch) {
     Vmenu::setButtonPictures(m_game->m_pictures);
     m_hud->build(m_game->m_pictures, buttonSize, touch);
     m_aimMarks->build(m_game->m_pictures);
+    m_hint->build();
     m_hud->m_legendShown = buttonSize > 0;
 }
 
 void Battle::dispose() {
-    if (m_aimMarks) m_aimMarks->hide();
+    hideAdvice();
     if (m_hud) {
         m_hud->removeLegends();
         for (Vsprite* node : {static_cast<Vsprite*>(m_hud->m_statusPanel.get()), m_hud->m_radar.get(),
@@ -224,6 +226,12 @@ void Battle::setUp() {
     m_game->m_physics->add(m_convoyTruck);
     m_hud->previewStatus(tank, m_game->m_enemiesLeft);
     m_game->m_stats = BattleStats{};
+    m_fords = findFords(m_map, m_game->m_waterCode);
+    m_mapMarks->build(m_fords);
+    m_warnedWater = false;
+    m_hintedTruck = false;
+    m_tutorialStep = 0;
+    m_hint->hide();
     m_enemiesAtStart = m_game->m_enemiesLeft;
     m_battleMs = 0;
     // Decoded now, so that no frame of the battle waits for them at the first shot.
@@ -256,6 +264,7 @@ Battle::FrameStep Battle::continueFrame() {
     updateRadar();
     updateStatus(m_pressed);
     m_aimMarks->update(m_screen, mapShown() ? nullptr : m_terrainView.get(), m_playerTank, aiming(), kFrameMs);
+    adviseFrame();
     return FrameStep::draw;
 }
 
@@ -362,7 +371,7 @@ void Battle::menuKey() {
     m_hud->removeLegends();
     m_hud->m_statusPanel->removeFromParent();
     m_hud->m_radar->removeFromParent();
-    m_aimMarks->hide();
+    hideAdvice();
     m_menuOpen = true;
     m_screens->showMainMenu();
 }
@@ -399,8 +408,11 @@ void Battle::toggleAim() {
     layoutHud();
 }
 
+// The whole map seldom fills the screen: the rest is dark.
 void Battle::showMap() {
     m_terrainView->removeFromParent();
+    m_screen->setFill(kMapSurround);
+    m_screen->invalidate();
     m_screen->add(m_map);
     m_screen->m_angleY = 0;
     m_screen->m_pitch = kLookDown;
@@ -411,6 +423,7 @@ void Battle::showMap() {
 
 void Battle::showTerrainView() {
     m_map->removeFromParent();
+    m_screen->setFill(0);
     if (!m_terrainView->hasParent()) m_screen->add(m_terrainView);
     m_screen->m_pitch = 0;
     m_screen->setHorizon(kBattleHorizon);
@@ -452,8 +465,9 @@ void Battle::mapFollow() {
     m_screen->setPosition3(x, (0x40000000 / scale) * m_screen->m_focal, z);
 }
 
+// The whole battlefield: the map's 256 units across the screen's shorter side.
 void Battle::centreMap() {
-    m_map->setScale((m_screen->m_width * kFixedOne) / 80);
+    m_map->setScale(std::min(m_screen->m_width, m_screen->m_height) * (kFixedOne / 512));
     mapFollow();
 }
 
@@ -502,6 +516,57 @@ void Battle::placeCamera() {
     m_screen->wipeColumns();
 }
 
+namespace {
+
+// The tutorial's steps: when each comes up (ms into the battle) and its words with keys or with the touch
+// buttons, short enough for the smallest screen. Each stays a few seconds and never holds the battle up.
+struct TutorialStep {
+    int32_t ms;
+    const char* keys;
+    const char* touch;
+};
+constexpr TutorialStep kTutorial[] = {
+    {1500, "Up (2) drives, Left/Right turn", "Arrow buttons drive and turn"},
+    {7500, "9 aims: the turret turns", "The aim button turns the turret"},
+    {13500, "Put the ring on an enemy, fire: 5", "Put the ring on an enemy, fire"},
+    {19500, "3: the map, with the fords", "The view button: map and fords"},
+    {25500, "Cross the river at a ford", "Cross the river at a ford"},
+};
+constexpr int32_t kTutorialHintMs = 5000;
+constexpr int32_t kWarningMs = 6000;
+
+}  // namespace
+
+void Battle::adviseFrame() {
+    Tank* tank = m_playerTank;
+    const int32_t frameMs = m_screen->m_frameTime;
+    if (!m_warnedWater && tank->hasParent() && tank->m_gravity == kWaterGravity) {
+        m_warnedWater = true;
+        m_hint->show(m_screen, fordWarning(m_fords, tank->m_x3, tank->m_z3), kWarningMs);
+    }
+    if (!m_hintedTruck && enemiesLeft() > 0 && tank->m_rounds < enemiesLeft()) {
+        m_hintedTruck = true;
+        m_hint->show(m_screen, kTruckHint, kWarningMs);
+    }
+    if (m_tutorial && m_tutorialStep < std::size(kTutorial) && !m_hint->shown() &&
+        m_battleMs >= kTutorial[m_tutorialStep].ms) {
+        const TutorialStep& step = kTutorial[m_tutorialStep++];
+        m_hint->show(m_screen, m_hud->m_buttonSize != 0 ? step.touch : step.keys, kTutorialHintMs);
+    }
+    m_hint->update(m_screen, frameMs);
+    if (mapShown()) {
+        m_mapMarks->update(m_screen, m_map, tank, m_game->m_physics);
+    } else {
+        m_mapMarks->hide();
+    }
+}
+
+void Battle::hideAdvice() {
+    if (m_aimMarks) m_aimMarks->hide();
+    if (m_hint) m_hint->hide();
+    if (m_mapMarks) m_mapMarks->hide();
+}
+
 bool Battle::checkEnd() {
     const BattleEnd end = howItEnded();
     if (end == BattleEnd::none) return false;
@@ -520,7 +585,9 @@ BattleEnd Battle::howItEnded() const {
 
 void Battle::beginEnd() {
     m_hud->removeLegends();
+    // The last hint (the deep water's, say) stays while the battle runs on and fades.
     m_aimMarks->hide();
+    m_mapMarks->hide();
     if (!m_playerTank->hasParent() && !mapShown()) cameraFollow();
 }
 

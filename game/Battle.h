@@ -9,6 +9,7 @@
 #include "engine3d/Vterrain.h"
 #include "game/AimMarks.h"
 #include "game/Command.h"
+#include "game/Orientation.h"
 #include "game/GameState.h"
 #include "game/Hud.h"
 #include "game/Tank.h"
@@ -138,6 +139,11 @@ public:
     Ref<GameState> m_game;
     Ref<Hud> m_hud;
     Ref<AimMarks> m_aimMarks;
+    Ref<HintLine> m_hint;
+    Ref<MapMarks> m_mapMarks;
+    std::vector<Ford> m_fords;
+    // The next battle shows the tutorial's hints (the application decides).
+    bool m_tutorial = false;
     Ref<VpolyTerrain> m_map;
     Ref<Vterrain> m_terrainView;
     Ref<Tank> m_playerTank;
@@ -169,11 +175,17 @@ private:
     // A key was pressed this frame (the status panel goes once everything settled).
     bool m_pressed = false;
     bool m_inProgress = false;
+    bool m_warnedWater = false;
+    bool m_hintedTruck = false;
+    size_t m_tutorialStep = 0;
 
     int32_t tapKey(int32_t key, const Command& input);
     void toggleView();
     void toggleAim();
     void menuKey();
+    // The one-line hints of this frame: deep water, rounds short of the enemies, the tutorial's steps.
+    void adviseFrame();
+    void hideAdvice();
     BattleEnd howItEnded() const;
 };
 

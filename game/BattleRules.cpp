@@ -54,8 +54,15 @@ BlipPosition blipPosition(int32_t ox, int32_t oz, int32_t viewHeading) {
 
 int32_t followMapAxis(int32_t& position, int32_t centre, int32_t scale, int32_t extent) {
     if (scale <= 0) return 0;
-    int32_t origin = (centre - mulFixed(position, scale)) >> kFixedShift;
     const int32_t covered = (scale * 512) >> kFixedShift;
+    // A map that fits is shown whole, in the middle; the position becomes the point at the centre.
+    if (covered <= extent) {
+        const int32_t middle = (extent - covered) / 2;
+        position = static_cast<int32_t>(
+            ((static_cast<int64_t>(centre) - (static_cast<int64_t>(middle) << kFixedShift)) << kFixedShift) / scale);
+        return middle;
+    }
+    int32_t origin = (centre - mulFixed(position, scale)) >> kFixedShift;
     const auto toRaw = [scale](int32_t pixels) {
         return static_cast<int32_t>((static_cast<int64_t>(pixels) << 30) / scale);
     };

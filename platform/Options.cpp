@@ -105,6 +105,7 @@ bool applyFlag(const std::string& name, Options& options) {
     if (name == "--help" || name == "-h") return options.help = true;
     if (name == "--headless") return options.headless = true;
     if (name == "--no-raw-fb") return options.noRawFrameBuffer = true;
+    if (name == "--no-tutorial") return options.noTutorial = true;
     return false;
 }
 
@@ -182,6 +183,7 @@ std::string helpText() {
         "  --save-dir DIR         where the saved game is kept (default: the resource directory when\n"
         "                         writable, else $XDG_DATA_HOME/korvane or ~/.local/share/korvane)\n"
         "  --view-model NAME      show one model of the model file in the 3D view\n"
+        "  --no-tutorial          no hints for a new player in the first battles of a campaign\n"
         "\n"
         "Keys: arrows, Enter (select/fire), Escape or Backspace (back), F1 and F2 (soft keys), F8 (*),\n"
         "F9 (#), digits; the mouse is the stylus; a game controller's D-pad, A, B and Start work too.\n"

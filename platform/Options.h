@@ -56,6 +56,8 @@ struct Options {
     std::string dataDir;
     std::string saveDir;
     std::string viewModel;
+    // The first battles' hints are not shown.
+    bool noTutorial = false;
 };
 
 // Parses argv[1..]; false with a one-line error for an unknown option or a malformed value.

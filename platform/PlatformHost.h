@@ -32,6 +32,7 @@ public:
     const char* platformType() override { return m_settings.profile->platformText; }
     const char* saveDirectory() override { return m_settings.saveDir.c_str(); }
     const char* viewModelName() override { return m_settings.options.viewModel.c_str(); }
+    bool tutorialWanted() override { return !m_settings.options.noTutorial; }
     void writeStateLine(const char* line) override;
     // Plays the sound file name + ".wav" of the resource directory.
     void playSound(const String* name) override;

@@ -42,6 +42,8 @@ public:
     virtual void stopSound() {}
     // The model the command line asked the 3D view to show, or "".
     virtual const char* viewModelName() { return ""; }
+    // Whether the first battles of a campaign may show the tutorial's hints (--no-tutorial says no).
+    virtual bool tutorialWanted() { return true; }
     // One line of game state for replays to compare; dropped unless a state log was asked for.
     virtual void writeStateLine(const char* /*line*/) {}
     // Reads up to `capacity` bytes of the saved record into `bytes`; the count read, 0 when there is none.

@@ -143,7 +143,8 @@ TEST_F(BattleTest, ViewKeySwitchesToTheMapAndBack) {
     EXPECT_TRUE(m_battle->mapShown());
     EXPECT_FALSE(m_battle->m_terrainView->hasParent());
     EXPECT_EQ(m_screen->m_pitch, -8192);
-    EXPECT_EQ(m_battle->m_map->getScale(), 240 * 32768 / 80);
+    // The whole battlefield: its 512 half units across the screen's shorter side.
+    EXPECT_EQ(m_battle->m_map->getScale(), 240 * 32768 / 512);
     // The player's tank is drawn inside the screen over the map.
     const Vsprite* turret = m_battle->m_playerTank->m_turret;
     EXPECT_GT(turret->m_right, 0);
@@ -287,7 +288,7 @@ TEST_F(BattleTest, ResizeLaysTheBattleOutAgain) {
     m_battle->applySize();
     EXPECT_EQ(m_battle->m_terrainView->m_width, 320);
     EXPECT_EQ(m_battle->m_terrainView->m_horizonRow, 30);
-    EXPECT_EQ(m_battle->m_map->getScale(), 320 * 32768 / 80);
+    EXPECT_EQ(m_battle->m_map->getScale(), 240 * 32768 / 512);
     const Vsprite* radar = m_battle->m_hud->m_radar;
     EXPECT_EQ(radar->m_x >> 15, 320 - 68);
     EXPECT_EQ(radar->m_y >> 15, 4);
