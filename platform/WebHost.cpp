@@ -2,6 +2,8 @@
 // callbacks as the window procedure's messages.
 #include "platform/WebHost.h"
 
+#include <memory>
+
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -14,8 +16,9 @@ namespace korvane {
 
 namespace {
 
-// A scripted run shows the screen and lets the browser breathe once per this much virtual time.
-constexpr int64_t kScriptedYieldMs = 64;
+// A scripted run on the virtual clock runs this long (real ms) in each animation frame, then shows the
+// screen and lets the browser have its turn.
+constexpr double kScriptedSliceMs = 12;
 
 const char* const kCanvas = "#screen";
 
@@ -147,11 +150,10 @@ int32_t BrowserHost::tickCount() {
     return static_cast<int32_t>(static_cast<uint32_t>(m_settings.options.seed) + static_cast<uint32_t>(elapsed()));
 }
 
-void BrowserHost::sleep(int32_t ms) {
+void BrowserHost::sleep(int32_t) {
     const int64_t now = elapsed();
     m_procedure.deliverDue(now);
     m_procedure.recorder().clockAdvancing(now, m_procedure.screen());
-    emscripten_sleep(static_cast<unsigned>(ms > 0 ? ms : 0));
 }
 
 void BrowserHost::present(Vdisplay*, const uint32_t* frame, int32_t frameWidth, int32_t frameHeight, int32_t left,
@@ -166,24 +168,95 @@ void BrowserHost::paint() {
     web::showScreen(m_procedure.screen());
 }
 
-void ScriptedBrowserHost::sleep(int32_t ms) {
-    HeadlessHost::sleep(ms);
-    if (elapsed() - m_shownAt < kScriptedYieldMs) return;
-    m_shownAt = elapsed();
-    web::showScreen(procedure().screen());
-    emscripten_sleep(0);
+namespace {
+
+// The ticks due now, each measured for the page (the time in the game's code, drawing included).
+bool timedRunDue(Viewport* application) {
+    const int32_t lastTick = application->m_lastFrame;
+    const double start = emscripten_get_now();
+    const bool goesOn = application->runDue();
+    if (application->m_lastFrame != lastTick) web::tickTook(emscripten_get_now() - start);
+    return goesOn;
 }
 
+// A game in the page from its start to its end: its host and session live on after the program's entry
+// has returned, and the browser's animation frames run it.
+template <class GameHost>
+class PageRun {
+public:
+    PageRun(const LaunchSettings& settings, ApplicationFactory makeApplication)
+        : m_settings(settings), m_host(m_settings), m_makeApplication(makeApplication) {}
+
+    bool start(std::vector<ScriptEvent> script) {
+        if (!beginRun(m_host, m_host.procedure(), std::move(script))) return false;
+        m_session = std::make_unique<GameSession>(m_host.procedure(), m_makeApplication);
+        m_host.procedure().deliverDue(0);
+        m_session->application()->start();
+        return true;
+    }
+    // The ticks due now; false once the game has ended.
+    bool frame();
+    int finish() {
+        m_session.reset();
+        const int status = endRun(m_host, m_host.procedure(), m_host.elapsed()) ? 0 : 1;
+        web::showScreen(m_host.procedure().screen());
+        return status;
+    }
+
+private:
+    LaunchSettings m_settings;
+    GameHost m_host;
+    ApplicationFactory m_makeApplication;
+    std::unique_ptr<GameSession> m_session;
+};
+
+// A player's game: the input and the script's events of the moment, then the ticks that are due.
+template <>
+bool PageRun<BrowserHost>::frame() {
+    m_host.sleep(0);
+    return timedRunDue(m_session->application());
+}
+
+// A scripted run moves its virtual clock to each tick in turn, as the headless run does, for a slice of
+// real time; then the page shows the screen.
+template <>
+bool PageRun<HeadlessHost>::frame() {
+    Viewport* application = m_session->application();
+    const double start = emscripten_get_now();
+    do {
+        m_host.sleep(application->dueIn());
+        if (!timedRunDue(application)) return false;
+    } while (emscripten_get_now() - start < kScriptedSliceMs);
+    web::showScreen(m_host.procedure().screen());
+    return true;
+}
+
+template <class GameHost>
+EM_BOOL runFrame(double, void* data) {
+    auto* run = static_cast<PageRun<GameHost>*>(data);
+    if (run->frame()) return EM_TRUE;
+    const int status = run->finish();
+    delete run;
+    web::runEnded(status);
+    return EM_FALSE;
+}
+
+template <class GameHost>
+int startInPage(const LaunchSettings& settings, std::vector<ScriptEvent> script, ApplicationFactory makeApplication) {
+    auto run = std::make_unique<PageRun<GameHost>>(settings, makeApplication);
+    if (!run->start(std::move(script))) return 1;
+    emscripten_request_animation_frame_loop(runFrame<GameHost>, run.release());
+    return kRunGoesOn;
+}
+
+}  // namespace
+
 int runHeadless(const LaunchSettings& settings, std::vector<ScriptEvent> script, ApplicationFactory makeApplication) {
-    ScriptedBrowserHost host(settings);
-    const int status = runOnCallingThread(host, host.procedure(), std::move(script), makeApplication);
-    web::showScreen(host.procedure().screen());
-    return status;
+    return startInPage<HeadlessHost>(settings, std::move(script), makeApplication);
 }
 
 int runWindowed(const LaunchSettings& settings, std::vector<ScriptEvent> script, ApplicationFactory makeApplication) {
-    BrowserHost host(settings);
-    return runOnCallingThread(host, host.procedure(), std::move(script), makeApplication);
+    return startInPage<BrowserHost>(settings, std::move(script), makeApplication);
 }
 
 }  // namespace korvane

@@ -1,9 +1,10 @@
-// The browser backend. One thread runs the game and the page: the game's blocking loops yield to the
-// browser in `sleep` (ASYNCIFY with emscripten_sleep), input arrives through emscripten's html5 callbacks
-// between two sleeps, and paints complete at once and are drawn into the page's canvas. A game thread in a
-// worker would need shared memory, which browsers give only to pages served with cross-origin isolation
-// headers (not by any plain static server), and a canvas and audio reached across threads; with one
-// thread nothing is shared and the game code runs exactly as on Linux.
+// The browser backend. One thread runs the game and the page: the browser's animation frames run the
+// game's frame loop for the ticks that are due (nothing in the game waits, so no ASYNCIFY is needed),
+// input arrives through emscripten's html5 callbacks between two animation frames, and paints complete at
+// once and are drawn into the page's canvas. A game thread in a worker would need shared memory, which
+// browsers give only to pages served with cross-origin isolation headers (not by any plain static
+// server), and a canvas and audio reached across threads; with one thread nothing is shared and the game
+// code runs exactly as on Linux.
 #pragma once
 #include <cstdint>
 
@@ -20,7 +21,8 @@ public:
     ~BrowserHost() override;
 
     int32_t tickCount() override;
-    // Script events and shots whose time has come are delivered, then the browser runs for `ms`.
+    // Script events and shots whose time has come are delivered. The frame loop runs only ticks that are
+    // due, so it never asks to wait: the browser has the time between animation frames.
     void sleep(int32_t ms) override;
     void present(Vdisplay* display, const uint32_t* frame, int32_t frameWidth, int32_t frameHeight, int32_t left,
                  int32_t top, int32_t right, int32_t bottom) override;
@@ -34,18 +36,6 @@ private:
 
     WindowProcedure m_procedure;
     double m_start;
-};
-
-// A scripted run on the virtual clock, frame for frame the headless run on Linux; the page is shown and
-// the browser gets its turn every few virtual frames. Live input is not listened to.
-class ScriptedBrowserHost : public HeadlessHost {
-public:
-    explicit ScriptedBrowserHost(const LaunchSettings& settings) : HeadlessHost(settings) {}
-
-    void sleep(int32_t ms) override;
-
-private:
-    int64_t m_shownAt = 0;
 };
 
 }  // namespace korvane

@@ -18,6 +18,8 @@ EM_JS(void, pagePersistSaves, (), { Module.korvanePage.persistSaves(); });
 
 EM_JS(void, pageRunEnded, (int status), { Module.korvanePage.runEnded(status); });
 
+EM_JS(void, pageTickTook, (double ms), { Module.korvanePage.tickTook(ms); });
+
 }  // namespace
 
 void showScreen(const Screen& screen) { pageShowScreen(screen.image(), screen.width(), screen.height()); }
@@ -25,6 +27,8 @@ void showScreen(const Screen& screen) { pageShowScreen(screen.image(), screen.wi
 void persistSaves() { pagePersistSaves(); }
 
 void runEnded(int status) { pageRunEnded(status); }
+
+void tickTook(double ms) { pageTickTook(ms); }
 
 void canvasToScreen(double cssX, double cssY, int32_t screenWidth, int32_t screenHeight, int32_t& x, int32_t& y) {
     double cssWidth = 0;

@@ -10,6 +10,8 @@ void showScreen(const Screen& screen);
 void persistSaves();
 // The game has ended with this exit status.
 void runEnded(int status);
+// A tick of the game (with its frame drawn) took this long.
+void tickTook(double ms);
 
 // The device pixel under a point of the canvas given in CSS pixels, clamped to the screen.
 void canvasToScreen(double cssX, double cssY, int32_t screenWidth, int32_t screenHeight, int32_t& x, int32_t& y);

@@ -37,6 +37,8 @@
 
   const hook = {
     device, args, ended: false, status: null, firstFrameMs: null, frames: 0, output: [], stored: 0,
+    // Time the game's ticks took in the page (each with its frame drawn): how many, their sum and the most.
+    cpu: { ticks: 0, ms: 0, most: 0 },
     // Chunks of the game's sound handed to Web Audio, and the loudest sample among them.
     sound: { played: 0, loudest: 0 },
     readText: (path) => { try { return Module.FS.readFile(path, { encoding: 'utf8' }); } catch (e) { return null; } },
@@ -183,7 +185,13 @@
   }
 
   // The first key or touch of the player opens the page's audio.
-  const page = { showScreen, persistSaves, runEnded, openSound, closeSound, audio: null };
+  function tickTook(ms) {
+    hook.cpu.ticks++;
+    hook.cpu.ms += ms;
+    hook.cpu.most = Math.max(hook.cpu.most, ms);
+  }
+
+  const page = { showScreen, persistSaves, runEnded, openSound, closeSound, tickTook, audio: null };
   function openAudio() {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!page.audio && Context) page.audio = new Context();

@@ -117,7 +117,12 @@ async function playReplay(browser, origin, run) {
       check(`${run.name}: the ${what === 'state' ? 'state log' : what === 'frames' ? 'frame-hash log' : 'sound hash'} equals ${run.name}.${file}`,
             difference === null, difference ? `${difference} (is the page up to date? make web)` : '');
     }
-    if (run.name === pictured) await pictures(page);
+    if (run.name === pictured) {
+      await pictures(page);
+      const cpu = await page.evaluate('window.korvane.cpu');
+      console.log(`     CPU per tick in ${run.name}: ${(cpu.ms / Math.max(cpu.ticks, 1)).toFixed(2)} ms on average, ` +
+                  `${cpu.most.toFixed(1)} ms at most (${cpu.ticks} ticks of the last run)`);
+    }
   } finally {
     await dispose();
   }
@@ -202,9 +207,19 @@ async function liveGame(browser, origin) {
         await page.send('Input.dispatchKeyEvent', { type, key, code, windowsVirtualKeyCode: keyCode });
       }
     };
-    await press('ArrowDown', 'ArrowDown', 40);
+    // Down is held long enough for the browser to repeat it: the menu moves one item, as on the device.
+    const hold = async (key, code, keyCode, repeats) => {
+      await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key, code, windowsVirtualKeyCode: keyCode });
+      for (let i = 0; i < repeats; i++) {
+        await new Promise((resolve) => setTimeout(resolve, 40));
+        await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key, code, windowsVirtualKeyCode: keyCode, autoRepeat: true });
+      }
+      await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode });
+    };
+    await hold('ArrowDown', 'ArrowDown', 40, 4);
     await press('Enter', 'Enter', 13);
-    check('key presses reach the game (Down, Enter: the sound is switched off)', await waitForState('/sound=0/', 'the keys'));
+    check('key presses reach the game, a held key\'s repeats do not (Down held, Enter: the sound is switched off)',
+          await waitForState('/sound=0/', 'the keys'));
 
 
     const soundItem = await page.evaluate(`(() => { const c = document.getElementById('screen'); const r = c.getBoundingClientRect();
@@ -218,6 +233,19 @@ async function liveGame(browser, origin) {
     await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: soundItem.x, y: soundItem.y, id: 1 }] });
     await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     check('a touch reaches the game as the stylus (Sound: Off)', await waitForState('/sound=0/', 'the touch'));
+
+    // Into a battle (New Game, the Allied side, the campaign map): Up held drives the tank while it is held.
+    for (const key of [['ArrowUp', 38], ['Enter', 13], ['Enter', 13]]) await press(key[0], key[0], key[1]);
+    await waitForState('/screen=campaign/', 'the campaign map');
+    await new Promise((resolve) => setTimeout(resolve, 1200));
+    await press('Enter', 'Enter', 13);
+    const inBattle = await waitForState('/drive=/', 'the battle');
+    await hold('ArrowUp', 'ArrowUp', 38, 20);
+    const drive = Number(/drive=(-?\d+)/.exec(await page.evaluate(lastState))?.[1] ?? 0);
+    check('a held key is held in the game (Up held: the tank drives ahead)', inBattle && drive > 0, `drive ${drive}`);
+    const cpu = await page.evaluate('window.korvane.cpu');
+    console.log(`     CPU per tick in the live game: ${(cpu.ms / Math.max(cpu.ticks, 1)).toFixed(2)} ms on average, ` +
+                `${cpu.most.toFixed(1)} ms at most (${cpu.ticks} ticks)`);
 
     const saved = await page.evaluate(`window.korvane.readBase64('/save/korvane')`);
     await page.waitFor('window.korvane.persist()', 'the save folder to reach IndexedDB', 15000);
@@ -236,6 +264,7 @@ async function liveGame(browser, origin) {
                                        'the second tab to say it waits', 15000).catch(() => false);
     const started = await second.evaluate('window.korvane.firstFrameMs');
     check('a second tab waits while the game runs in the first', waits && started === null);
+
     return firstFrameMs;
   } finally {
     await dispose();
