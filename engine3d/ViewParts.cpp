@@ -90,7 +90,7 @@ void V3dView::drawArea(uint32_t* pixels, int32_t rows, int32_t l, int32_t t, int
         while (end != nullptr && drawsInParts(end)) end = end->m_next;
     }
     int32_t models = 0;
-    bool prepared = bands >= 2 && end != m_firstChild;
+    bool prepared = bands >= 2 && end != m_firstChild.get();
     for (Vsprite* child = m_firstChild; prepared && child != end; child = child->m_next) {
         prepared = prepareParts(child, l, t, r, b, models);
     }
