@@ -80,8 +80,8 @@ void SoundSystem::runEngine(const EngineLoops& loops, const EngineState& state) 
     }
     if (!haveLoops) {
         // Read once, without the lock; a missing loop leaves the engines silent for the run.
-        std::vector<int16_t> slow = samplesOf(loadWave(loops.slow));
-        std::vector<int16_t> fast = samplesOf(loadWave(loops.fast));
+        std::vector<int16_t> slow = samplesOf(m_readFile(loops.slow));
+        std::vector<int16_t> fast = samplesOf(m_readFile(loops.fast));
         std::lock_guard<std::mutex> lock(m_lock);
         m_engines.setLoops(std::move(slow), std::move(fast));
     }
@@ -138,7 +138,7 @@ std::vector<uint8_t> SoundSystem::loadIfNew(const std::string& path, bool& known
         std::lock_guard<std::mutex> lock(m_lock);
         known = findSound(path) != nullptr;
     }
-    return known ? std::vector<uint8_t>{} : loadWave(path);
+    return known ? std::vector<uint8_t>{} : m_readFile(path);
 }
 
 SoundEntry& SoundSystem::keepSound(const std::string& path, std::vector<uint8_t>&& samples) {

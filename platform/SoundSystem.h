@@ -5,11 +5,13 @@
 #include <atomic>
 #include <cstdint>
 #include <forward_list>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/EngineSound.h"
+#include "platform/WaveFile.h"
 #include "platform/WaveOut.h"
 
 namespace korvane {
@@ -43,7 +45,11 @@ struct SoundEntry {
 
 class SoundSystem {
 public:
-    explicit SoundSystem(WaveOut& device) : m_device(device) {}
+    // Reads a sound file's bytes (the WAV reader; tests give a slow one).
+    using FileReader = std::function<std::vector<uint8_t>(const std::string&)>;
+
+    explicit SoundSystem(WaveOut& device, FileReader readFile = loadWave)
+        : m_device(device), m_readFile(std::move(readFile)) {}
     ~SoundSystem() { stopAllSounds(); }
     SoundSystem(const SoundSystem&) = delete;
     SoundSystem& operator=(const SoundSystem&) = delete;
@@ -95,6 +101,7 @@ private:
     // Keeps the mixer from running inside itself or beside the closing of the device.
     std::atomic<int32_t> m_guard{0};
     // Guards the sound list, the entries' positions, the engines, the levels and the buffers' bytes.
+    FileReader m_readFile;
     std::mutex m_lock;
     WaveBuffer m_buffers[2];
     std::forward_list<SoundEntry> m_sounds;

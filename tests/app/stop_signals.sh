@@ -9,8 +9,9 @@ command -v Xvfb > /dev/null || { echo "Xvfb missing: skipped"; exit 77; }
 # Background jobs keep SIGINT only with job control on.
 set -m
 
-# New Game, Allied Ace, the battle started from the campaign map, then driving ahead.
-printf '3300 press enter\n3500 press enter\n3800 press enter\n4500 key-down up\n' > "$work/script.txt"
+# New Game, Allied Ace, the battle started from the campaign map, then driving ahead; three seconds after
+# the title, so that a slow start on a busy machine cannot drop the menu's keys as early presses.
+printf '6300 press enter\n6500 press enter\n6800 press enter\n7500 key-down up\n' > "$work/script.txt"
 
 start_display() {
     rm -f "$work/display"

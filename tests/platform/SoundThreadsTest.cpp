@@ -5,7 +5,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -84,33 +83,24 @@ TEST(SoundThreads, TheGameThreadPlaysAndStopsWhileTheDeviceThreadRefills) {
 namespace korvane {
 namespace {
 
-// A sound file that arrives slowly (a pipe whose writer holds back the data): while the game thread waits
+// A sound file that arrives slowly (a reader held back on the game thread): while the game thread waits
 // for it, the device's thread goes on playing and refilling the buffers with the sound already playing.
 TEST(SoundThreads, TheDeviceThreadMixesOnWhileASoundFileIsRead) {
     const std::string directory = test::makeTempDirectory();
     test::writeFile(directory + "long.wav", sawFile(400000));
-    const std::string slow = directory + "slow.wav";
-    // A named pipe, made by the shell's tool (the tests keep out of the operating system's headers).
-    ASSERT_EQ(std::system(("mkfifo '" + slow + "'").c_str()), 0);
+    test::writeFile(directory + "slow.wav", sawFile(2000));
 
     ThreadedWaveOut device;
-    SoundSystem sound(device);
-    sound.playWave(directory + "long.wav");
     std::atomic<int64_t> pullsWhileReading{-1};
-    std::thread writer([&] {
-        const std::vector<uint8_t> bytes = sawFile(2000);
-        std::FILE* pipe = std::fopen(slow.c_str(), "wb");
-        ASSERT_NE(pipe, nullptr);
-        std::fwrite(bytes.data(), 1, 44, pipe);
-        std::fflush(pipe);
+    SoundSystem sound(device, [&](const std::string& path) {
+        if (path.find("slow") == std::string::npos) return loadWave(path);
         const int64_t before = device.m_pulls.load();
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         pullsWhileReading = device.m_pulls.load() - before;
-        std::fwrite(bytes.data() + 44, 1, bytes.size() - 44, pipe);
-        std::fclose(pipe);
+        return loadWave(path);
     });
-    sound.playWave(slow);
-    writer.join();
+    sound.playWave(directory + "long.wav");
+    sound.playWave(directory + "slow.wav");
     // The device's thread pulls a block every 0.2 ms or so; a mixer stuck behind the reader would have
     // held it at one.
     EXPECT_GT(pullsWhileReading.load(), 20);
