@@ -76,27 +76,28 @@ Ref<InputStream> openResource(const char* name) {
     return stream;
 }
 
-void reportResource(const char* text, const char* name) {
+namespace {
+
+// The message, then the resource's full path; the reason it could not be opened after it when given.
+void reportPath(const char* text, const char* name, const char* problem) {
     if (name == nullptr) name = "";
     if (name[0] == '/') ++name;
     Ref<StringBuffer> line = make<StringBuffer>();
     line->appendText(text);
     line->appendText(host().programDirectory());
     line->appendText(name);
+    if (problem != nullptr) {
+        line->appendText(": ");
+        line->appendText(problem);
+    }
     printLine(line->chars());
 }
 
-void reportUnopened(const char* text, const char* name) {
-    if (name == nullptr) name = "";
-    if (name[0] == '/') ++name;
-    Ref<StringBuffer> line = make<StringBuffer>();
-    line->appendText(text);
-    line->appendText(host().programDirectory());
-    line->appendText(name);
-    line->appendText(": ");
-    line->appendText(g_openProblem.c_str());
-    printLine(line->chars());
-}
+}  // namespace
+
+void reportResource(const char* text, const char* name) { reportPath(text, name, nullptr); }
+
+void reportUnopened(const char* text, const char* name) { reportPath(text, name, g_openProblem.c_str()); }
 
 Ref<InputStream> openResource(const String* name) { return openResource(name != nullptr ? name->m_chars : nullptr); }
 

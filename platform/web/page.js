@@ -66,7 +66,7 @@
     const size = gameSize();
     args.push('--size', size.width + 'x' + size.height);
   }
-  for (const name of ['seed', 'run-ms', 'size', 'rotate', 'view-model']) {
+  for (const name of ['seed', 'run-ms', 'size', 'rotate', 'view-model', 'engine-sound']) {
     if (name === 'size' && fitsWindow) continue;
     if (query.has(name)) args.push('--' + name, query.get(name));
   }

@@ -144,7 +144,9 @@ TEST_F(TerrainView, CameraChangesAloneCauseARender) {
     m_view->place(0, 0, kFixedOne);
     EXPECT_EQ(m_view->m_render, 1);
     EXPECT_EQ(m_view->m_dirtyCount, 4);
-    m_view->draw(m_view->ownImage(), kWidth, kHeight, 0, 0, kWidth, kHeight);
+    // Drawn into a screen of its own: the view's image may be laid out anew (and moved) by the draw.
+    std::vector<uint32_t> screen(kWidth * kHeight);
+    m_view->draw(screen.data(), kWidth, kHeight, 0, 0, kWidth, kHeight);
     EXPECT_EQ(m_view->m_render, 0);
     m_view->m_dirtyCount = 0;
     m_view->place(0, 0, kFixedOne);
