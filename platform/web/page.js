@@ -88,9 +88,11 @@
   };
   window.korvane = hook;
 
+  // While another tab holds the game, that is what the status line says, whatever the download reports.
+  let waitingForOtherTab = false;
   function setProgress(text, fraction) {
     if (hook.failure) return;
-    statusText.textContent = text;
+    statusText.textContent = waitingForOtherTab ? waitMessage : text;
     if (fraction !== undefined) bar.style.width = Math.round(fraction * 100) + '%';
   }
 
@@ -226,6 +228,7 @@
 
   // One game per browser at a time, as on the device: a second tab waits (and says so) until the first is
   // closed, so two games never write over each other's saved game. Scripted runs have their own.
+  const waitMessage = 'Korvane is open in another tab of this browser; it starts here once that one is closed.';
   function oneGameAtATime() {
     if (scripted || !navigator.locks) return;
     Module.addRunDependency('korvane-single');
@@ -236,8 +239,10 @@
         start();
         return hold();
       }
-      setProgress('Korvane is open in another tab of this browser; it starts here once that one is closed.');
+      waitingForOtherTab = true;
+      setProgress(waitMessage);
       navigator.locks.request('korvane-game', () => {
+        waitingForOtherTab = false;
         setProgress('Loading Korvane…');
         start();
         return hold();

@@ -278,7 +278,9 @@ async function liveGame(browser, origin) {
     const waits = await second.waitFor(`/another tab/.test(document.getElementById('status').textContent)`,
                                        'the second tab to say it waits', 15000).catch(() => false);
     const started = await second.evaluate('window.korvane.firstFrameMs');
-    check('a second tab waits while the game runs in the first', waits && started === null);
+    const said = await second.evaluate(`document.getElementById('status').textContent`);
+    check('a second tab waits while the game runs in the first', waits && started === null,
+          `first frame ${started}, status "${said}"`);
     return firstFrameMs;
   } finally {
     await dispose();
