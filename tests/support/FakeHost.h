@@ -32,6 +32,7 @@ public:
     bool windowActive() override { return m_active; }
     Workers& workers() override { return m_workers != nullptr ? *m_workers : serialWorkers(); }
     int32_t renderScale() override { return m_renderScale; }
+    bool desktop() override { return m_desktop; }
     // The saved record lives in memory; a host that cannot save keeps the old one.
     int32_t readRecord(uint8_t* bytes, int32_t capacity) override;
     bool writeRecord(const uint8_t* bytes, int32_t length) override;
@@ -48,6 +49,8 @@ public:
     int32_t m_saves = 0;
     Workers* m_workers = nullptr;  // the game thread alone when null
     int32_t m_renderScale = 1;
+    // Plays the desktop profile: the interface scaled by the screen's height, the PC's keys.
+    bool m_desktop = false;
 
 private:
     Host* m_previous;
