@@ -545,7 +545,7 @@ void Battle::adviseFrame() {
         m_hint->show(m_screen, kTruckHint, kWarningMs);
     }
     if (m_tutorial && !m_hint->shown()) m_hint->show(m_screen, m_tutor->due(m_battleMs), kTutorialHintMs);
-    m_hint->update(m_screen, frameMs, m_aimMarks->readout());
+    m_hint->update(m_screen, frameMs, hintRoom(m_screen, *m_hud, m_aimMarks->readout()));
     if (mapShown()) {
         m_mapMarks->update(m_screen, m_map, tank, m_game->m_physics);
     } else {

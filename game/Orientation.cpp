@@ -20,9 +20,7 @@ constexpr int32_t kRiverFirst = 96;
 constexpr int32_t kRiverEnd = 160;
 constexpr int32_t kFordKind = 3;
 constexpr uint32_t kHintFill = 0xA0303848;
-// The line keeps to the sky's top rows, above where any target stands, and is drawn over the status panel
-// and the radar (nearer than the heads-up display's depth) rather than under them.
-constexpr int32_t kHintTop = 0;
+// Should the line ever meet the heads-up display, it is drawn over it (nearer than the display's depth).
 constexpr int32_t kHintDepth = -1001 << kFixedShift;
 constexpr uint32_t kPlayerColour = 0xFFFFE040;
 constexpr uint32_t kEnemyColour = 0xFFFFC0C0;
@@ -33,6 +31,10 @@ constexpr uint32_t kLabelFill = 0x80303030;
 Ref<String> textOf(const std::string& text) { return String::copyOf(text.c_str(), static_cast<int32_t>(text.size())); }
 
 // A world coordinate on the map node, in whole pixels.
+int32_t scaledBottom(Vsprite* node) {
+    return (node->getY() >> kFixedShift) + ((node->m_height * node->getScale()) >> kFixedShift);
+}
+
 int32_t mapPixel(int32_t origin, int32_t position, int32_t scale) {
     return origin + static_cast<int32_t>((static_cast<int64_t>(position) * scale) >> (2 * kFixedShift));
 }
@@ -102,10 +104,11 @@ void HintLine::show(Vsprite* screen, const std::string& text, int32_t ms) {
     m_node->setText(textOf(text));
     m_left = ms;
     if (!m_node->hasParent()) screen->add(m_node);
-    update(screen, 0, nullptr);
+    // Placed for real by the frame's update.
+    m_node->setPosition(0, 0);
 }
 
-void HintLine::update(Vsprite* screen, int32_t frameMs, Vsprite* above) {
+void HintLine::update(Vsprite* screen, int32_t frameMs, const HintRoom& room) {
     if (m_left <= 0) return;
     m_left -= frameMs;
     if (m_left <= 0) {
@@ -116,11 +119,28 @@ void HintLine::update(Vsprite* screen, int32_t frameMs, Vsprite* above) {
     const int32_t width = std::max(m_node->m_width, 1);
     const int32_t factor = std::max(std::min(uiScale(screen->m_height), screen->m_width / width), 1);
     m_node->setScale(factor << kFixedShift);
-    int32_t top = kHintTop;
-    if (above != nullptr && above->hasParent()) {
-        top = std::max(top, (above->getY() >> kFixedShift) + ((above->m_height * above->getScale()) >> kFixedShift));
+    const int32_t shown = width * factor;
+    if (shown <= room.right - room.left) {
+        m_node->setPosition(room.left + (room.right - room.left - shown) / 2, room.top);
+    } else {
+        m_node->setPosition(std::max((screen->m_width - shown) / 2, 0), room.bottom - m_node->m_height * factor);
     }
-    m_node->setPosition(std::max((screen->m_width - width * factor) / 2, 0), top);
+}
+
+HintRoom hintRoom(Vsprite* screen, Hud& hud, Vsprite* readout) {
+    HintRoom room;
+    // The panel keeps its corner whether or not it is up at the moment, so the line does not jump.
+    if (hud.m_statusPanel) room.left = (hud.m_statusPanel->m_width * hud.m_statusPanel->getScale()) >> kFixedShift;
+    room.right = hud.m_radar ? hud.m_radar->getX() >> kFixedShift : screen->m_width;
+    if (readout != nullptr && readout->hasParent()) room.top = scaledBottom(readout);
+    room.bottom = screen->m_height;
+    if (!host().desktop() && hud.m_buttonSize != 0) {
+        room.bottom -= hud.m_buttonSize;
+    } else if (!host().desktop() && hud.m_driveLegend && hud.m_driveLegend->m_firstChild) {
+        // The one key label left at the bottom while the labels are hidden.
+        room.bottom -= hud.m_driveLegend->m_firstChild->m_height;
+    }
+    return room;
 }
 
 void HintLine::hide() {

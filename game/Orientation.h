@@ -1,12 +1,13 @@
 // What tells a player where things are and what to do: the marks over the whole-battlefield map (the
-// player, the enemies as the radar shows them, the truck, the fords), and a one-line hint in the sky's top
-// rows, clear of the view's middle where targets stand (deep water and the nearest ford, rounds running
-// short, the tutorial's steps).
+// player, the enemies as the radar shows them, the truck, the fords), and a one-line hint clear of the
+// view's middle where targets stand and of the panel and radar (deep water and the nearest ford, rounds
+// running short, the tutorial's steps).
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "game/Hud.h"
 #include "game/Tank.h"
 #include "game/Truck.h"
 #include "text/Vtext.h"
@@ -28,15 +29,25 @@ std::string fordWarning(const std::vector<Ford>& fords, int32_t x, int32_t z);
 
 constexpr const char* kTruckHint = "Few rounds: ram the supply truck";
 
+// Where the hint line may go, in screen pixels: the top rows between the status panel and the radar (from
+// `top`, under the aim readout), else the rows just above the key labels at the bottom (ending at `bottom`).
+struct HintRoom {
+    int32_t left = 0;
+    int32_t right = 0;
+    int32_t top = 0;
+    int32_t bottom = 0;
+};
+HintRoom hintRoom(Vsprite* screen, Hud& hud, Vsprite* readout);
+
 // One line of advice at a time, on the screen until its time is up.
 class HintLine : public Object {
 public:
     void build();
     // Shows the text for `ms`; an empty text shows nothing.
     void show(Vsprite* screen, const std::string& text, int32_t ms);
-    // Counts the shown line's time down and takes it off once it is up; places it at the top of the screen
-    // at the interface's scale, below `above` (the aim readout) while that is on the screen.
-    void update(Vsprite* screen, int32_t frameMs, Vsprite* above);
+    // Counts the shown line's time down and takes it off once it is up; places it at the interface's scale
+    // at the top where it fits between the panel and the radar, else at the bottom.
+    void update(Vsprite* screen, int32_t frameMs, const HintRoom& room);
     void hide();
     bool shown() const { return m_left > 0; }
     const std::string& text() const { return m_text; }

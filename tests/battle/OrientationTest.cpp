@@ -25,9 +25,6 @@ Vtext* shownText(Vsprite* screen, const std::string& text) {
     return nullptr;
 }
 
-int32_t top(Vsprite* node) { return node->getY() >> kFixedShift; }
-int32_t bottom(Vsprite* node) { return top(node) + ((node->m_height * node->getScale()) >> kFixedShift); }
-
 int32_t shownLabels(Vsprite* screen, const char* text) {
     int32_t count = 0;
     for (Vsprite* node = screen->m_firstChild; node != nullptr; node = node->m_next) {
@@ -108,24 +105,40 @@ TEST_F(OrientationTest, TheTutorialGivesItsHintsInTurnWithoutStoppingTheBattle) 
     EXPECT_EQ(hints.back(), "Cross the river at a ford");
 }
 
-// Targets stand from the horizon down: the hint keeps above it, at the interface's scale, and under the aim
-// readout while aiming; it is drawn over the status panel and the radar, not under them.
-TEST_F(OrientationTest, TheHintLineKeepsToTheSkyOnEveryScreen) {
+struct Rect {
+    int32_t left, top, right, bottom;
+};
+
+Rect rectOf(Vsprite* node) {
+    const int32_t x = node->getX() >> kFixedShift, y = node->getY() >> kFixedShift;
+    const int32_t scale = node->getScale();
+    return {x, y, x + ((node->m_width * scale) >> kFixedShift), y + ((node->m_height * scale) >> kFixedShift)};
+}
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Targets stand between the horizon and our own tank, three quarters down the screen: the hint keeps out of
+// those rows, off the status panel, the radar and the aim readout, at the interface's scale; at the top
+// where it fits between the panel and the radar, else just above the key labels at the bottom.
+TEST_F(OrientationTest, TheHintLineKeepsClearOfTargetsAndTheDisplay) {
     struct Screen {
         int32_t width, height, buttonSize;
         bool desktop;
         // The font the game chooses for the screen.
         const char* font;
         int32_t factor;
+        bool atTop;
         const char* firstHint;
     };
     const Screen screens[] = {
-        {176, 220, 0, false, "f10.bin", 1, "Up (2) drives, Left/Right turn"},
-        {320, 240, 0, false, "f13.bin", 1, "Up (2) drives, Left/Right turn"},
-        {240, 320, 48, false, "f13.bin", 1, "Arrow buttons drive and turn"},
-        {480, 640, 72, false, "f16.bin", 1, "Arrow buttons drive and turn"},
-        {1280, 720, 0, true, "f13.bin", 2, "Up or W drives, Left/Right or A/D turn"},
-        {1920, 1080, 0, true, "f13.bin", 3, "Up or W drives, Left/Right or A/D turn"},
+        {176, 220, 0, false, "f10.bin", 1, false, "Up (2) drives, Left/Right turn"},
+        {320, 240, 0, false, "f13.bin", 1, false, "Up (2) drives, Left/Right turn"},
+        {240, 320, 48, false, "f13.bin", 1, false, "Arrow buttons drive and turn"},
+        {480, 640, 72, false, "f16.bin", 1, true, "Arrow buttons drive and turn"},
+        {1280, 720, 0, true, "f13.bin", 2, true, "Up or W drives, Left/Right or A/D turn"},
+        {1920, 1080, 0, true, "f13.bin", 3, true, "Up or W drives, Left/Right or A/D turn"},
     };
     for (const Screen& s : screens) {
         const std::string name = std::to_string(s.width) + "x" + std::to_string(s.height);
@@ -135,32 +148,43 @@ TEST_F(OrientationTest, TheHintLineKeepsToTheSkyOnEveryScreen) {
         Vtext::setDefaultFont(font);
         start(s.width, s.height, s.buttonSize);
         m_battle->m_tutorial = true;
+        const Rect targets = {0, m_battle->m_terrainView->m_horizonRow, s.width, s.height * 3 / 4};
+        const Rect radar = {m_battle->m_hud->m_radar->getX() >> kFixedShift, 0, s.width, kRadarWidth * s.factor + 4};
+        const Rect panel = rectOf(m_battle->m_hud->m_statusPanel);
         ASSERT_TRUE(run(1600)) << name;
         ASSERT_EQ(m_battle->m_hint->text(), s.firstHint) << name;
-        Vtext* hint = shownText(m_screen, s.firstHint);
-        ASSERT_NE(hint, nullptr) << name;
-        const int32_t horizon = m_battle->m_terrainView->m_horizonRow;
-        EXPECT_EQ(hint->getScale(), s.factor << kFixedShift) << name;
-        EXPECT_LE(bottom(hint), horizon) << name;
-        EXPECT_GE(hint->getX() >> kFixedShift, 0) << name;
-        EXPECT_LE((hint->getX() >> kFixedShift) + hint->m_width * s.factor, s.width) << name;
-        EXPECT_LT(hint->m_depth, m_battle->m_hud->m_statusPanel->m_depth) << name;
-        press(digitKey(9));
-        ASSERT_TRUE(run(128)) << name;
-        ASSERT_TRUE(m_battle->aiming()) << name;
-        Vsprite* readout = m_battle->m_aimMarks->readout();
-        ASSERT_TRUE(readout->hasParent()) << name;
-        EXPECT_GE(top(hint), bottom(readout)) << name;
-        EXPECT_LE(bottom(hint), horizon) << name;
+        for (const bool aiming : {false, true}) {
+            if (aiming) {
+                press(digitKey(9));
+                ASSERT_TRUE(run(128)) << name;
+                ASSERT_TRUE(m_battle->aiming()) << name;
+            }
+            Vtext* hint = shownText(m_screen, s.firstHint);
+            ASSERT_NE(hint, nullptr) << name;
+            const Rect line = rectOf(hint);
+            EXPECT_EQ(hint->getScale(), s.factor << kFixedShift) << name;
+            EXPECT_EQ(line.top < targets.top, s.atTop) << name;
+            EXPECT_FALSE(overlaps(line, targets)) << name << (aiming ? " aiming" : "");
+            EXPECT_FALSE(overlaps(line, radar)) << name;
+            EXPECT_FALSE(overlaps(line, panel)) << name;
+            EXPECT_GE(line.left, 0) << name;
+            EXPECT_LE(line.right, s.width) << name;
+            EXPECT_LE(line.bottom, s.height) << name;
+            if (aiming) {
+                EXPECT_FALSE(overlaps(line, rectOf(m_battle->m_aimMarks->readout()))) << name;
+            }
+        }
         // Every line the battle may show fits across the screen.
         std::vector<std::string> lines = tutorialHints(activeControls(s.buttonSize), host().settings());
         lines.push_back(kTruckHint);
         lines.push_back("Deep water! Ford 212 units north");
         for (const std::string& line : lines) {
             m_battle->m_hint->show(m_screen, line, 1000);
+            ASSERT_TRUE(run(64)) << name;
             Vtext* shown = shownText(m_screen, line);
             ASSERT_NE(shown, nullptr) << name << ": " << line;
-            EXPECT_LE(shown->m_width * (shown->getScale() >> kFixedShift), s.width) << name << ": " << line;
+            EXPECT_LE(rectOf(shown).right, s.width) << name << ": " << line;
+            EXPECT_FALSE(overlaps(rectOf(shown), targets)) << name << ": " << line;
         }
         m_battle->dispose();
         m_screen->removeAllDeep();
