@@ -24,6 +24,7 @@ constexpr int32_t kHelp = 72;
 constexpr int32_t kAbout = 65;
 constexpr int32_t kExit = 69;
 constexpr int32_t kSettings = 84;
+constexpr int32_t kFullscreen = 70;
 // Item codes of the new-game menu; the sides' codes are their initials.
 constexpr int32_t kAllied = 65;
 constexpr int32_t kGerman = 71;
@@ -78,6 +79,7 @@ bool App::showMainMenu() {
         m_tapY.store(0, std::memory_order_relaxed);
         if ((closesMenu(code) || code == kResume) && m_campaignPos != 0) break;
         if (code == kSound) toggleSound(menu);
+        if (code == kFullscreen) host().toggleFullscreen();
         if (code == kExit) m_stop.store(1, std::memory_order_release);
         if (code != kNewGame && code != kHelp && code != kAbout && code != kSettings) continue;
         menu->removeFromParent();
@@ -102,6 +104,7 @@ Ref<Vmenu> App::buildMainMenu() {
     addItem(menu, "New Game", kNewGame);
     if (m_campaignPos != 0) addItem(menu, "Resume", kResume);
     addItem(menu, m_soundOff != 0 ? "Sound: Off" : "Sound: On", kSound);
+    if (host().canToggleFullscreen()) addItem(menu, "Fullscreen", kFullscreen);
     if (host().desktop()) addItem(menu, "Settings", kSettings);
     addItem(menu, "Help", kHelp);
     addItem(menu, "About", kAbout);
