@@ -135,8 +135,10 @@ void listenForInput(WindowProcedure& procedure, bool listen) {
 
 BrowserHost::BrowserHost(const LaunchSettings& settings)
     : PlatformHost(settings, std::make_unique<WebWaveOut>([this] { return elapsed(); })),
+      // The desktop's bindings are the player's settings, as the Settings menu changes them.
       m_procedure(
-          settings.options, *settings.profile, [this] { paint(); }, [this](int32_t ms) { sleep(ms); }),
+          settings.options, *settings.profile, [this] { paint(); }, [this](int32_t ms) { sleep(ms); },
+          PlatformHost::settings()),
       m_start(emscripten_get_now()) {
     listenForInput(m_procedure, true);
     liveHost = this;

@@ -66,7 +66,7 @@ window.korvaneKeyHelp = function (Module, device) {
     say(listed(controls('gun_up')), 'raises the gun');
     say(listed(controls('gun_down')), 'lowers it');
     say(listed(controls('map')), 'the map');
-    say(listed(controls('aim')), 'held aims');
+    say(listed(controls('aim')), 'aims while held');
     say(listed(controls('menu')), 'pauses');
     return `Menus: arrows and Enter, or the mouse. Battle: ${parts.join(' · ')}. A gamepad plays as in the game's window.`;
   }

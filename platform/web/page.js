@@ -120,6 +120,9 @@
     canvas.style.width = (canvas.width * scale / ratio) + 'px';
     canvas.style.height = (canvas.height * scale / ratio) + 'px';
   }
+  // The stage changes with the window, full screen and the footer's lines (its key help is written once the
+  // game runs).
+  if (window.ResizeObserver) new ResizeObserver(fit).observe(stage);
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
 

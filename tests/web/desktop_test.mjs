@@ -57,14 +57,15 @@ export async function desktopBrowser(browser, origin, check) {
       return { device: window.korvane.device, canvas: [canvas.width, canvas.height], shown: [c.width, c.height],
                stage: [s.width, s.height] };
     })()`);
+    // Within the fraction of a pixel a stage of fractional height leaves.
+    const fills = (size) => Math.abs(size[0] - fill.stage[0]) < 1 && Math.abs(size[1] - fill.stage[1]) < 1;
     check('a desktop browser plays the desktop profile at the window\'s size: the game fills the window above the footer',
-          fill.device === 'desktop' && fill.canvas[0] === fill.stage[0] && fill.canvas[1] === fill.stage[1]
-          && fill.shown[0] === fill.stage[0] && fill.shown[1] === fill.stage[1], JSON.stringify(fill));
+          fill.device === 'desktop' && fills(fill.canvas) && fills(fill.shown), JSON.stringify(fill));
 
     const help = await footer(page);
     check('the footer names the desktop\'s bindings, without the Ctrl the browser keeps for its shortcuts',
           /arrows or W A S D drive and turn/.test(help) && /Space fires/.test(help) && /Q or wheel up raises the gun/.test(help)
-          && /Tab the map/.test(help) && /Shift or right Shift or right mouse button held aims/.test(help)
+          && /Tab the map/.test(help) && /Shift or right Shift or right mouse button aims while held/.test(help)
           && /Esc pauses/.test(help) && !/Ctrl/.test(help), help);
 
     // Settings (below New Game, Sound and Fullscreen), Controls, Fire (the fifth): pressing F binds it.
@@ -98,6 +99,8 @@ export async function desktopBrowser(browser, origin, check) {
       await sleep(400);
     }
     const inBattle = await waitForState(page, '/^ms=\\d+ front=/', 'the battle');
+    // The gun is loaded a moment after the battle starts.
+    await sleep(1500);
     await press(page, 'tab');
     const map = inBattle && await waitForState(page, '/ map=1/', 'the map view');
     await press(page, 'tab');
@@ -110,7 +113,8 @@ export async function desktopBrowser(browser, origin, check) {
     const after = await state(page);
     await key(page, 'shift', 'keyUp');
     check('the desktop\'s keys reach the battle in the page: Tab the map, Shift held aims, the rebound F fires',
-          inBattle && map && aiming && after.rounds < before.rounds, `rounds ${before.rounds} then ${after.rounds}`);
+          inBattle && map && aiming && after.rounds < before.rounds,
+          `battle ${Boolean(inBattle)}, map ${Boolean(map)}, aiming ${Boolean(aiming)}, rounds ${before.rounds} then ${after.rounds}`);
   } finally {
     await dispose();
   }
