@@ -215,8 +215,14 @@
   }
 
   // Full screen, from the footer's button or the game's own menu, on the player's press: a phone's whole
-  // page (its touch buttons are part of it), held in landscape; on a desktop the game's stage.
+  // page (its touch buttons are part of it), held in landscape; on a desktop the game's stage. A finger
+  // chooses the menu item as it touches, but browsers allow full screen only once it lifts: until then the
+  // request waits.
+  let fullscreenWaiting = false;
   function toggleFullscreen() {
+    const allowedNow = !navigator.userActivation || navigator.userActivation.isActive;
+    fullscreenWaiting = !document.fullscreenElement && !allowedNow;
+    if (fullscreenWaiting) return;
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(() => {});
     } else if (phone) {
@@ -226,6 +232,9 @@
     } else {
       stage.requestFullscreen().catch(() => {});
     }
+  }
+  for (const type of ['pointerup', 'touchend', 'keydown', 'click']) {
+    window.addEventListener(type, () => { if (fullscreenWaiting) toggleFullscreen(); }, true);
   }
   page.phone = phone;
   page.toggleFullscreen = toggleFullscreen;

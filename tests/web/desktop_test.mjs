@@ -128,17 +128,19 @@ export async function phoneFullscreen(browser, origin, check) {
                                                              screenOrientation: { type: 'landscapePrimary', angle: 90 } });
     await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
     await startLive(page, `${origin}/?log=1`);
-    const tapButton = async (name) => {
+    const tapButton = async (name, holdMs = 0) => {
       const at = await page.evaluate(`(() => { const r = document.querySelector('#touch [data-key=${name}]').getBoundingClientRect();
                                               return { x: r.left + r.width / 2, y: r.top + r.height / 2 }; })()`);
       await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...at, id: 1 }] });
+      await sleep(holdMs);
       await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
       await sleep(300);
     };
-    // New Game, Sound, Fullscreen.
+    // New Game, Sound, Fullscreen, taken by a finger that stays a moment: the game has chosen the item
+    // before the finger lifts, when the browser first allows full screen.
     await tapButton('down');
     await tapButton('down');
-    await tapButton('enter');
+    await tapButton('enter', 500);
     const shown = await fullscreen(page);
     const what = await page.evaluate(`document.fullscreenElement && document.fullscreenElement.tagName`);
     check('on the phone layout Fullscreen in the game\'s menu puts the whole page (touch buttons and all) in full screen',
