@@ -176,7 +176,8 @@ void App::loadFonts() {
 
 void App::openPictures() { m_pictures = make<Vilib>(Ref<Object>(m_display), "app"); }
 
-// The title picture over a full-screen gradient; it stays on the screen until the start-up is done.
+// The title picture over a full-screen gradient (on the desktop at the largest whole scale that fits); it
+// stays on the screen until the start-up is done.
 void App::showTitle() {
     m_backdrop = make<Vsprite>();
     m_backdrop->setGradient(kBackdropColour);
@@ -188,6 +189,7 @@ void App::showTitle() {
     const int32_t spare = m_width - title->getWidth();
     title->setPositionFixed(spare >= 0 ? (spare / 2) << kFixedShift : -1, -1);
     addFitted(title);
+    if (host().desktop()) fitPicture(title);
     redraw(0, 0);
     waitFrame(0);
     loadRecord();
