@@ -6,6 +6,7 @@
 
 #include "game/App.h"
 #include "game/Campaign.h"
+#include "game/KeyPrompt.h"
 #include "game/ResultScreen.h"
 #include "game/SavedRecord.h"
 #include "game/TextPanel.h"
@@ -286,7 +287,7 @@ void App::showCampaignEnd() {
     playSound(literal("music3"));
     do {
         fitPicture(picture);
-        prompt->setPosition((m_width - prompt->m_width) / 2, std::max(m_height - prompt->m_height - 4, 0));
+        placeKeyPrompt(prompt, m_width, m_height);
     } while (waitKey(kNoLimitMs, 0) == kWaitOver && isRunning());
     discardTree(picture);
     discardTree(prompt);
