@@ -14,6 +14,7 @@
 #include "game/Flash.h"
 #include "game/Shell.h"
 #include "game/Tracer.h"
+#include "tests/support/BattleRun.h"
 #include "platform/Screen.h"
 #include "text/Vtext.h"
 
@@ -39,9 +40,8 @@ public:
 
 class NoScreens : public BattleScreens {
 public:
-    bool applySize() override { return false; }
-    bool showMainMenu() override { return false; }
-    bool showCampaign(int32_t) override { return false; }
+    void showMainMenu() override {}
+    void showCampaign(int32_t) override {}
     void saveRecord() override {}
 };
 
@@ -67,7 +67,8 @@ void battleFrame(benchmark::State& state, int32_t width, int32_t height, bool re
     battle->m_missionColumn = plan.missionColumn;
     battle->m_difficulty = 2;
     battle->startUp(0, false);
-    battle->setUp();
+    test::BattleRun run;
+    run.open(battle);
     screen->keyDown('4');
     // The most allocations one frame made: the first shots still grow the shell, tracer and flash pools.
     int64_t mostAllocations = 0;
@@ -78,7 +79,7 @@ void battleFrame(benchmark::State& state, int32_t width, int32_t height, bool re
         battle->m_playerTank->m_fuel = 655360;
         battle->m_playerTank->m_damage = 0;
         battle->m_game->m_enemiesLeft = 5;
-        if (!battle->frame()) {
+        if (!run.frame()) {
             state.SkipWithError("the battle ended");
             break;
         }
@@ -87,6 +88,7 @@ void battleFrame(benchmark::State& state, int32_t width, int32_t height, bool re
     state.counters["most_allocations_in_a_frame"] = static_cast<double>(mostAllocations);
     state.counters["frame_share"] = benchmark::Counter(0.064, benchmark::Counter::kIsIterationInvariantRate |
                                                                   benchmark::Counter::kInvert);
+    run.close();
     battle->dispose();
     screen->removeAllDeep();
     screen->dispose();

@@ -1,4 +1,5 @@
-// The interactive model viewer: one model on a plain background, turned and moved by keys until key 6.
+// The interactive model viewer: one model on a plain background, turned and moved by keys a frame at a
+// time until key 6.
 #include <algorithm>
 
 #include "engine3d/ModelRegistry.h"
@@ -56,53 +57,57 @@ void V3dView::fitCamera(int32_t factor) {
     }
 }
 
-void V3dView::viewModel(const char* name, int32_t factor) {
+Ref<ModelViewer> V3dView::viewModel(const char* name, int32_t factor) {
     Ref<V3dModel> model = findModel(name);
     if (model == nullptr || model->vertexArrayLength() < 8) {
         printLine("V3dModel not found");
-        return;
+        return nullptr;
     }
-    Ref<Vsprite> background = make<Vsprite>();
-    background->setFill(kBackground);
-    background->setSize(m_width, m_height);
-    background->setDepth(0x7FFFFFFF);
-    add(background);
-    Ref<Vsprite> node = newModelNode(name);
-    const int32_t scale = fitScale(model);
-    int32_t centre[3];
-    boxCentre(model, centre);
-    add(node);
+    Ref<ModelViewer> viewer = make<ModelViewer>();
+    viewer->m_background = make<Vsprite>();
+    viewer->m_background->setFill(kBackground);
+    viewer->m_background->setSize(m_width, m_height);
+    viewer->m_background->setDepth(0x7FFFFFFF);
+    add(viewer->m_background);
+    viewer->m_node = newModelNode(name);
+    viewer->m_scale = fitScale(model);
+    boxCentre(model, viewer->m_centre);
+    add(viewer->m_node);
     m_x3 = 0;
     m_y3 = 0;
     m_z3 = 3 * 65536;
     m_angleY = 0;
     m_pitch = 0;
-    int32_t turnY = 4096, turnX = 0;
-    // The node's matrix: the model centred, brought to its shown size, then turned.
-    const auto pose = [&] {
-        node->setIdentity();
-        node->translate(-centre[0], -centre[1], -centre[2]);
-        node->scale(scale);
-        node->rotateY(turnY);
-        node->rotateX(turnX);
-    };
-    pose();
+    viewer->pose();
     fitCamera(factor > 0 ? factor : 0x6000);
-    for (int32_t key = 0; isRunning(); key = nextKey()) {
-        if (key == kQuitKey) break;
-        if (key == kKeyLeft || isKeyDown(kKeyLeft)) turnY -= kTurnStep;
-        if (key == kKeyRight || isKeyDown(kKeyRight)) turnY += kTurnStep;
-        if (key == kKeyUp || isKeyDown(kKeyUp)) turnX += kTurnStep;
-        if (key == kKeyDown || isKeyDown(kKeyDown)) turnX -= kTurnStep;
-        if (key == '+') m_z3 += kZoomStep;
-        if (key == '-') m_z3 -= kZoomStep;
-        if (key == 'd') m_y3 -= kLiftStep;
-        if (key == 'u') m_y3 += kLiftStep;
-        pose();
-        renderAndWait(0, 0);
+    return viewer;
+}
+
+// The node's matrix: the model centred, brought to its shown size, then turned.
+void ModelViewer::pose() {
+    m_node->setIdentity();
+    m_node->translate(-m_centre[0], -m_centre[1], -m_centre[2]);
+    m_node->scale(m_scale);
+    m_node->rotateY(m_turnY);
+    m_node->rotateX(m_turnX);
+}
+
+bool ModelViewer::step(V3dView& view, int32_t key) {
+    if (key == kQuitKey) {
+        view.remove(m_node);
+        view.remove(m_background);
+        return false;
     }
-    remove(node);
-    remove(background);
+    if (key == kKeyLeft || view.isKeyDown(kKeyLeft)) m_turnY -= kTurnStep;
+    if (key == kKeyRight || view.isKeyDown(kKeyRight)) m_turnY += kTurnStep;
+    if (key == kKeyUp || view.isKeyDown(kKeyUp)) m_turnX += kTurnStep;
+    if (key == kKeyDown || view.isKeyDown(kKeyDown)) m_turnX -= kTurnStep;
+    if (key == '+') view.m_z3 += kZoomStep;
+    if (key == '-') view.m_z3 -= kZoomStep;
+    if (key == 'd') view.m_y3 -= kLiftStep;
+    if (key == 'u') view.m_y3 += kLiftStep;
+    pose();
+    return true;
 }
 
 }  // namespace korvane

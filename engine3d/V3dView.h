@@ -19,6 +19,24 @@ struct WirePoint {
     int32_t sx = 0, sy = 0, w = 0;
 };
 
+class V3dView;
+
+// The model viewer's state: the model's node on its background, and how far it is turned.
+class ModelViewer : public Object {
+public:
+    // One frame: the key pressed (0 for none) and the held arrows turn, zoom or lift the model; the soft key
+    // takes the viewer's nodes away and gives false.
+    bool step(V3dView& view, int32_t key);
+    void pose();
+
+    Ref<Vsprite> m_node;
+    Ref<Vsprite> m_background;
+    int32_t m_centre[3] = {0, 0, 0};
+    int32_t m_scale = 0;
+    int32_t m_turnY = 4096;
+    int32_t m_turnX = 0;
+};
+
 class V3dView : public Viewport {
 public:
     V3dView();
@@ -40,7 +58,9 @@ public:
     virtual void setHorizon(int32_t fraction);
     virtual void transformVertices(V3dModel* model, Vmat* world, int32_t first, int32_t end);
     virtual void copyCamera(V3dView* other);
-    virtual void viewModel(const char* name, int32_t factor);
+    // Shows one model alone, fitted to `factor` of the view; its viewer turns it a frame at a time. Null when
+    // there is no such model.
+    virtual Ref<ModelViewer> viewModel(const char* name, int32_t factor);
     virtual void drawWireTriangle(const WirePoint& p1, const WirePoint& p2, const WirePoint& p3);
     virtual void drawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 

@@ -1,14 +1,23 @@
-// The application's start-up, the outer loop of run, the size handling and the battle's services; the
-// screens between battles live in CampaignScreen, Menus and HelpScreen, the record in SavedRecord.
+// The application's start-up, the frame loop it owns, the size handling and the battle's services; the
+// screens (title, campaign map, menus, help, battle, result, end) live in game/screens/, the record in SavedRecord.
 #include "game/App.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "engine3d/ModelRegistry.h"
 #include "game/Campaign.h"
-#include "game/ResultScreen.h"
+#include "game/screens/ResultScreen.h"
 #include "game/SavedRecord.h"
+#include "game/screens/BattleScreen.h"
+#include "game/screens/CampaignScreen.h"
+#include "game/screens/EndScreen.h"
+#include "game/screens/HelpScreen.h"
+#include "game/screens/KeyWaitScreen.h"
+#include "game/screens/MenuScreens.h"
+#include "game/screens/ModelViewerScreen.h"
+#include "game/screens/TitleScreen.h"
 #include "runtime/Host.h"
 #include "runtime/Runtime.h"
 #include "scene/GameKeys.h"
@@ -19,11 +28,8 @@ namespace korvane {
 namespace {
 
 constexpr int32_t kTitlePicture = 50;
-constexpr int32_t kTitleMs = 3000;
 constexpr uint32_t kTextColour = 0xFFFFFFFF;
 constexpr int32_t kMargin = 2;
-constexpr int32_t kFrameMs = 64;
-constexpr uint32_t kBlack = 0xFF000000;
 // Bottom colour of the backdrop's gradient (black at the top).
 constexpr uint32_t kBackdropColour = 0xFF3A5A78;
 
@@ -33,7 +39,6 @@ bool decidesWait(int32_t key) {
     return key == kKeySelect || key == kKeySoftRight || key == kKeyBack || key == kKeyNewLine || key == kKeySpace ||
            key == digitKey(5);
 }
-
 App::App() : m_record(allocByte(24)) {}
 
 App::~App() = default;
@@ -41,17 +46,26 @@ App::~App() = default;
 void App::dispose() {}
 
 void App::run() {
-    startUp();
-    // Keys pressed during the title are not meant for the menu.
-    dropKeys();
-    showRequestedModel();
-    if (showCampaign(1)) {
-        while (showCampaign(0)) {
-        }
-    }
-    while (isRunning()) playBattle();
+    start();
+    m_loop.run();
     finish();
 }
+
+void App::start() { m_loop.start(make<TitleScreen>(*this)); }
+
+bool App::runDue() {
+    if (m_finished) return false;
+    while (m_loop.dueIn() == 0) {
+        m_loop.waitOut();
+        if (m_loop.pass()) continue;
+        m_loop.closeAll();
+        finish();
+        return false;
+    }
+    return true;
+}
+
+int32_t App::dueIn() { return m_loop.dueIn(); }
 
 void App::setSize(int32_t width, int32_t height) {
     m_pendingWidth.store(width, std::memory_order_relaxed);
@@ -118,34 +132,52 @@ Ref<Tank> App::createTank(int32_t type, int32_t armor) { return m_battle->create
 
 bool App::needsRecentre() { return m_battle->needsRecentre(); }
 
-int32_t App::waitKey(int32_t ms, int32_t drawing) {
-    redraw(drawing, 0);
-    m_tapX.store(0, std::memory_order_relaxed);
-    m_tapY.store(0, std::memory_order_relaxed);
-    while (!applySize()) {
-        waitFrame(kFrameMs);
-        logScreen();
-        const int32_t key = nextKey();
-        if (decidesWait(key)) return key;
-        if (!isRunning()) return kWaitStopped;
-        ms -= m_frameTime;
-        if (ms <= 0) return kWaitOver;
-    }
-    return kWaitOver;
-}
+void App::waitKey(int32_t ms, const char* screen) { m_loop.push(make<KeyWaitScreen>(*this, ms, screen)); }
 
-void App::startUp() {
+void App::showCampaign(int32_t first) { m_loop.replace(make<CampaignScreen>(*this, first != 0)); }
+
+void App::showMainMenu() { m_loop.push(make<MainMenuScreen>(*this)); }
+
+void App::showNewGame() { m_loop.push(make<NewGameScreen>(*this)); }
+
+void App::showHelp() { m_loop.push(make<HelpScreen>(*this)); }
+
+void App::showCampaignEnd() { m_loop.replace(make<EndScreen>(*this)); }
+
+// The title over the backdrop (on the desktop at the largest whole scale that fits), drawn once before the
+// rest of the start-up.
+void App::showTitle() {
     chooseTouchLayout();
     loadFonts();
     openPictures();
-    showTitle();
+    m_backdrop = make<Vsprite>();
+    m_backdrop->setGradient(kBackdropColour);
+    m_backdrop->setSize(m_width, m_height);
+    add(m_backdrop);
+    // A hair above (and, on narrow screens, left of) the corner marks the picture for addFitted, which
+    // then fits it without moving it a pixel; wider screens centre it.
+    Ref<Vsprite> title = make<Vsprite>(nullptr, m_pictures, kTitlePicture, 0, 0);
+    const int32_t spare = m_width - title->getWidth();
+    title->setPositionFixed(spare >= 0 ? (spare / 2) << kFixedShift : -1, -1);
+    addFitted(title);
+    if (host().desktop()) fitPicture(title);
+    m_title = title;
+}
+
+// With the title on the screen: the record, the title music, then the world, the models, the player's
+// tank, the map and the heads-up display.
+void App::loadGame() {
+    loadRecord();
+    playSound(literal("music3"));
+    remove(m_title);
+    m_title = nullptr;
+    m_pictures->dropPicture(kTitlePicture);
     createBattle();
     resetTables();
     loadModels();
     createPlayerTank();
     buildMap();
     buildHud();
-    waitFrame(kTitleMs);
 }
 
 void App::chooseTouchLayout() {
@@ -175,28 +207,6 @@ void App::loadFonts() {
 }
 
 void App::openPictures() { m_pictures = make<Vilib>(Ref<Object>(m_display), "app"); }
-
-// The title picture over a full-screen gradient (on the desktop at the largest whole scale that fits); it
-// stays on the screen until the start-up is done.
-void App::showTitle() {
-    m_backdrop = make<Vsprite>();
-    m_backdrop->setGradient(kBackdropColour);
-    m_backdrop->setSize(m_width, m_height);
-    add(m_backdrop);
-    // A hair above (and, on narrow screens, left of) the corner marks the picture for addFitted, which
-    // then fits it without moving it a pixel; wider screens centre it.
-    Ref<Vsprite> title = make<Vsprite>(nullptr, m_pictures, kTitlePicture, 0, 0);
-    const int32_t spare = m_width - title->getWidth();
-    title->setPositionFixed(spare >= 0 ? (spare / 2) << kFixedShift : -1, -1);
-    addFitted(title);
-    if (host().desktop()) fitPicture(title);
-    redraw(0, 0);
-    waitFrame(0);
-    loadRecord();
-    playSound(literal("music3"));
-    remove(title);
-    m_pictures->dropPicture(kTitlePicture);
-}
 
 // The battle holds the physics world, so it is made at the physics world's step of the start-up.
 void App::createBattle() { m_battle = make<Battle>(this, this, m_pictures); }
@@ -233,18 +243,16 @@ void App::buildHud() {
 }
 
 // --view-model: the model viewer of the 3D view, with the model's textures bound, until the soft key.
-void App::showRequestedModel() {
+bool App::showRequestedModel() {
     const char* name = host().viewModelName();
-    if (name[0] == 0) return;
+    if (name[0] == 0) return false;
     bindTextures(m_pictures, nullptr);
     remove(m_backdrop);
-    viewModel(name, 0);
-    add(m_backdrop);
-    m_backdrop->invalidate();
+    m_loop.replace(make<ModelViewerScreen>(*this, name));
+    return true;
 }
 
-// The battle's views cover the screen: the backdrop makes way for them. A battle saved while in progress
-// is resumed at the player's saved position.
+// The battle's views cover the screen: the backdrop makes way for them.
 void App::playBattle() {
     if (m_backdrop && m_backdrop->hasParent()) remove(m_backdrop);
     syncBattle();
@@ -253,11 +261,10 @@ void App::playBattle() {
     } else {
         m_battle->startAfresh();
     }
-    m_screenName = nullptr;
-    m_battle->m_tutorial = tutorialDue();
-    m_battle->play();
+    // A battle won since the game started ends the tutorial.
     if (m_battle->won()) m_wonBattle = true;
-    m_campaignPos = m_battle->m_campaignPos;
+    m_battle->m_tutorial = tutorialDue();
+    m_loop.replace(make<BattleScreen>(m_battle));
 }
 
 // The saved record keeps no count of battles won, so a campaign whose front has never passed its start is
@@ -275,38 +282,33 @@ void App::syncBattle() {
     m_battle->m_campaignPos = m_campaignPos;
 }
 
-void App::showResult(const BattleResult& result) {
-    m_screenName = "result";
-    removeAll();
-    setFill(kBlack);
-    ResultScreen screen;
-    screen.enter(*this, result, m_side);
-    m_frontNews = result.frontAfter == result.frontBefore ? 0 : result.won ? 1 : -1;
-    bool done = false;
-    while (isRunning() && !done) {
-        if (applySize()) screen.place(m_width, m_height);
-        screenFrame();
-        done = screen.tick(nextKey());
-    }
-    screen.leave(*this);
-    setFill(0);
-    m_screenName = nullptr;
-}
+void App::showResult(const BattleResult& result) { m_loop.replace(make<ResultScreen>(*this, result)); }
 
-void App::logScreen() {
-    if (m_screenName == nullptr) return;
+void App::logScreen(const char* screen) {
     char line[160];
     std::snprintf(line, sizeof line, "ms=%d screen=%s side=%d difficulty=%d front=%d sound=%d", host().tickCount(),
-                  m_screenName, m_side, m_difficulty, m_campaignPos, m_soundOff != 0 ? 0 : 1);
+                  screen, m_side, m_difficulty, m_campaignPos, m_soundOff != 0 ? 0 : 1);
     host().writeStateLine(line);
 }
 
-void App::screenFrame() {
-    renderAndWait(0, 0);
-    logScreen();
+// Scaled to the screen's width and centred on its height, like the title; on the desktop at the largest
+// whole scale that fits, centred both ways, so it stays crisp.
+void App::fitPicture(Vsprite* picture) {
+    const int32_t width = std::max(picture->m_width, 1);
+    if (host().desktop()) {
+        const int32_t whole = std::max(1, std::min(m_width / width, m_height / std::max(picture->m_height, 1)));
+        picture->setScale(whole << kFixedShift);
+        picture->setPosition((m_width - width * whole) / 2, std::max((m_height - picture->m_height * whole) / 2, 0));
+        return;
+    }
+    const int32_t scale = static_cast<int32_t>((static_cast<int64_t>(m_width) << kFixedShift) / width);
+    picture->setScale(scale);
+    const int32_t shownHeight = static_cast<int32_t>((static_cast<int64_t>(picture->m_height) * scale) >> kFixedShift);
+    picture->setPosition(0, std::max((m_height - shownHeight) / 2, 0));
 }
 
 void App::finish() {
+    m_finished = true;
     saveRecord();
     m_battle->dispose();
     m_battle = nullptr;

@@ -1,11 +1,12 @@
-// The application object: the top of the scene and the game thread's body (start-up, the campaign
-// screens, one battle after another, the end of the game).
+// The application object: the top of the scene, the owner of the frame loop and of the game's screens
+// (start-up, the campaign screens, one battle after another, the end of the game).
 #pragma once
 #include <atomic>
 #include <cstdint>
 
 #include "engine3d/V3dView.h"
 #include "game/Battle.h"
+#include "game/FrameLoop.h"
 #include "image/Vilib.h"
 #include "runtime/Array.h"
 #include "text/Vfont.h"
@@ -13,14 +14,8 @@
 
 namespace korvane {
 
-// What waitKey gives when the time is up or the size changed (no deciding key has this code), and when the
-// game is told to stop.
-constexpr int32_t kWaitOver = 1;
-constexpr int32_t kWaitStopped = 0;
-
 // The keys that end a screen's wait: select (and a tap), the soft keys, new line, space and '5'.
 bool decidesWait(int32_t key);
-
 class App : public V3dView, public BattleScreens {
 public:
     App();
@@ -28,7 +23,13 @@ public:
 
     // The application's frame lives as long as the process: disposing of it does nothing.
     void dispose() override;
+    // The whole game on the calling thread: the frame loop from the title to the end, then the end steps.
     void run() override;
+    // The same loop driven from outside (the browser's animation frames): `start` opens the title,
+    // `runDue` runs the passes that are due now without waiting; false once the game has ended.
+    void start() override;
+    bool runDue() override;
+    int32_t dueIn() override;
     // Called by the window thread: the request is handed to the game thread through atomics, which
     // applies it in applySize (the first size, given before the game thread runs, applies at once).
     void setSize(int32_t width, int32_t height) override;
@@ -47,18 +48,19 @@ public:
     virtual void setItemText(Vmenu* menu, const char* text);
     // Puts every item of a text menu on a button picture, spread over the screen's height.
     virtual void skinMenu(Vmenu* menu);
-    // The campaign map with the front and the scrolling briefing; `first` opens the game menu at once. True
-    // when a new game was started from its menu.
-    bool showCampaign(int32_t first) override;
+    // The campaign map with the front and the scrolling briefing, in place of the screen shown; `first`
+    // opens the game menu at once.
+    void showCampaign(int32_t first) override;
     // A flag of the campaign map at a grid cell.
     virtual Ref<Vsprite> placeMarker(Vsprite* parent, int32_t picture, int32_t column, int32_t row);
     // Positions the campaign map on the screen; narrow screens keep the mission in view.
     virtual void centreCampaign();
-    // The game menu; true when a new game was started there.
-    bool showMainMenu() override;
+    // The game menu over the screen shown, which hears whether a new game was started there (1) or not (0).
+    void showMainMenu() override;
     virtual void hideLegend();  // battle's
-    // Side and level of a new campaign; true when a side was chosen (the campaign starts at front 5).
-    virtual bool showNewGame();
+    // Side and level of a new campaign over the game menu, which hears whether a side was chosen (1; the
+    // campaign starts at front 5) or not (0).
+    virtual void showNewGame();
     virtual void groundPointAt();  // battle's
     virtual void moveTagged(Vsprite* node, int32_t tag, int32_t x, int32_t y);  // battle's
     virtual void centreMap();  // battle's
@@ -82,9 +84,9 @@ public:
     virtual Ref<Vtext> addStatusLine(int32_t picture);  // battle's
     virtual Ref<Tank> createTank(int32_t type, int32_t armor);  // battle's
     virtual bool needsRecentre();  // battle's
-    // Presents the tree, then waits up to `ms` for a deciding key (see App.cpp); kWaitOver when the time is
-    // up or the size changed, kWaitStopped when the game is told to stop.
-    virtual int32_t waitKey(int32_t ms, int32_t drawing);
+    // Over the screen shown, a wait of up to `ms` for a deciding key, named `screen` in the state log; the
+    // screen hears the key, kWaitOver when the time is up, kWaitStopped when the game is told to stop.
+    virtual void waitKey(int32_t ms, const char* screen);
     // The desktop's Settings menu: controls, video and sound, kept in the settings file.
     virtual void showSettings();
 
@@ -99,12 +101,12 @@ public:
     ByteArray m_record;
     // The campaign map while its screen is shown (placed again when the size changes).
     Ref<Vsprite> m_page;
-    // The screen shown, named in the state log's lines; null during a battle.
-    const char* m_screenName = nullptr;
     // The battle with its world, map, vehicles and heads-up display, kept for the whole game.
     Ref<Battle> m_battle;
     // Full-screen background behind everything until the game's screens draw their own.
     Ref<Vsprite> m_backdrop;
+    // The title picture during the start-up.
+    Ref<Vsprite> m_title;
     // How the last battle moved the front (1 forward, -1 back, 0 not at all), told on the campaign map that
     // follows it.
     int32_t m_frontNews = 0;
@@ -112,50 +114,46 @@ public:
     bool m_wonBattle = false;
     std::atomic<int32_t> m_pendingWidth{0};
     std::atomic<int32_t> m_pendingHeight{0};
+    FrameLoop m_loop{this};
+
+    // The start-up's two halves around the title's first frame (the title screen runs them).
+    void showTitle();
+    void loadGame();
+    // --view-model: the model viewer instead of the game, when the command line asked for it.
+    bool showRequestedModel();
+    // A battle of the next mission in place of the screen shown; a battle saved in progress is resumed at
+    // the player's saved position.
+    void playBattle();
+    // The campaign state the battle plays with.
+    void syncBattle();
+    // One state-log line for a frame of a screen other than the battle.
+    void logScreen(const char* screen);
+    // Centred on the screen.
+    void showMenuNode(Vmenu* menu);
+    // Turning the sound off silences what plays now too; the switch is saved.
+    void toggleSound(Vmenu* menu);
+    // A new side needs a tank of its own; the same side keeps the tank it has. The campaign starts at front 5.
+    void chooseSide(int32_t side);
+    // Scaled to the screen's width and centred on its height, like the title.
+    void fitPicture(Vsprite* picture);
 
 private:
-    void startUp();
     void chooseTouchLayout();
     void loadFonts();
     void openPictures();
-    void showTitle();
     void createBattle();
     void resetTables();
     void loadModels();
     void createPlayerTank();
     void buildMap();
     void buildHud();
-    void showRequestedModel();
-    void playBattle();
     void finish();
     void layout();
-    // The campaign state the battle plays with.
-    void syncBattle();
     // Whether the next battle shows the tutorial's hints.
     bool tutorialDue() const;
-    // One state-log line for a frame of the screen shown.
-    void logScreen();
-    // One frame of a screen: draws and presents what changed, waits out the frame and logs it.
-    void screenFrame();
-    // The campaign screen's parts.
-    struct CampaignView;
-    enum class CampaignExit;
-    void buildCampaignMap(CampaignView& view);
-    CampaignExit runCampaign(CampaignView& view, bool openMenu);
-    void crossFade(CampaignView& view, int32_t phase);
-    CampaignExit campaignMenu(CampaignView& view);
-    void fitPicture(Vsprite* picture);
-    // The menus' parts.
-    Ref<Vmenu> buildMainMenu();
-    void showMenuNode(Vmenu* menu);
-    void toggleSound(Vmenu* menu);
-    void showAbout();
-    // "Abandon the current campaign?"; true only when the player answered Yes.
-    bool askAbandon();
-    Ref<Vmenu> buildNewGameMenu();
-    void chooseSide(int32_t side);
 
     bool m_sized = false;
+    bool m_finished = false;
 };
 
 }  // namespace korvane

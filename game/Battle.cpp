@@ -17,6 +17,7 @@ namespace korvane {
 
 namespace {
 
+// A tick of the battle's frame loop.
 constexpr int32_t kFrameMs = 64;
 constexpr uint32_t kMapSurround = 0xFF182018;
 // Chase camera: distance behind the tank and height above it, while driving, aiming and after the end.
@@ -32,8 +33,6 @@ constexpr int32_t kMapHorizon = 0x4000;
 // Idle repeats: a held action after 500 ms, a held up key while aiming after 1000 ms.
 constexpr int32_t kRepeatMs = 500;
 constexpr int32_t kAimRepeatMs = 1000;
-constexpr int32_t kRunOnMs = 2000;
-constexpr int32_t kFadeMs = 2000;
 // The last enemy spawned is put 30 units ahead of the player, within 15 degrees either side.
 constexpr int32_t kAheadSpread = 5461;
 constexpr int32_t kAheadHalf = 2730;
@@ -240,66 +239,51 @@ void Battle::setUp() {
     layoutHud();
     m_idleTime = 0;
     m_leave = false;
+    m_menuOpen = false;
     m_recentre = false;
     m_inProgress = true;
     m_screen->wipeColumns();
-    m_screen->dropKeys();
 }
 
-void Battle::play() {
-    m_result = BattleResult{};
-    m_won = false;
-    nextMission();
-    setUp();
-    while (m_screen->isRunning() && frame()) {
-    }
-    if (!m_screen->isRunning()) return;
-    m_inProgress = false;
-    m_playerTank->m_aiming = 0;
-    m_playerTank->m_drive = 0;
-    m_playerTank->setPosition3(0, m_playerTank->m_y3, m_playerTank->m_z3);
-    m_screens->setRecordField(kRecordResumeX, 0);
-    m_resumed = false;
-    if (mapShown()) showTerrainView();
-    if (m_result.end != BattleEnd::none) m_screens->showResult(m_result);
-    if (!m_screen->isRunning()) return;
-    while (m_screens->showCampaign(0)) {
-    }
-}
-
-bool Battle::frame() {
-    m_screens->applySize();
-    const int32_t pressed = m_screen->peekKey();
-    const int32_t key = frameKey();
+Battle::FrameStep Battle::advance(Command& input) {
+    m_game->m_command = input;
+    const int32_t key = frameKey(input);
     m_playerTank->m_key = static_cast<uint8_t>(key);
-    if (key != 0 && !command(key)) return false;
+    if (key != 0) {
+        command(key);
+        if (m_menuOpen) return FrameStep::menu;
+        if (m_leave) return FrameStep::left;
+    }
     // The desktop's aim control aims only while it is held.
-    if (m_aimHeld && !m_screen->isKeyDown(kKeyAimHeld)) {
+    if (m_aimHeld && !input.held(kKeyAimHeld)) {
         m_aimHeld = false;
         if (aiming()) toggleAim();
     }
-    if (!m_screen->isRunning()) return false;
+    return continueFrame();
+}
+
+Battle::FrameStep Battle::continueFrame() {
+    if (!m_screen->isRunning()) return FrameStep::stopped;
     m_game->m_physics->step(m_screen->m_frameTime);
     m_battleMs += m_screen->m_frameTime;
     updateRadar();
-    updateStatus(pressed != 0);
+    updateStatus(m_pressed);
     m_aimMarks->update(m_screen, mapShown() ? nullptr : m_terrainView.get(), m_playerTank, aiming(), kFrameMs);
     adviseFrame();
-    draw();
-    logState();
-    return !checkEnd();
+    return FrameStep::draw;
 }
 
-int32_t Battle::frameKey() {
-    int32_t k = m_screen->nextKey();
+int32_t Battle::frameKey(Command& input) {
+    int32_t k = input.takeKey();
+    m_pressed = k != 0;
     Vmenu* legend = m_hud->legend(aiming());
     const bool shown = m_hud->m_legendShown;
-    const int32_t tapX = m_screen->m_tapX.load(std::memory_order_acquire);
+    const int32_t tapX = input.tapX;
     if (k != 0) {
         m_idleTime = 0;
     } else {
         m_idleTime += m_screen->m_frameTime;
-        const bool action = m_screen->isKeyDown(kKeySelect);
+        const bool action = input.held(kKeySelect);
         if (m_idleTime > kRepeatMs) {
             if (shown) {
                 const bool driving =
@@ -309,7 +293,7 @@ int32_t Battle::frameKey() {
                 k = kKeySelect;
             }
         }
-        const bool gunUp = m_screen->isKeyDown(kKeyUp) || m_screen->isKeyDown(digitKey(2));
+        const bool gunUp = input.held(kKeyUp) || input.held(digitKey(2));
         if (k == 0 && m_idleTime > kAimRepeatMs && aiming() && gunUp) {
             k = kKeyDigit9;
         }
@@ -324,13 +308,13 @@ int32_t Battle::frameKey() {
     }
     if (legend == nullptr) return k;
     if (k != kKeySelect || tapX == 0) return shown ? legend->handleKey(k, 0, 0) : k;
-    return tapKey(k);
+    return tapKey(k, input);
 }
 
-int32_t Battle::tapKey(int32_t key) {
+int32_t Battle::tapKey(int32_t key, const Command& input) {
     Vmenu* legend = m_hud->legend(aiming());
-    const int32_t x = m_screen->m_tapX.load(std::memory_order_acquire);
-    const int32_t y = m_screen->m_tapY.load(std::memory_order_acquire);
+    const int32_t x = input.tapX;
+    const int32_t y = input.tapY;
     const int32_t width = m_screen->m_width;
     const int32_t height = m_screen->m_height;
     if (m_hud->m_buttonSize == 0) {
@@ -357,7 +341,7 @@ bool Battle::command(int32_t key) {
         case kKeyBack:
         case digitKey(0):
             menuKey();
-            return !m_leave;
+            return !m_leave && !m_menuOpen;
         case kKeyStar:
             if (m_hud->m_legendShown) {
                 hideLegend();
@@ -398,7 +382,13 @@ void Battle::menuKey() {
     m_hud->m_statusPanel->removeFromParent();
     m_hud->m_radar->removeFromParent();
     hideAdvice();
-    if (m_screens->showMainMenu()) m_leave = true;
+    m_menuOpen = true;
+    m_screens->showMainMenu();
+}
+
+void Battle::menuClosed(bool newGame) {
+    m_menuOpen = false;
+    if (newGame) m_leave = true;
     hideLegend();
 }
 
@@ -504,9 +494,10 @@ bool Battle::needsRecentre() {
     v.cameraDistance = planarLength(m_terrainView->m_x3 - tank->m_x3, m_terrainView->m_z3 - tank->m_z3);
     const int32_t turretYaw = aiming() && tank->m_turret ? tank->m_turret->m_angleY : 0;
     v.angle = wrapAngle(tank->m_angleY + turretYaw - m_terrainView->getHeading());
-    const bool action = m_screen->isKeyDown(kKeySelect);
-    v.steeringLeft = action || m_screen->isKeyDown(kKeyLeft) || m_screen->isKeyDown(digitKey(4));
-    v.steeringRight = action || m_screen->isKeyDown(kKeyRight) || m_screen->isKeyDown(digitKey(6));
+    const Command& input = m_game->m_command;
+    const bool action = input.held(kKeySelect);
+    v.steeringLeft = action || input.held(kKeyLeft) || input.held(digitKey(4));
+    v.steeringRight = action || input.held(kKeyRight) || input.held(digitKey(6));
     return korvane::needsRecentre(v);
 }
 
@@ -519,7 +510,7 @@ void Battle::layoutHud() { m_hud->layoutHud(m_screen, aiming()); }
 
 void Battle::hideLegend() { m_hud->hideLegend(m_screen, aiming()); }
 
-void Battle::draw() {
+void Battle::placeCamera() {
     if (mapShown()) {
         const Vsprite* turret = m_playerTank->m_turret ? m_playerTank->m_turret.get() : m_playerTank.get();
         if (turret->m_left < 1 || turret->m_top < 1 || turret->m_right > m_screen->m_width ||
@@ -527,19 +518,12 @@ void Battle::draw() {
             mapFollow();
         }
         m_terrainView->setHeading(m_playerTank->m_angleY);
-        m_screen->renderAndWait(0, 0);
         return;
     }
-    if (!m_recentre && !needsRecentre()) {
-        m_screen->renderAndWait(0, 0);
-        return;
-    }
+    if (!m_recentre && !needsRecentre()) return;
     m_recentre = false;
     cameraFollow();
-    const int32_t before = m_screen->m_lastFrame;
     m_screen->wipeColumns();
-    // Nothing to reveal: the frame still takes its time.
-    if (m_screen->m_lastFrame == before) m_screen->waitFrame(kFrameMs);
 }
 
 namespace {
@@ -596,7 +580,7 @@ void Battle::hideAdvice() {
 bool Battle::checkEnd() {
     const BattleEnd end = howItEnded();
     if (end == BattleEnd::none) return false;
-    endBattle(end);
+    m_ending = end;
     return true;
 }
 
@@ -609,24 +593,23 @@ BattleEnd Battle::howItEnded() const {
     return BattleEnd::none;
 }
 
-void Battle::endBattle(BattleEnd end) {
-    const bool won = end == BattleEnd::allDestroyed;
+void Battle::beginEnd() {
     m_hud->removeLegends();
     // The last hint (the deep water's, say) stays while the battle runs on and fades.
     m_aimMarks->hide();
     m_mapMarks->hide();
     if (!m_playerTank->hasParent() && !mapShown()) cameraFollow();
-    for (int32_t elapsed = 0; elapsed < kRunOnMs && m_screen->isRunning(); elapsed += m_screen->m_frameTime) {
-        m_game->m_physics->step(m_screen->m_frameTime);
-        m_screen->renderAndWait(0, 0);
-        logState();
-    }
-    m_screen->fadeOut(kFadeMs);
+}
+
+void Battle::runOnStep() { m_game->m_physics->step(m_screen->m_frameTime); }
+
+void Battle::finishEnd() {
+    const bool won = m_ending == BattleEnd::allDestroyed;
     // Keys pressed while the battle ran on and faded must not skip the result.
     m_screen->dropKeys();
     if (won) m_screen->playSound(literal("music3"));
     m_won = won;
-    m_result.end = end;
+    m_result.end = m_ending;
     m_result.won = won;
     m_result.enemiesDestroyed = std::max(m_enemiesAtStart - m_game->m_enemiesLeft, 0);
     m_result.ms = m_battleMs;
@@ -640,6 +623,21 @@ void Battle::endBattle(BattleEnd end) {
     m_inProgress = false;
     m_screens->saveRecord();
     m_leave = true;
+}
+
+void Battle::afterBattle() {
+    m_inProgress = false;
+    m_playerTank->m_aiming = 0;
+    m_playerTank->m_drive = 0;
+    m_playerTank->setPosition3(0, m_playerTank->m_y3, m_playerTank->m_z3);
+    m_screens->setRecordField(kRecordResumeX, 0);
+    m_resumed = false;
+    if (mapShown()) showTerrainView();
+    if (m_result.end != BattleEnd::none) {
+        m_screens->showResult(m_result);
+    } else {
+        m_screens->showCampaign(0);
+    }
 }
 
 namespace {

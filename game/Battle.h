@@ -1,12 +1,14 @@
-// A battle from set-up to its end: the level start, the player's tank and the enemies, the per-frame loop
-// (keys, commands, physics, heads-up display, camera and drawing) and what a won or lost battle moves.
-// The application owns one for the whole game; the screens between battles are reached through its hooks.
+// A battle from set-up to its end: the level start, the player's tank and the enemies, the work of a frame
+// (keys, commands, physics, heads-up display, camera) and what a won or lost battle moves. Its screen
+// (screens/BattleScreen) runs it in the frame loop; the application owns one for the whole game, and the
+// screens between battles are reached through its hooks.
 #pragma once
 #include <cstdint>
 
 #include "engine3d/V3dView.h"
 #include "engine3d/Vterrain.h"
 #include "game/AimMarks.h"
+#include "game/Command.h"
 #include "game/Orientation.h"
 #include "game/GameState.h"
 #include "game/Hud.h"
@@ -20,12 +22,10 @@ namespace korvane {
 class BattleScreens {
 public:
     virtual ~BattleScreens() = default;
-    // Applies a pending window size; whether it changed.
-    virtual bool applySize() = 0;
-    // The game menu; true when a new game was started there (the battle is left).
-    virtual bool showMainMenu() = 0;
-    // The campaign screen; true while it is to be shown again.
-    virtual bool showCampaign(int32_t first) = 0;
+    // Opens the game menu over the battle; the battle hears how it closed through menuClosed.
+    virtual void showMainMenu() = 0;
+    // The campaign screen in place of the battle that has ended.
+    virtual void showCampaign(int32_t first) = 0;
     virtual void saveRecord() = 0;
     // A field of the saved record in memory (field 10: the position of a battle to resume, 0 for none);
     // without a record there is nothing to keep.
@@ -49,8 +49,6 @@ public:
     // The key-label menus (picture buttons of `buttonSize` pixels, or text labels when 0), the status
     // panel and the radar; the labels start shown with buttons.
     virtual void buildHud(int32_t buttonSize, bool touch);
-    // Plays one battle of the next mission; returns when it is over or the game stops.
-    virtual void play();
     // Breaks the references between the battle, its objects and the screen at the end of the game.
     virtual void dispose();
 
@@ -65,10 +63,13 @@ public:
     virtual void setFront(int32_t front);
     // Battle set-up after the level start: the player's tank, radar, enemies, the truck.
     virtual void setUp();
-    // One frame of the battle; false once the battle is over.
-    virtual bool frame();
+    // The work of a frame before it is drawn: the tick's key turned into a command, then the physics and the
+    // heads-up display. What comes next: the frame is drawn, the game menu was opened (the frame goes on
+    // when it closes), the battle is left, or the game has stopped.
+    enum class FrameStep { draw, menu, left, stopped };
+    virtual FrameStep advance(Command& input);
     // The key of the frame after the idle repeat, the key labels, taps and the touch grid.
-    virtual int32_t frameKey();
+    virtual int32_t frameKey(Command& input);
     // The command keys ('0' and the soft keys, '*', '2', '3', '9'); false when the battle is left.
     virtual bool command(int32_t key);
     virtual void cameraFollow();
@@ -82,12 +83,27 @@ public:
     virtual void layoutHud();
     virtual void hideLegend();
     // Won when no enemies are left and the player's tank is still in the scene; lost when it left or has
-    // no fuel; then the end of the battle runs. Whether the battle is over.
+    // no fuel. Whether the battle is over (its screen then runs the end).
     virtual bool checkEnd();
     // One line of the state log.
     virtual void logState();
     // Lays the heads-up display and the views out again for a new screen size.
     virtual void applySize();
+
+    // The rest of the frame after the game menu closed (or at once): the physics and the heads-up display.
+    FrameStep continueFrame();
+    // The game menu closed; a new game started there leaves the battle.
+    void menuClosed(bool newGame);
+    // Before the frame is drawn: the map or the camera follows the tank; a camera placed again starts a
+    // wipe of the view.
+    void placeCamera();
+    // The end of a battle: the key labels go and the camera turns to a wreck; the world runs on a frame at a
+    // time; then the front moves and the game is saved.
+    void beginEnd();
+    void runOnStep();
+    void finishEnd();
+    // After a battle, whatever its outcome: the tank at rest and nothing to resume; then the campaign screen.
+    void afterBattle();
 
     // The heads-up display and the world as the application offers them.
     void fadeItem(Vsprite* item);
@@ -153,19 +169,22 @@ private:
     bool m_aimHeld = false;
     bool m_won = false;
     BattleResult m_result;
+    // How the battle is ending, from checkEnd until its end is finished.
+    BattleEnd m_ending = BattleEnd::none;
     int32_t m_enemiesAtStart = 0;
     int32_t m_battleMs = 0;
+    bool m_menuOpen = false;
+    // A key was pressed this frame (the status panel goes once everything settled).
+    bool m_pressed = false;
     bool m_inProgress = false;
     bool m_warnedWater = false;
     bool m_hintedTruck = false;
     size_t m_tutorialStep = 0;
 
-    int32_t tapKey(int32_t key);
+    int32_t tapKey(int32_t key, const Command& input);
     void toggleView();
     void toggleAim();
     void menuKey();
-    void draw();
-    void endBattle(BattleEnd end);
     // The one-line hints of this frame: deep water, rounds short of the enemies, the tutorial's steps.
     void adviseFrame();
     void hideAdvice();

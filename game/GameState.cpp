@@ -49,7 +49,7 @@ void GameState::redraw() {
 
 bool GameState::onScreen(Vsprite* node) { return m_view != nullptr && m_view->isVisible(node); }
 
-bool GameState::isKeyDown(int32_t code) { return m_view != nullptr && m_view->isKeyDown(code); }
+bool GameState::isKeyDown(int32_t code) { return m_command.held(code); }
 
 void GameState::show(Vsprite* node) {
     if (m_view != nullptr) m_view->add(node);

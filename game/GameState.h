@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "game/Command.h"
 #include "game/BattleStats.h"
 #include "image/Vilib.h"
 #include "physics/Vphysics.h"
@@ -45,6 +46,7 @@ public:
     virtual void redraw();
     // The view's on-screen test (false without a view).
     virtual bool onScreen(Vsprite* node);
+    // Whether a key is held in this tick's command.
     virtual bool isKeyDown(int32_t code);
     // Adds a node to the scene (the view).
     virtual void show(Vsprite* node);
@@ -58,6 +60,8 @@ public:
     // Scratch for muzzle and mount vectors, so that firing allocates nothing.
     Ref<Vmat> m_scratchMatrix;
     Ref<Vector> m_scratchVector;
+    // The tick's command: the keys and the stylus the battle, the tanks and the camera read.
+    Command m_command;
     int32_t m_enemiesLeft = 0;
     // 1: enemies may come from beyond the east edge; 3: from beyond the west edge.
     int32_t m_spawnSide = 0;

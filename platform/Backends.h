@@ -8,6 +8,10 @@
 
 namespace korvane {
 
+// What the browser's backends return: the game runs on in the page's animation frames after the call, and
+// its end is told to the page.
+constexpr int kRunGoesOn = -1;
+
 int runHeadless(const LaunchSettings& settings, std::vector<ScriptEvent> script, ApplicationFactory makeApplication);
 int runWindowed(const LaunchSettings& settings, std::vector<ScriptEvent> script, ApplicationFactory makeApplication);
 

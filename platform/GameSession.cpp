@@ -36,15 +36,20 @@ bool endRun(PlatformHost& host, WindowProcedure& procedure, int64_t elapsedMs) {
     return recorded && audioWritten && stateWritten;
 }
 
-int runOnCallingThread(PlatformHost& host, WindowProcedure& procedure, std::vector<ScriptEvent> script,
-                       ApplicationFactory makeApplication) {
+bool beginRun(PlatformHost& host, WindowProcedure& procedure, std::vector<ScriptEvent> script) {
     std::string error;
     if (!procedure.recorder().open(host.options(), error) || !host.openStateLog(error)) {
         report("%s", error.c_str());
-        return 1;
+        return false;
     }
     procedure.setScript(std::move(script));
     setHost(&host);
+    return true;
+}
+
+int runOnCallingThread(PlatformHost& host, WindowProcedure& procedure, std::vector<ScriptEvent> script,
+                       ApplicationFactory makeApplication) {
+    if (!beginRun(host, procedure, std::move(script))) return 1;
     {
         GameSession session(procedure, makeApplication);
         procedure.deliverDue(0);

@@ -33,8 +33,12 @@ private:
 // the runtime's tables released. False when an output could not be written.
 bool endRun(PlatformHost& host, WindowProcedure& procedure, int64_t elapsedMs);
 
-// The whole run on the calling thread, for backends whose paints complete at once (headless, the browser):
-// the outputs are opened, the script is set, the game runs and the run is ended. The exit status.
+// A run's start: its outputs opened, its script set and the host installed; false, with a line printed,
+// when an output cannot be written.
+bool beginRun(PlatformHost& host, WindowProcedure& procedure, std::vector<ScriptEvent> script);
+
+// The whole run on the calling thread, for backends whose paints complete at once (headless): the run is
+// begun, the game runs and the run is ended. The exit status.
 int runOnCallingThread(PlatformHost& host, WindowProcedure& procedure, std::vector<ScriptEvent> script,
                        ApplicationFactory makeApplication);
 

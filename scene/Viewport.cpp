@@ -12,6 +12,7 @@ namespace {
 
 constexpr int32_t kStripSize = 20;
 constexpr int32_t kFadeSteps = 18;
+constexpr int32_t kStripMs = 10;
 constexpr int32_t kFrameMs = 64;
 
 uint32_t* frameOf(const Viewport& view) { return reinterpret_cast<uint32_t*>(view.m_pixels.data()); }
@@ -45,24 +46,6 @@ void drawAndPresent(Viewport& view, int32_t l, int32_t t, int32_t r, int32_t b) 
     if (!clipToBuffer(view, l, t, r, b)) return;
     view.Vsprite::draw(frameOf(view), view.m_width, bufferRows(view), l, t, r, b);
     presentArea(view, l, t, r, b);
-}
-
-// Rebuilds the whole buffer strip by strip, columns or rows, presenting each strip.
-void wipe(Viewport& view, bool columns) {
-    view.place(0, 0, kFixedOne);
-    if (view.m_dirtyCount == 0) return;
-    const int32_t rows = bufferRows(view);
-    const int32_t extent = columns ? view.m_width : rows;
-    for (int32_t i = 0; i < extent && view.isRunning(); i += kStripSize) {
-        const int32_t end = std::min(i + kStripSize, extent);
-        const int32_t l = columns ? i : 0;
-        const int32_t t = columns ? 0 : i;
-        const int32_t r = columns ? end : view.m_width;
-        const int32_t b = columns ? rows : end;
-        drawAndPresent(view, l, t, r, b);
-        view.waitFrame(10);
-    }
-    if (view.isRunning()) view.m_dirtyCount = 0;
 }
 
 }  // namespace
@@ -185,16 +168,9 @@ void Viewport::fadeIn(Vsprite* node, int32_t shift) {
 }
 
 void Viewport::fadeOut(int32_t duration) {
-    if (m_pixels.empty()) return;
-    int32_t remaining = duration;
-    for (int32_t step = 0; step < kFadeSteps && remaining >= 0 && isRunning(); ++step) {
-        uint32_t* frame = frameOf(*this);
-        for (int32_t i = 0; i < m_pixels.length(); ++i) frame[i] -= (frame[i] >> 3) & 0x1F1F1F;
-        int32_t l = 0, t = 0, r = m_width, b = m_height;
-        if (clipToBuffer(*this, l, t, r, b)) presentArea(*this, l, t, r, b);
-        waitFrame(duration / kFadeSteps);
-        remaining -= m_frameTime;
-    }
+    m_fadeDuration = duration;
+    m_fadeLeft = duration;
+    m_fadeSteps = m_pixels.empty() ? 0 : kFadeSteps;
 }
 
 void Viewport::setDisplay(Vdisplay* display) {
@@ -273,6 +249,12 @@ void Viewport::renderAndWait(int32_t a, int32_t b) {
 
 void Viewport::run() {}
 
+void Viewport::start() {}
+
+bool Viewport::runDue() { return false; }
+
+int32_t Viewport::dueIn() { return 0; }
+
 bool Viewport::isVisible(Vsprite* node) {
     // Only the first child stands in for a node without an area of its own.
     for (Vsprite* n = node; n != nullptr; n = n->m_firstChild) {
@@ -297,8 +279,50 @@ void Viewport::waitFrame(int32_t period) {
     m_lastFrame = now;
 }
 
-void Viewport::wipeColumns() { wipe(*this, true); }
+void Viewport::wipeColumns() { beginWipe(true); }
 
-void Viewport::wipeRows() { wipe(*this, false); }
+void Viewport::wipeRows() { beginWipe(false); }
+
+// Nothing is revealed when nothing changed: the wipe is over before it began.
+void Viewport::beginWipe(bool columns) {
+    place(0, 0, kFixedOne);
+    m_wipeColumns = columns;
+    m_wipeAt = 0;
+    m_wipeRows = bufferRows(*this);
+    m_wipeEnd = m_dirtyCount == 0 ? 0 : columns ? m_width : m_wipeRows;
+}
+
+bool Viewport::wiping() const { return m_wipeAt < m_wipeEnd; }
+
+void Viewport::wipeStep() {
+    if (!wiping()) return;
+    const int32_t i = m_wipeAt;
+    const int32_t end = std::min(i + kStripSize, m_wipeEnd);
+    if (m_wipeColumns) {
+        drawAndPresent(*this, i, 0, end, m_wipeRows);
+    } else {
+        drawAndPresent(*this, 0, i, m_width, end);
+    }
+    m_wipeAt = end;
+    // The whole buffer is drawn: what was dirty is done.
+    if (!wiping()) m_dirtyCount = 0;
+}
+
+int32_t Viewport::wipePeriod() const { return kStripMs; }
+
+bool Viewport::fading() const { return m_fadeSteps > 0 && m_fadeLeft >= 0; }
+
+void Viewport::fadeStep() {
+    if (!fading()) return;
+    uint32_t* frame = frameOf(*this);
+    for (int32_t i = 0; i < m_pixels.length(); ++i) frame[i] -= (frame[i] >> 3) & 0x1F1F1F;
+    int32_t l = 0, t = 0, r = m_width, b = m_height;
+    if (clipToBuffer(*this, l, t, r, b)) presentArea(*this, l, t, r, b);
+    --m_fadeSteps;
+}
+
+int32_t Viewport::fadePeriod() const { return m_fadeDuration / kFadeSteps; }
+
+void Viewport::fadeWaited() { m_fadeLeft -= m_frameTime; }
 
 }  // namespace korvane

@@ -28,6 +28,7 @@ public:
 
     virtual void dispose();
     virtual void fadeIn(Vsprite* node, int32_t shift);
+    // Begins darkening the frame over `duration` ms in 18 steps; the frame loop runs the steps.
     virtual void fadeOut(int32_t duration);
     virtual void setDisplay(Vdisplay* display);
     virtual bool isRunning();
@@ -50,13 +51,33 @@ public:
     virtual void renderAndWait(int32_t a, int32_t b);
     // The body of the game thread; the application overrides it.
     virtual void run();
+    // The same game driven from outside, for hosts that cannot give the game a thread of its own (the
+    // browser): `start` begins it, `runDue` runs what is due now without waiting and says whether the game
+    // goes on. The application overrides them.
+    virtual void start();
+    virtual bool runDue();
+    // Milliseconds until something is due.
+    virtual int32_t dueIn();
     virtual bool isVisible(Vsprite* node);
     virtual void waitFrame(int32_t period);
+    // Begin revealing the whole frame in strips of 20 columns or rows; the frame loop draws the strips.
     virtual void wipeColumns();
     virtual void wipeRows();
     // One engine's running sound and the fading of the music, through the host, while the sound is on.
     virtual void runEngine(uintptr_t id, int32_t revs, int32_t level);
     virtual void fadeOutMusic();
+
+    // The steps of a wipe: the next strip drawn and presented, and the time to wait after each.
+    void beginWipe(bool columns);
+    bool wiping() const;
+    void wipeStep();
+    int32_t wipePeriod() const;
+    // The steps of a fade-out: one darkening presented, the time to wait after it, and that wait counted
+    // against the fade's time once it has passed.
+    bool fading() const;
+    void fadeStep();
+    int32_t fadePeriod() const;
+    void fadeWaited();
 
     Ref<Vdisplay> m_display;
     // The window thread writes the stylus fields and the key ring's write side, the game thread the
@@ -89,6 +110,15 @@ protected:
     int32_t frameRows() const;
     // Shows the area on the display, or reports it to the parent.
     void presentFrameArea(int32_t l, int32_t t, int32_t r, int32_t b);
+
+private:
+    bool m_wipeColumns = false;
+    int32_t m_wipeAt = 0;
+    int32_t m_wipeEnd = 0;
+    int32_t m_wipeRows = 0;
+    int32_t m_fadeDuration = 0;
+    int32_t m_fadeLeft = 0;
+    int32_t m_fadeSteps = 0;
 };
 
 }  // namespace korvane

@@ -1,8 +1,9 @@
-// The application's start-up and outer loop on a virtual clock, waitKey, addFitted and the size request.
+// The application's start-up and frame loop on a virtual clock, the key wait, addFitted and the size request.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "game/screens/KeyWaitScreen.h"
 #include "scene/GameKeys.h"
 #include "tests/app/AppFixture.h"
 
@@ -32,17 +33,49 @@ TEST_F(AppTest, RunShowsTheStartUpScreenForThreeSecondsThenTheMenuAndEndsWithAnE
     EXPECT_EQ(app->m_campaignPos, 0);
 }
 
-TEST_F(AppTest, WaitKeyReturnsDecidingKeysTimeOutsSizeChangesAndStops) {
+// A screen that waits for a key over itself and keeps what it heard.
+class Waiter : public GameScreen {
+public:
+    Waiter(App& app, int32_t ms) : m_app(app), m_ms(ms) {}
+    void enter() override { m_app.waitKey(m_ms, "about"); }
+    void tick(Command&) override {}
+    void draw(int32_t) override {}
+    void resume(int32_t key) override { heard = key; }
+
+    int32_t heard = -1;
+
+private:
+    App& m_app;
+    int32_t m_ms;
+};
+
+// The frame loop runs the wait until the screen below has heard its answer.
+int32_t waitFor(App& app, int32_t ms) {
+    Ref<Waiter> waiter = make<Waiter>(app, ms);
+    app.m_loop.start(waiter);
+    do {
+        app.m_loop.waitOut();
+    } while (app.m_loop.pass() && waiter->heard < 0);
+    app.m_loop.closeAll();
+    return waiter->heard;
+}
+
+TEST_F(AppTest, WaitKeyGivesDecidingKeysTimeOutsAndStops) {
     app->keyDown(kKeyLeft);
     app->keyDown(kKeySpace);
-    EXPECT_EQ(app->waitKey(1000, 0), kKeySpace);
-    EXPECT_EQ(app->waitKey(200, 0), kWaitOver);
-    EXPECT_GE(host.m_now, 200);
-    app->setSize(320, 240);
-    EXPECT_EQ(app->waitKey(10000, 0), kWaitOver);
+    EXPECT_EQ(waitFor(*app, 1000), kKeySpace);
+    const int32_t start = host.m_now;
+    EXPECT_EQ(waitFor(*app, 200), kWaitOver);
+    EXPECT_GE(host.m_now - start, 200);
+    // A new size is applied by the loop; the wait goes on and draws its screen again.
+    host.at(host.m_now + 100, [this] { app->setSize(320, 240); });
+    host.press(host.m_now + 300, kKeySelect);
+    const size_t presented = host.m_presented.size();
+    EXPECT_EQ(waitFor(*app, 10000), kKeySelect);
     EXPECT_EQ(app->m_width, 320);
-    app->m_stop.store(1);
-    EXPECT_EQ(app->waitKey(10000, 0), kWaitStopped);
+    EXPECT_GT(host.m_presented.size(), presented);
+    host.at(host.m_now + 100, [this] { app->m_stop.store(1); });
+    EXPECT_EQ(waitFor(*app, 10000), kWaitStopped);
 }
 
 TEST_F(AppTest, ASizeRequestWaitsForTheGameThread) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/Campaign.h"
-#include "game/ResultScreen.h"
+#include "game/screens/ResultScreen.h"
 #include "scene/GameKeys.h"
 #include "tests/app/AppFixture.h"
 #include "text/Vtext.h"

@@ -14,9 +14,9 @@ using AimTest = BattleFixture;
 constexpr int32_t kFrame = 64;
 
 // Steps the battle a frame at a time until the player's shell has come down; whether it did.
-bool runUntilLanded(Battle& battle, int32_t landings) {
+bool runUntilLanded(BattleRun& run, Battle& battle, int32_t landings) {
     for (int32_t frame = 0; frame < 200; ++frame) {
-        if (!battle.frame()) return false;
+        if (!run.frame()) return false;
         if (battle.m_game->m_stats.landings > landings) return true;
     }
     return false;
@@ -48,7 +48,7 @@ TEST_F(AimTest, TheShellComesDownWherePredictedAndPredictingChangesNothing) {
         EXPECT_EQ(player->m_rounds, rounds);
         const int32_t before = m_battle->m_game->m_stats.landings;
         press('5');
-        ASSERT_TRUE(runUntilLanded(*m_battle, before)) << gun;
+        ASSERT_TRUE(runUntilLanded(m_run, *m_battle, before)) << gun;
         const BattleStats& stats = m_battle->m_game->m_stats;
         EXPECT_EQ(stats.landingX, landing.x) << gun;
         EXPECT_EQ(stats.landingY, landing.y) << gun;
@@ -76,7 +76,7 @@ TEST_F(AimTest, AShellFiredAtThePredictedPointOnAnEnemyHitsIt) {
     ASSERT_TRUE(onTarget);
     const int32_t damage = enemy->m_damage;
     press('5');
-    ASSERT_TRUE(runUntilLanded(*m_battle, 0));
+    ASSERT_TRUE(runUntilLanded(m_run, *m_battle, 0));
     EXPECT_EQ(m_battle->m_game->m_stats.hits, 1);
     EXPECT_TRUE(enemy->m_damage > damage || m_battle->enemiesLeft() < 5) << "damage " << enemy->m_damage;
 }

@@ -43,7 +43,9 @@ void BattleFixture::start(int32_t width, int32_t height, int32_t buttonSize, int
     m_screen->setSize(width, height);
     m_screen->setDisplay(make<Vdisplay>());
     m_pictures = make<Vilib>(Ref<Object>(m_screen), "app");
+    m_run.close();
     m_battle = make<Battle>(m_screen, &m_screens, m_pictures);
+    m_screens.m_battle = m_battle;
     m_battle->m_side = side;
     m_battle->m_difficulty = difficulty;
     m_battle->m_campaignPos = front;
@@ -51,11 +53,12 @@ void BattleFixture::start(int32_t width, int32_t height, int32_t buttonSize, int
     m_battle->m_missionColumn = plan.missionColumn;
     m_battle->m_missionRow = plan.missionRow;
     m_battle->startUp(buttonSize, buttonSize > 0);
-    m_battle->setUp();
+    m_run.open(m_battle);
 }
 
 void BattleFixture::TearDown() {
     if (!m_ready) return;
+    m_run.close();
     if (m_battle) m_battle->dispose();
     if (m_screen) {
         m_screen->removeAllDeep();
@@ -73,7 +76,7 @@ void BattleFixture::TearDown() {
 bool BattleFixture::run(int32_t ms) {
     const int32_t end = m_host.m_now + ms;
     while (m_host.m_now < end) {
-        if (!m_battle->frame()) return false;
+        if (!frame()) return false;
     }
     return true;
 }

@@ -4,22 +4,20 @@
 #include <gtest/gtest.h>
 
 #include "game/Battle.h"
+#include "tests/support/BattleRun.h"
 #include "tests/support/FakeHost.h"
 #include "text/Vfont.h"
 
 namespace korvane::test {
 
+// The game menu answers at once, as if the player had chosen at once.
 class RecordedScreens : public BattleScreens {
 public:
-    bool applySize() override { return false; }
-    bool showMainMenu() override {
+    void showMainMenu() override {
         ++m_menus;
-        return m_newGame;
+        m_battle->menuClosed(m_newGame);
     }
-    bool showCampaign(int32_t) override {
-        ++m_campaigns;
-        return false;
-    }
+    void showCampaign(int32_t) override { ++m_campaigns; }
     void saveRecord() override { ++m_saves; }
     void setRecordField(int32_t index, int32_t value) override {
         if (index == 10) m_resumeX = value;
@@ -31,6 +29,7 @@ public:
     int32_t m_resumeX = -1;
     // What the game menu answers: a new game was started.
     bool m_newGame = false;
+    Battle* m_battle = nullptr;
 };
 
 class BattleFixture : public ::testing::Test {
@@ -43,6 +42,8 @@ protected:
                int32_t difficulty = 0);
     // Runs frames until `ms` of virtual time have passed or the battle ends; whether it is still on.
     bool run(int32_t ms);
+    // One frame as the frame loop runs it; false once the battle is over.
+    bool frame() { return m_run.frame(); }
     // A key press: down and up within the frame, as the window thread hands it over.
     void press(int32_t code);
     void tap(int32_t x, int32_t y);
@@ -55,6 +56,7 @@ protected:
     Ref<Vilib> m_pictures;
     Ref<Vfont> m_font;
     Ref<Battle> m_battle;
+    BattleRun m_run;
 };
 
 }  // namespace korvane::test

@@ -126,7 +126,7 @@ TEST_F(BattleTest, CameraStaysAboveTheGroundWhenTheTankSinks) {
     bool lost = false;
     int32_t lowest = 1 << 30;
     for (int32_t frame = 0; frame < 100 && !lost; ++frame) {
-        lost = !m_battle->frame();
+        lost = !BattleFixture::frame();
         lowest = std::min(lowest, view->m_y3 - view->heightAt(view->m_x3, view->m_z3));
     }
     EXPECT_TRUE(lost);
@@ -208,7 +208,8 @@ TEST_F(BattleTest, FinishedBattlesMoveTheFrontAndTellHowTheyEnded) {
         if (c.ending == Ending::noFuel) m_battle->m_playerTank->m_fuel = 0;
         if (c.ending == Ending::wrecked) m_battle->m_playerTank->m_damage = 50;
         m_screens.m_resumeX = -1;
-        EXPECT_FALSE(run(64));
+        // The end is found as the frame after the first one begins.
+        EXPECT_FALSE(run(128));
         EXPECT_EQ(m_battle->m_campaignPos, c.front) << "side " << c.side;
         const BattleResult& result = m_battle->result();
         EXPECT_EQ(result.end, c.end) << "side " << c.side;

@@ -50,7 +50,7 @@ TEST_F(FordCrossingTest, TheTankCrossesAtAFordAtFullThrottleAndArrivesUndamaged)
         int32_t slowestOnTheFord = kMaxDrive;
         bool wet = false;
         for (int32_t frame = 0; frame < 300 && !arrived; ++frame) {
-            ASSERT_TRUE(m_battle->frame());
+            ASSERT_TRUE(BattleFixture::frame());
             arrived = bot.driveTo(goalX, fordZ, 2 * kUnit);
             steepest = std::max({steepest, std::abs(tank->m_angleX), std::abs(tank->m_angleZ)});
             wet = wet || tank->m_gravity == kWaterGravity;

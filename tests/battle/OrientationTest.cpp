@@ -85,7 +85,7 @@ TEST_F(OrientationTest, TheTutorialGivesItsHintsInTurnWithoutStoppingTheBattle) 
     EXPECT_FALSE(m_battle->m_hint->shown());
     std::vector<std::string> hints;
     for (int32_t frame = 0; frame < 500; ++frame) {
-        ASSERT_TRUE(m_battle->frame());
+        ASSERT_TRUE(BattleFixture::frame());
         if (m_battle->m_hint->shown() && (hints.empty() || hints.back() != m_battle->m_hint->text())) {
             hints.push_back(m_battle->m_hint->text());
         }

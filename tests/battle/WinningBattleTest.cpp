@@ -22,7 +22,7 @@ TEST_F(WinningBattleTest, TheFirstAlliedBattleIsWonOverTheRiver) {
     int32_t frames = 0;
     // Ten minutes of battle at most (it takes the bot about one).
     for (; frames < 10000; ++frames) {
-        if (!m_battle->frame()) break;
+        if (!frame()) break;
         crossed = crossed || tank->m_x3 > 134 * kUnit;
         bot.play();
     }

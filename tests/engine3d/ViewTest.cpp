@@ -217,7 +217,9 @@ TEST_F(ViewTest, ViewerShowsTheModelUntilKeySix) {
     registerModel(model);
     m_view->queueKey(kKeyRight);
     m_view->queueKey(kKeySoftRight);
-    m_view->viewModel("cube", 0x4000);
+    Ref<ModelViewer> viewer = m_view->viewModel("cube", 0x4000);
+    ASSERT_TRUE(viewer);
+    for (int32_t key = 0; viewer->step(*m_view, key); key = m_view->nextKey()) m_view->renderAndWait(0, 0);
     // The camera stood back until the cube took at most half the width; the viewer took its nodes away.
     int32_t left = 240, right = 0;
     for (int32_t x = 0; x < 240; ++x) {

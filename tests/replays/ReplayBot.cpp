@@ -27,9 +27,11 @@ constexpr int32_t kOpening[] = {3300, 3500, 3800};
 
 class BotApp : public App {
 public:
-    // The bot looks at the field after each presented frame, once the time of that frame has come.
-    void renderAndWait(int32_t a, int32_t b) override {
-        App::renderAndWait(a, b);
+    // The bot looks at the field after each frame of a tick (not a wipe's strips nor a fade's steps), once
+    // the time of that frame has come.
+    void waitFrame(int32_t period) override {
+        App::waitFrame(period);
+        if (period != kTickMs) return;
         if (s_opened < std::size(kOpening) && host().tickCount() >= kOpening[s_opened]) {
             keyDown(kKeySelect);
             keyUp(kKeySelect);

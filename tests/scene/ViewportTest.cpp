@@ -166,10 +166,36 @@ TEST_F(ViewportTest, SoundsPlayWhenSwitchedOnAndSpacedOnesWaitTheirInterval) {
     EXPECT_EQ(m_screen->m_lastSoundTick, 700);
 }
 
+namespace {
+
+// The steps of a fade and a wipe as the frame loop runs them, a wait after each.
+void runFade(Viewport& screen, int32_t duration) {
+    screen.fadeOut(duration);
+    while (screen.fading() && screen.isRunning()) {
+        screen.fadeStep();
+        screen.waitFrame(screen.fadePeriod());
+        screen.fadeWaited();
+    }
+}
+
+void runWipe(Viewport& screen, bool columns) {
+    if (columns) {
+        screen.wipeColumns();
+    } else {
+        screen.wipeRows();
+    }
+    while (screen.wiping() && screen.isRunning()) {
+        screen.wipeStep();
+        screen.waitFrame(screen.wipePeriod());
+    }
+}
+
+}  // namespace
+
 TEST_F(ViewportTest, FadeOutDarkensTheWholeScreenInEighteenSteps) {
     m_screen->setDisplay(make<Vdisplay>());
     m_screen->m_pixels[0] = static_cast<int32_t>(0xAAFF8010);
-    m_screen->fadeOut(180);
+    runFade(*m_screen, 180);
     EXPECT_EQ(m_host.m_presented.size(), 18u);
     EXPECT_EQ(m_host.m_presented[0], (PresentedRect{0, 0, 240, 320}));
     EXPECT_EQ(m_host.m_sleeps, std::vector<int32_t>(18, 10));
@@ -178,7 +204,7 @@ TEST_F(ViewportTest, FadeOutDarkensTheWholeScreenInEighteenSteps) {
     EXPECT_EQ(static_cast<uint32_t>(m_screen->m_pixels[0]), expected);
     EXPECT_EQ(expected >> 24, 0xAAu);
     m_screen->m_stop = 1;
-    m_screen->fadeOut(180);
+    runFade(*m_screen, 180);
     EXPECT_EQ(m_host.m_presented.size(), 18u);
 }
 
@@ -186,15 +212,15 @@ TEST_F(ViewportTest, WipeRowsRebuildsTheScreenInStripsOfTwentyRows) {
     m_screen->setDisplay(make<Vdisplay>());
     m_screen->setSize(30, 50);
     m_screen->setFill(0xFF00FF00);
-    m_screen->wipeRows();
+    runWipe(*m_screen, false);
     EXPECT_EQ(m_host.m_presented, (std::vector<PresentedRect>{{0, 0, 30, 20}, {0, 20, 30, 40}, {0, 40, 30, 50}}));
     EXPECT_EQ(m_host.m_sleeps, (std::vector<int32_t>{10, 10, 10}));
     EXPECT_EQ(static_cast<uint32_t>(m_screen->m_pixels[49 * 30 + 29]), 0xFF00FF00u);
     EXPECT_EQ(m_screen->m_dirtyCount, 0);
-    m_screen->wipeColumns();
+    runWipe(*m_screen, true);
     EXPECT_EQ(m_host.m_presented.size(), 3u);
     m_screen->invalidate();
-    m_screen->wipeColumns();
+    runWipe(*m_screen, true);
     EXPECT_EQ(m_host.m_presented.back(), (PresentedRect{20, 0, 30, 50}));
 }
 

@@ -147,6 +147,7 @@ Ref<Tank> BattleGround::addEnemy(int32_t ahead, int32_t heading) {
 
 void BattleGround::frames(int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
+        m_game->m_command = Command(m_view);
         m_world->step(64);
         clearPressedKeys(m_world);
         // Camera follow: 10 units behind the tank and about 5.8 above it, looking along its heading.

@@ -49,6 +49,7 @@ Ref<Tank> VehicleTest::addEnemy(Tank* player, int32_t x, int32_t z) {
 
 void VehicleTest::frames(int32_t count, int32_t ms) {
     for (int32_t i = 0; i < count; ++i) {
+        m_game->m_command = Command(m_view);
         m_world->step(ms);
         clearPressedKeys(m_world);
         m_host.m_now += ms;

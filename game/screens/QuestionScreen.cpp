@@ -1,8 +1,10 @@
-#include "game/QuestionScreen.h"
+// The question screen.
+#include "game/screens/QuestionScreen.h"
 
 #include <algorithm>
 
 #include "game/App.h"
+#include "game/FrameLoop.h"
 #include "game/TextPanel.h"
 #include "game/UiScale.h"
 #include "scene/GameKeys.h"
@@ -18,7 +20,8 @@ constexpr int32_t kGap = 4;
 
 }  // namespace
 
-void QuestionScreen::enter(App& app) {
+void QuestionScreen::enter() {
+    App& app = m_app;
     m_panel = makeTextPanel({m_question});
     m_menu = make<Vmenu>();
     m_menu->addItem(literal("No"), kNo);
@@ -41,7 +44,19 @@ void QuestionScreen::place(int32_t width, int32_t height) {
     m_menu->setPosition((width - m_menu->m_width * factor) / 2, top + (m_panel->m_height + kGap) * factor);
 }
 
-QuestionScreen::Answer QuestionScreen::tick(int32_t key, int32_t tapX, int32_t tapY) {
+void QuestionScreen::tick(Command& command) {
+    m_app.logScreen(m_name);
+    const Answer given = answer(command.takeKey(), command.tapX, command.tapY);
+    m_app.m_tapX.store(0, std::memory_order_relaxed);
+    m_app.m_tapY.store(0, std::memory_order_relaxed);
+    if (given != Answer::waiting || !m_app.isRunning()) m_loop->pop(given == Answer::yes ? 1 : 0);
+}
+
+void QuestionScreen::draw(int32_t) { m_app.redraw(0, 0); }
+
+void QuestionScreen::layout() { place(m_app.m_width, m_app.m_height); }
+
+QuestionScreen::Answer QuestionScreen::answer(int32_t key, int32_t tapX, int32_t tapY) {
     const int32_t code = m_menu->handleKey(key, tapX, tapY);
     if (code == kYes) return Answer::yes;
     if (code == kNo || code == kKeyDigit0 || code == kKeySoftRight || code == kKeyBack) return Answer::no;

@@ -1,11 +1,10 @@
-// The help screen: the help text in a panel that scrolls a page at a time with keys or the page pictures,
-// or with the stylus dragged over it; the close picture or any other key leaves.
-#include <algorithm>
+// The help screen.
+#include "game/screens/HelpScreen.h"
 
 #include "game/App.h"
+#include "game/FrameLoop.h"
 #include "game/UiScale.h"
 #include "scene/GameKeys.h"
-#include "text/Vtext.h"
 
 namespace korvane {
 
@@ -34,20 +33,6 @@ enum class HelpAction { none, pageUp, pageDown, close };
 bool hits(Vsprite* picture, int32_t y, int32_t factor) {
     return picture->hasParent() && y >= picture->m_top && y < picture->m_bottom + kTapSlack * factor;
 }
-
-// The help text's layout on the screen: the panel, its pictures and how far it is scrolled.
-struct HelpView {
-    Ref<Vtext> panel;
-    Ref<Vsprite> close;
-    Ref<Vsprite> pageUp;
-    Ref<Vsprite> pageDown;
-    int32_t scrolled = 0;
-    // The panel's right edge in screen pixels, and the interface's scale it is drawn at.
-    int32_t edge = 0;
-    int32_t factor = 1;
-
-    int32_t lastScroll(int32_t screenHeight) const { return std::max(panel->m_height - screenHeight, 0); }
-};
 
 Ref<Vsprite> pictureNode(Vilib* pictures, int32_t index) {
     Ref<Vsprite> node = make<Vsprite>();
@@ -99,61 +84,71 @@ HelpAction keyAction(const HelpView& view, int32_t key, int32_t tapX, int32_t ta
 
 // On the desktop the page is drawn at the interface's scale: it is laid out in interface pixels, and taps
 // and drags are measured in them.
-void App::showHelp() {
-    const char* shown = m_screenName;
-    m_screenName = "help";
-    int32_t factor = uiScale(m_height);
-    Ref<Vsprite> layer;
+void HelpScreen::enter() {
+    HelpView& view = m_view;
+    view.factor = uiScale(m_app.m_height);
     if (host().desktop()) {
-        layer = makeUiLayer(factor);
-        add(layer);
+        m_layer = makeUiLayer(view.factor);
+        m_app.add(m_layer);
     }
-    Vsprite* screen = layer ? layer.get() : this;
-    HelpView view;
-    view.factor = factor;
+    Vsprite* screen = shownOn();
     view.panel = make<Vtext>();
     view.panel->setFill(kPanelFill);
-    const int32_t width = std::min(kColumnWidth, m_width / factor) - kStripWidth;
+    const int32_t width = std::min(kColumnWidth, m_app.m_width / view.factor) - kStripWidth;
     view.panel->setSize(width, 0);
     view.panel->loadText(literal(host().desktop() ? "help-desktop.txt" : "help.txt"));
     view.panel->setSize(width, view.panel->m_height);
-    view.close = pictureNode(m_pictures, kClosePicture);
-    view.pageUp = pictureNode(m_pictures, kPageUpPicture);
-    view.pageDown = pictureNode(m_pictures, kPageDownPicture);
+    view.close = pictureNode(m_app.m_pictures, kClosePicture);
+    view.pageUp = pictureNode(m_app.m_pictures, kPageUpPicture);
+    view.pageDown = pictureNode(m_app.m_pictures, kPageDownPicture);
     screen->add(view.panel);
     screen->add(view.close);
-    m_dragX.store(0, std::memory_order_relaxed);
-    m_dragY.store(0, std::memory_order_relaxed);
-    m_tapX.store(0, std::memory_order_relaxed);
-    m_tapY.store(0, std::memory_order_relaxed);
-    placeHelp(screen, view, m_width / factor, m_height / factor);
+    m_app.m_dragX.store(0, std::memory_order_relaxed);
+    m_app.m_dragY.store(0, std::memory_order_relaxed);
+    m_app.m_tapX.store(0, std::memory_order_relaxed);
+    m_app.m_tapY.store(0, std::memory_order_relaxed);
+    place();
+}
+
+Vsprite* HelpScreen::shownOn() { return m_layer ? m_layer.get() : static_cast<Vsprite*>(&m_app); }
+
+void HelpScreen::layout() {
+    if (!m_layer) return;
+    m_view.factor = uiScale(m_app.m_height);
+    m_layer->setScale(m_view.factor << kFixedShift);
+}
+
+void HelpScreen::place() {
+    const int32_t factor = m_view.factor;
+    m_view.scrolled -= m_app.m_dragY.exchange(0, std::memory_order_acq_rel) / factor;
+    m_app.m_dragX.store(0, std::memory_order_relaxed);
+    placeHelp(shownOn(), m_view, m_app.m_width / factor, m_app.m_height / factor);
+}
+
+void HelpScreen::tick(Command& command) {
+    m_app.logScreen("help");
+    const int32_t height = m_app.m_height / m_view.factor;
     const int32_t lineHeight = std::max(Vtext::defaultFont()->getLineHeight(), 1);
-    while (isRunning()) {
-        if (applySize() && layer) {
-            factor = uiScale(m_height);
-            view.factor = factor;
-            layer->setScale(factor << kFixedShift);
-        }
-        const int32_t height = m_height / factor;
-        const int32_t page = (height / lineHeight - 1) * lineHeight;
-        view.scrolled -= m_dragY.exchange(0, std::memory_order_acq_rel) / factor;
-        m_dragX.store(0, std::memory_order_relaxed);
-        placeHelp(screen, view, m_width / factor, height);
-        screenFrame();
-        const int32_t key = nextKey();
-        const HelpAction action = keyAction(view, key, m_tapX.load(std::memory_order_acquire),
-                                            m_tapY.load(std::memory_order_acquire));
-        m_tapX.store(0, std::memory_order_relaxed);
-        m_tapY.store(0, std::memory_order_relaxed);
-        if (action == HelpAction::close) break;
-        if (action == HelpAction::pageUp) view.scrolled -= page;
-        if (action == HelpAction::pageDown && view.scrolled < view.lastScroll(height)) view.scrolled += page;
+    const int32_t page = (height / lineHeight - 1) * lineHeight;
+    const HelpAction action = keyAction(m_view, command.takeKey(), command.tapX, command.tapY);
+    m_app.m_tapX.store(0, std::memory_order_relaxed);
+    m_app.m_tapY.store(0, std::memory_order_relaxed);
+    if (action == HelpAction::close || !m_app.isRunning()) {
+        m_loop->pop(0);
+        return;
     }
-    for (Vsprite* node : {static_cast<Vsprite*>(view.panel.get()), view.close.get(), view.pageUp.get(),
-                          view.pageDown.get(), layer.get()}) {
+    if (action == HelpAction::pageUp) m_view.scrolled -= page;
+    if (action == HelpAction::pageDown && m_view.scrolled < m_view.lastScroll(height)) m_view.scrolled += page;
+    place();
+}
+
+void HelpScreen::draw(int32_t) { m_app.redraw(0, 0); }
+
+void HelpScreen::leave() {
+    for (Vsprite* node : {static_cast<Vsprite*>(m_view.panel.get()), m_view.close.get(), m_view.pageUp.get(),
+                          m_view.pageDown.get(), m_layer.get()}) {
         if (node != nullptr) node->removeFromParent();
     }
-    m_screenName = shown;
 }
 
 }  // namespace korvane

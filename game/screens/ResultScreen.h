@@ -1,12 +1,13 @@
 // The result of a battle: Victory or Defeat over its picture (the winning side's flag on a won battle's,
-// a burning wreck on a lost one's), why it ended and the player's figures, until a key goes on. Drawing
-// (enter, place) is kept apart from the wait (tick), which takes the frame's key.
+// a burning wreck on a lost one's), why it ended and the player's figures, until a key goes on to the
+// campaign map.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "game/BattleStats.h"
+#include "game/GameScreen.h"
 #include "scene/Vsprite.h"
 
 namespace korvane {
@@ -25,15 +26,22 @@ std::vector<std::string> resultLines(const BattleResult& result);
 // The line that names why the battle ended.
 const char* endReason(BattleEnd end);
 
-class ResultScreen {
+class ResultScreen : public GameScreen {
 public:
-    void enter(App& app, const BattleResult& result, int32_t side);
-    void place(int32_t width, int32_t height);
-    // Whether the frame's key goes on to the campaign map.
-    bool tick(int32_t key);
-    void leave(App& app);
+    ResultScreen(App& app, const BattleResult& result) : m_app(app), m_result(result) {}
+
+    void enter() override;
+    // A deciding key goes on to the campaign map.
+    void tick(Command& command) override;
+    void draw(int32_t fraction) override;
+    void leave() override;
+    void layout() override;
 
 private:
+    void place(int32_t width, int32_t height);
+
+    App& m_app;
+    BattleResult m_result;
     Ref<Vsprite> m_picture;
     Ref<Vsprite> m_panel;
 };

@@ -1,4 +1,5 @@
-#include "game/ResultScreen.h"
+// The result screen after a won or lost battle.
+#include "game/screens/ResultScreen.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +16,7 @@ namespace {
 constexpr int32_t kFlagScale = kFixedOne * 3 / 2;
 constexpr int32_t kInsigniaSize = 20;
 constexpr int32_t kBottomGap = 4;
+constexpr uint32_t kBlack = 0xFF000000;
 
 std::string format(const char* pattern, int32_t a, int32_t b = 0) {
     char line[96];
@@ -51,12 +53,18 @@ std::vector<std::string> resultLines(const BattleResult& result) {
             kPressEnter};
 }
 
-void ResultScreen::enter(App& app, const BattleResult& result, int32_t side) {
+// The result replaces the battle's views; the campaign map that follows tells how the front moved.
+void ResultScreen::enter() {
+    App& app = m_app;
+    const BattleResult& result = m_result;
+    app.removeAll();
+    app.setFill(kBlack);
+    app.m_frontNews = result.frontAfter == result.frontBefore ? 0 : result.won ? 1 : -1;
     m_picture = make<Vsprite>();
     m_picture->setPicture(app.m_pictures, result.won ? kBattleWonPicture : kDefeatPicture);
     if (result.won) {
         Ref<Vsprite> flag = make<Vsprite>();
-        flag->setPicture(app.m_pictures, sideFlag(side));
+        flag->setPicture(app.m_pictures, sideFlag(app.m_side));
         flag->setScale(kFlagScale);
         const int32_t half = (kInsigniaSize * kFlagScale) >> (kFixedShift + 1);
         flag->setPosition(kBattleWonFlagX - half, kBattleWonFlagY - half);
@@ -90,15 +98,24 @@ void ResultScreen::place(int32_t width, int32_t height) {
     m_panel->setPosition((width - m_panel->m_width) / 2, std::max(height - m_panel->m_height - kBottomGap, 0));
 }
 
-bool ResultScreen::tick(int32_t key) { return decidesWait(key); }
+void ResultScreen::tick(Command& command) {
+    m_app.logScreen("result");
+    if (decidesWait(command.takeKey())) m_app.showCampaign(0);
+}
 
-void ResultScreen::leave(App& app) {
+void ResultScreen::draw(int32_t) { m_app.redraw(0, 0); }
+
+void ResultScreen::layout() { place(m_app.m_width, m_app.m_height); }
+
+void ResultScreen::leave() {
+    App& app = m_app;
     discardTree(m_picture);
     discardTree(m_panel);
     m_picture = nullptr;
     m_panel = nullptr;
     app.m_pictures->dropPicture(kDefeatPicture);
     app.m_pictures->dropPicture(kBattleWonPicture);
+    app.setFill(0);
 }
 
 }  // namespace korvane

@@ -1,9 +1,12 @@
 // The desktop's Settings menu: Controls (rebinding by pressing the new key, mouse aim, reset), Video and
 // Sound. Every change is kept in the settings file at once; nothing else writes it.
+#include "game/screens/SettingsScreen.h"
+
 #include <string>
 #include <vector>
 
 #include "game/App.h"
+#include "game/FrameLoop.h"
 #include "runtime/Host.h"
 #include "runtime/RenderSettings.h"
 #include "scene/GameKeys.h"
@@ -112,6 +115,13 @@ void showItemText(Vmenu* menu, const std::string& text) {
     }
 }
 
+// The sound system plays at the levels just set.
+void applySoundLevels() {
+    const Settings& settings = host().settings();
+    host().setSoundLevels(settings.number(Setting::volumeMaster), settings.number(Setting::volumeEffects),
+                          settings.number(Setting::volumeMusic));
+}
+
 Ref<Vmenu> buildPage(int32_t page) {
     Ref<Vmenu> menu = make<Vmenu>();
     const std::vector<Item>& items = pageItems(page);
@@ -127,86 +137,103 @@ Ref<Vmenu> buildPage(int32_t page) {
 
 }  // namespace
 
-// One page a time; choosing a submenu opens it, Back or Escape returns to the page before.
-void App::showSettings() {
-    const char* shown = m_screenName;
-    m_screenName = "settings";
-    std::vector<int32_t> pages{kTop};
-    Ref<Vmenu> menu = buildPage(kTop);
-    showMenuNode(menu);
-    int32_t rebinding = -1;
-    int32_t waited = 0;
-    while (isRunning() && !pages.empty()) {
-        if (applySize()) showMenuNode(menu);
-        screenFrame();
-        const int32_t page = pages.back();
-        const std::vector<Item>& items = pageItems(page);
-        int32_t key = nextKey();
-        if (rebinding >= 0) {
-            // Every key now is the new binding, not a command: the menu hears nothing until it is given.
-            const Item& item = items[static_cast<size_t>(rebinding)];
-            const bool pad = item.kind == ItemKind::padBinding;
-            std::string name = host().takeLastInput();
-            const bool fromPad = name.rfind("pad:", 0) == 0;
-            if (fromPad) name = name.substr(4);
-            waited += m_frameTime;
-            const bool heard = !name.empty() && fromPad == pad;
-            if (heard) host().settings().setInputs(item.setting, {name});
-            if (heard || waited > kRebindMs) {
-                if (heard) host().saveSettings();
-                while (nextKey() != kKeyNone) {
-                }
-                showItemText(menu, itemText(item));
-                rebinding = -1;
-            }
-            continue;
-        }
-        const int32_t code = menu->handleKey(key, m_tapX.load(std::memory_order_acquire),
-                                             m_tapY.load(std::memory_order_acquire));
-        m_tapX.store(0, std::memory_order_relaxed);
-        m_tapY.store(0, std::memory_order_relaxed);
-        int32_t next = -1;
-        if (code == kBackItem || code == kKeyBack || code == kKeySoftRight || code == kKeyDigit0) {
-            pages.pop_back();
-            if (!pages.empty()) next = pages.back();
-        } else if (code == kResetItem) {
-            host().settings().resetSection(kPageSections[page]);
-            if (page == kControls) host().settings().resetSection("mouse");
-            host().saveSettings();
-            next = page;
-        } else if (code >= kFirstItem && code < kFirstItem + static_cast<int32_t>(items.size())) {
-            const Item& item = items[static_cast<size_t>(code - kFirstItem)];
-            const bool sideways = key == kKeyLeft || key == kKeyRight;
-            if (item.kind == ItemKind::submenu && !sideways) {
-                pages.push_back(item.step);
-                next = item.step;
-            } else if ((item.kind == ItemKind::binding || item.kind == ItemKind::padBinding) && !sideways) {
-                rebinding = code - kFirstItem;
-                waited = 0;
-                host().takeLastInput();
-                showItemText(menu, std::string(item.label) + ": press a new key");
-            } else if (item.kind == ItemKind::flag || item.kind == ItemKind::number) {
-                stepSetting(item, key);
-                host().saveSettings();
-                if (page == kSound) {
-                    const Settings& settings = host().settings();
-                    host().setSoundLevels(settings.number(Setting::volumeMaster),
-                                          settings.number(Setting::volumeEffects),
-                                          settings.number(Setting::volumeMusic));
-                }
-                showItemText(menu, itemText(item));
-                if (item.setting == Setting::uiScale) showMenuNode(menu);
-            }
-        }
-        if (next < 0) continue;
-        const int32_t selected = next == page ? menu->selectedIndex() : 0;
-        discardTree(menu);
-        menu = buildPage(next);
-        menu->selectIndex(selected);
-        showMenuNode(menu);
-    }
-    discardTree(menu);
-    m_screenName = shown;
+void App::showSettings() { m_loop.push(make<SettingsScreen>(*this)); }
+
+void SettingsScreen::enter() {
+    m_pages = {kTop};
+    m_menu = buildPage(kTop);
+    m_app.showMenuNode(m_menu);
 }
+
+void SettingsScreen::tick(Command& command) {
+    m_app.logScreen("settings");
+    if (!m_app.isRunning()) {
+        m_loop->pop(0);
+        return;
+    }
+    if (m_rebinding >= 0) {
+        listen(command);
+        return;
+    }
+    const int32_t key = command.takeKey();
+    const int32_t code = m_menu->handleKey(key, command.tapX, command.tapY);
+    m_app.m_tapX.store(0, std::memory_order_relaxed);
+    m_app.m_tapY.store(0, std::memory_order_relaxed);
+    const int32_t page = m_pages.back();
+    const int32_t next = choose(key, code);
+    if (m_pages.empty()) {
+        m_loop->pop(0);
+        return;
+    }
+    if (next < 0) return;
+    const int32_t selected = next == page ? m_menu->selectedIndex() : 0;
+    discardTree(m_menu);
+    m_menu = buildPage(next);
+    m_menu->selectIndex(selected);
+    m_app.showMenuNode(m_menu);
+}
+
+// Every key now is the new binding, not a command: the menu hears nothing until it is given.
+void SettingsScreen::listen(Command& command) {
+    command.takeKey();
+    const Item& item = pageItems(m_pages.back())[static_cast<size_t>(m_rebinding)];
+    const bool pad = item.kind == ItemKind::padBinding;
+    std::string name = host().takeLastInput();
+    const bool fromPad = name.rfind("pad:", 0) == 0;
+    if (fromPad) name = name.substr(4);
+    m_waited += m_app.m_frameTime;
+    const bool heard = !name.empty() && fromPad == pad;
+    if (heard) host().settings().setInputs(item.setting, {name});
+    if (!heard && m_waited <= kRebindMs) return;
+    if (heard) host().saveSettings();
+    while (command.takeKey() != kKeyNone) {
+    }
+    showItemText(m_menu, itemText(item));
+    m_rebinding = -1;
+}
+
+// What the menu's answer does; the page to show next (-1: the page stays as it is).
+int32_t SettingsScreen::choose(int32_t key, int32_t code) {
+    const int32_t page = m_pages.back();
+    const std::vector<Item>& items = pageItems(page);
+    if (code == kBackItem || code == kKeyBack || code == kKeySoftRight || code == kKeyDigit0) {
+        m_pages.pop_back();
+        return m_pages.empty() ? -1 : m_pages.back();
+    }
+    if (code == kResetItem) {
+        host().settings().resetSection(kPageSections[page]);
+        if (page == kControls) host().settings().resetSection("mouse");
+        host().saveSettings();
+        return page;
+    }
+    if (code < kFirstItem || code >= kFirstItem + static_cast<int32_t>(items.size())) return -1;
+    const Item& item = items[static_cast<size_t>(code - kFirstItem)];
+    const bool sideways = key == kKeyLeft || key == kKeyRight;
+    if (item.kind == ItemKind::submenu && !sideways) {
+        m_pages.push_back(item.step);
+        return item.step;
+    }
+    if ((item.kind == ItemKind::binding || item.kind == ItemKind::padBinding) && !sideways) {
+        m_rebinding = code - kFirstItem;
+        m_waited = 0;
+        host().takeLastInput();
+        showItemText(m_menu, std::string(item.label) + ": press a new key");
+        return -1;
+    }
+    if (item.kind == ItemKind::flag || item.kind == ItemKind::number) {
+        stepSetting(item, key);
+        host().saveSettings();
+        if (page == kSound) applySoundLevels();
+        showItemText(m_menu, itemText(item));
+        if (item.setting == Setting::uiScale) m_app.showMenuNode(m_menu);
+    }
+    return -1;
+}
+
+void SettingsScreen::draw(int32_t) { m_app.redraw(0, 0); }
+
+void SettingsScreen::layout() { m_app.showMenuNode(m_menu); }
+
+void SettingsScreen::leave() { discardTree(m_menu); }
 
 }  // namespace korvane
