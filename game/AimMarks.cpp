@@ -13,7 +13,8 @@ namespace {
 
 constexpr int32_t kMarkDepth = 0;
 constexpr uint32_t kReadoutFill = 0x80606080;
-constexpr int32_t kReadoutTop = 2;
+// The top row: the hint line goes under it, and both stay above the horizon on the shortest screen.
+constexpr int32_t kReadoutTop = 0;
 // The terrain view's depth range for pictures on the ground.
 constexpr int32_t kNearest = 0x40001;
 constexpr int32_t kFarthest = 0x2FFFFFF;

@@ -33,6 +33,9 @@ public:
     // Takes every mark off the screen (the end of a battle, the map view).
     void hide();
 
+    // The line with the gun's elevation and range (on the screen only while aiming).
+    Vsprite* readout() const { return m_readout.get(); }
+
     // The last prediction, for the tests and the readout.
     ShotLanding m_landing;
 

@@ -52,7 +52,8 @@ bool isDrivingLabel(int32_t code) {
 
 Battle::Battle(V3dView* screen, BattleScreens* screens, Vilib* pictures)
     : m_screen(screen), m_game(make<GameState>(screen, nullptr, make<Vphysics>(), pictures)), m_hud(make<Hud>()),
-      m_aimMarks(make<AimMarks>()), m_hint(make<HintLine>()), m_mapMarks(make<MapMarks>()), m_screens(screens) {}
+      m_aimMarks(make<AimMarks>()), m_hint(make<HintLine>()), m_mapMarks(make<MapMarks>()),
+      m_tutor(make<Tutorial>()), m_screens(screens) {}
 
 Battle::~Battle() = default;
 
@@ -230,7 +231,7 @@ void Battle::setUp() {
     m_mapMarks->build(m_fords);
     m_warnedWater = false;
     m_hintedTruck = false;
-    m_tutorialStep = 0;
+    m_tutor->start(activeControls(m_hud->m_buttonSize), host().settings());
     m_hint->hide();
     m_enemiesAtStart = m_game->m_enemiesLeft;
     m_battleMs = 0;
@@ -528,21 +529,6 @@ void Battle::placeCamera() {
 
 namespace {
 
-// The tutorial's steps: when each comes up (ms into the battle) and its words with keys or with the touch
-// buttons, short enough for the smallest screen. Each stays a few seconds and never holds the battle up.
-struct TutorialStep {
-    int32_t ms;
-    const char* keys;
-    const char* touch;
-};
-constexpr TutorialStep kTutorial[] = {
-    {1500, "Up (2) drives, Left/Right turn", "Arrow buttons drive and turn"},
-    {7500, "9 aims: the turret turns", "The aim button turns the turret"},
-    {13500, "Put the ring on an enemy, fire: 5", "Put the ring on an enemy, fire"},
-    {19500, "3: the map, with the fords", "The view button: map and fords"},
-    {25500, "Cross the river at a ford", "Cross the river at a ford"},
-};
-constexpr int32_t kTutorialHintMs = 5000;
 constexpr int32_t kWarningMs = 6000;
 
 }  // namespace
@@ -558,12 +544,8 @@ void Battle::adviseFrame() {
         m_hintedTruck = true;
         m_hint->show(m_screen, kTruckHint, kWarningMs);
     }
-    if (m_tutorial && m_tutorialStep < std::size(kTutorial) && !m_hint->shown() &&
-        m_battleMs >= kTutorial[m_tutorialStep].ms) {
-        const TutorialStep& step = kTutorial[m_tutorialStep++];
-        m_hint->show(m_screen, m_hud->m_buttonSize != 0 ? step.touch : step.keys, kTutorialHintMs);
-    }
-    m_hint->update(m_screen, frameMs);
+    if (m_tutorial && !m_hint->shown()) m_hint->show(m_screen, m_tutor->due(m_battleMs), kTutorialHintMs);
+    m_hint->update(m_screen, frameMs, m_aimMarks->readout());
     if (mapShown()) {
         m_mapMarks->update(m_screen, m_map, tank, m_game->m_physics);
     } else {

@@ -13,6 +13,7 @@
 #include "game/GameState.h"
 #include "game/Hud.h"
 #include "game/Tank.h"
+#include "game/Tutorial.h"
 #include "game/Truck.h"
 #include "vector/VpolyTerrain.h"
 
@@ -141,6 +142,7 @@ public:
     Ref<AimMarks> m_aimMarks;
     Ref<HintLine> m_hint;
     Ref<MapMarks> m_mapMarks;
+    Ref<Tutorial> m_tutor;
     std::vector<Ford> m_fords;
     // The next battle shows the tutorial's hints (the application decides).
     bool m_tutorial = false;
@@ -179,7 +181,6 @@ private:
     bool m_inProgress = false;
     bool m_warnedWater = false;
     bool m_hintedTruck = false;
-    size_t m_tutorialStep = 0;
 
     int32_t tapKey(int32_t key, const Command& input);
     void toggleView();

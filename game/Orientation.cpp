@@ -1,10 +1,12 @@
 #include "game/Orientation.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "game/GameState.h"
 #include "game/Overlay.h"
+#include "game/UiScale.h"
 #include "physics/Vphysics.h"
 
 namespace korvane {
@@ -18,7 +20,10 @@ constexpr int32_t kRiverFirst = 96;
 constexpr int32_t kRiverEnd = 160;
 constexpr int32_t kFordKind = 3;
 constexpr uint32_t kHintFill = 0xA0303848;
-constexpr int32_t kHintTop = 22;
+// The line keeps to the sky's top rows, above where any target stands, and is drawn over the status panel
+// and the radar (nearer than the heads-up display's depth) rather than under them.
+constexpr int32_t kHintTop = 0;
+constexpr int32_t kHintDepth = -1001 << kFixedShift;
 constexpr uint32_t kPlayerColour = 0xFFFFE040;
 constexpr uint32_t kEnemyColour = 0xFFFFC0C0;
 constexpr uint32_t kTruckColour = 0xFF80FF80;
@@ -88,24 +93,34 @@ std::string fordWarning(const std::vector<Ford>& fords, int32_t x, int32_t z) {
 void HintLine::build() {
     m_node = make<OverlayText>();
     m_node->setFill(kHintFill);
+    m_node->setDepth(kHintDepth);
 }
 
 void HintLine::show(Vsprite* screen, const std::string& text, int32_t ms) {
+    if (text.empty()) return;
     m_text = text;
     m_node->setText(textOf(text));
     m_left = ms;
     if (!m_node->hasParent()) screen->add(m_node);
-    update(screen, 0);
+    update(screen, 0, nullptr);
 }
 
-void HintLine::update(Vsprite* screen, int32_t frameMs) {
+void HintLine::update(Vsprite* screen, int32_t frameMs, Vsprite* above) {
     if (m_left <= 0) return;
     m_left -= frameMs;
     if (m_left <= 0) {
         hide();
         return;
     }
-    m_node->setPosition((screen->m_width - m_node->m_width) / 2, kHintTop);
+    // The interface's scale, less where the line would not fit across the screen.
+    const int32_t width = std::max(m_node->m_width, 1);
+    const int32_t factor = std::max(std::min(uiScale(screen->m_height), screen->m_width / width), 1);
+    m_node->setScale(factor << kFixedShift);
+    int32_t top = kHintTop;
+    if (above != nullptr && above->hasParent()) {
+        top = std::max(top, (above->getY() >> kFixedShift) + ((above->m_height * above->getScale()) >> kFixedShift));
+    }
+    m_node->setPosition(std::max((screen->m_width - width * factor) / 2, 0), top);
 }
 
 void HintLine::hide() {

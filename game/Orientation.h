@@ -1,6 +1,7 @@
 // What tells a player where things are and what to do: the marks over the whole-battlefield map (the
-// player, the enemies as the radar shows them, the truck, the fords), and a one-line hint under the top
-// of the screen (deep water and the nearest ford, rounds running short, the tutorial's steps).
+// player, the enemies as the radar shows them, the truck, the fords), and a one-line hint in the sky's top
+// rows, clear of the view's middle where targets stand (deep water and the nearest ford, rounds running
+// short, the tutorial's steps).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -31,9 +32,11 @@ constexpr const char* kTruckHint = "Few rounds: ram the supply truck";
 class HintLine : public Object {
 public:
     void build();
+    // Shows the text for `ms`; an empty text shows nothing.
     void show(Vsprite* screen, const std::string& text, int32_t ms);
-    // Counts the shown line's time down and takes it off once it is up; places it for the screen's size.
-    void update(Vsprite* screen, int32_t frameMs);
+    // Counts the shown line's time down and takes it off once it is up; places it at the top of the screen
+    // at the interface's scale, below `above` (the aim readout) while that is on the screen.
+    void update(Vsprite* screen, int32_t frameMs, Vsprite* above);
     void hide();
     bool shown() const { return m_left > 0; }
     const std::string& text() const { return m_text; }

@@ -32,6 +32,7 @@ public:
     bool windowActive() override { return m_active; }
     Workers& workers() override { return m_workers != nullptr ? *m_workers : serialWorkers(); }
     int32_t renderScale() override { return m_renderScale; }
+    bool desktop() override { return m_desktop; }
     // The saved record lives in memory; a host that cannot save keeps the old one.
     int32_t readRecord(uint8_t* bytes, int32_t capacity) override;
     bool writeRecord(const uint8_t* bytes, int32_t length) override;
@@ -52,6 +53,8 @@ public:
     int32_t m_renderScale = 1;
     bool m_fullscreenAllowed = false;
     int32_t m_fullscreenToggles = 0;
+    // Plays the desktop profile: the interface scaled by the screen's height, the PC's keys.
+    bool m_desktop = false;
 
 private:
     Host* m_previous;
