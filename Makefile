@@ -131,4 +131,4 @@ demo: build
 	@echo "demo: $$(ls build/demo/*.png | wc -l) frames and demo.wav in build/demo/"
 
 clean:
-	rm -rf build build-asan build-tsan build-fuzz build-web build*.log
+	rm -rf build build-* build*.log

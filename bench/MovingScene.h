@@ -39,7 +39,7 @@ class MovingScene {
 public:
     static constexpr int32_t kUnit = 65536;
 
-    MovingScene(SceneHost& host, int32_t width, int32_t height) : m_host(host) {
+    MovingScene(SceneHost& host, int32_t width, int32_t height) {
         setHost(&host);
         resetRuntime();
         loadModels("p3d");
@@ -144,7 +144,6 @@ private:
         m_screen->add(text);
     }
 
-    SceneHost& m_host;
     bool m_ready = false;
     Ref<Vfont> m_font;
     Ref<V3dView> m_screen;

@@ -144,7 +144,8 @@ void App::showHelp() { m_loop.push(make<HelpScreen>(*this)); }
 
 void App::showCampaignEnd() { m_loop.replace(make<EndScreen>(*this)); }
 
-// The title over the backdrop, drawn once before the rest of the start-up.
+// The title over the backdrop (on the desktop at the largest whole scale that fits), drawn once before the
+// rest of the start-up.
 void App::showTitle() {
     chooseTouchLayout();
     loadFonts();
@@ -159,6 +160,7 @@ void App::showTitle() {
     const int32_t spare = m_width - title->getWidth();
     title->setPositionFixed(spare >= 0 ? (spare / 2) << kFixedShift : -1, -1);
     addFitted(title);
+    if (host().desktop()) fitPicture(title);
     m_title = title;
 }
 

@@ -59,10 +59,12 @@ struct Options {
     std::string saveDir;
     std::string configDir;
     std::string viewModel;
-    // Threads that draw a frame; 0: the machine's cores (at most 8), 1 on the handheld profiles.
+    // Threads that draw a frame; 0: the settings file's on the desktop (there 0 too means the machine's
+    // cores, at most 8), 1 on the handheld profiles.
     int32_t threads = 0;
-    // The landscape cast at 1/renderScale of the view's resolution and scaled up: 1, 2 or 3.
-    int32_t renderScale = 1;
+    // The landscape cast at 1/renderScale of the view's resolution and scaled up: 1, 2 or 3; 0: the
+    // settings file's on the desktop, full resolution on the handhelds.
+    int32_t renderScale = 0;
     // The first battles' hints are not shown.
     bool noTutorial = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/RecordFile.h"
 #include "platform/SettingsFile.h"
 #include "runtime/Diagnostic.h"
+#include "runtime/RenderSettings.h"
 #include "runtime/String.h"
 
 namespace korvane {
@@ -22,10 +23,11 @@ constexpr size_t kPathBytes = 4096;
 PlatformHost::PlatformHost(const LaunchSettings& settings, std::unique_ptr<WaveQueue> soundDevice)
     : m_settings(settings),
       m_soundDevice(std::move(soundDevice)),
-      m_sound(*m_soundDevice),
-      m_workers(drawingThreads(settings.options.threads, isHandheld(*settings.profile))) {
+      m_sound(*m_soundDevice) {
     if (!settings.options.audioOut.empty()) m_soundDevice->recordInto(&m_track);
     loadSettingsFile(settings.configDir, m_userSettings);
+    m_workersGeneration = m_userSettings.generation();
+    m_workers = std::make_unique<WorkerPool>(wantedThreads());
     setSoundLevels(m_userSettings.number(Setting::volumeMaster), m_userSettings.number(Setting::volumeEffects),
                    m_userSettings.number(Setting::volumeMusic));
 }
@@ -44,6 +46,30 @@ bool PlatformHost::saveSettings() {
 }
 
 PlatformHost::~PlatformHost() { closeLogs(); }
+
+int32_t PlatformHost::wantedThreads() const {
+    const bool fromSetting = m_settings.profile->desktop;
+    const int32_t asked = chosenRenderThreads(m_settings.options.threads, m_userSettings.number(Setting::renderThreads),
+                                              fromSetting);
+    return drawingThreads(asked, isHandheld(*m_settings.profile));
+}
+
+// Asked on the game thread as a frame starts, and by drawing threads within one: the pool is replaced only
+// while it runs no job.
+Workers& PlatformHost::workers() {
+    const uint32_t generation = m_userSettings.generation();
+    if (generation != m_workersGeneration && !m_workers->busy()) {
+        m_workersGeneration = generation;
+        const int32_t wanted = wantedThreads();
+        if (wanted != m_workers->count()) m_workers = std::make_unique<WorkerPool>(wanted);
+    }
+    return *m_workers;
+}
+
+int32_t PlatformHost::renderScale() {
+    return chosenRenderDivisor(m_settings.options.renderScale, m_userSettings.number(Setting::renderScale),
+                               m_settings.profile->desktop);
+}
 
 namespace {
 

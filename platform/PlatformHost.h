@@ -53,8 +53,11 @@ public:
     // The record "korvane" of the save directory; a failed save prints one line with the path and why.
     int32_t readRecord(uint8_t* bytes, int32_t capacity) override;
     bool writeRecord(const uint8_t* bytes, int32_t length) override;
-    Workers& workers() override { return m_workers; }
-    int32_t renderScale() override { return m_settings.options.renderScale; }
+    // The pool of the threads asked for (--threads, else the Video setting on the desktop); a changed
+    // setting starts a new pool at the next frame, never while a frame is being drawn.
+    Workers& workers() override;
+    // --render-scale when given, else the Video setting on the desktop; full resolution on the handhelds.
+    int32_t renderScale() override;
 
     const Options& options() const { return m_settings.options; }
     // Milliseconds since the start of the run, on the backend's clock.
@@ -76,6 +79,9 @@ protected:
     const LaunchSettings& m_settings;
 
 private:
+    // The threads a frame is drawn with now, from the command line, the setting and the profile.
+    int32_t wantedThreads() const;
+
     std::FILE* m_stateLog = nullptr;
     std::FILE* m_soundLog = nullptr;
     Settings m_userSettings;
@@ -83,7 +89,9 @@ private:
     // Declared before the sound system, which closes it when it goes.
     std::unique_ptr<WaveQueue> m_soundDevice;
     SoundSystem m_sound;
-    WorkerPool m_workers;
+    std::unique_ptr<WorkerPool> m_workers;
+    // The settings' generation the pool was last checked against.
+    uint32_t m_workersGeneration = 0;
 };
 
 }  // namespace korvane

@@ -51,7 +51,7 @@ SdlHost::SdlHost(const LaunchSettings& settings)
           settings.options, *settings.profile, [this] { pushUserEvent(m_paintEvent); },
           [this](int32_t ms) { sleep(ms); }, PlatformHost::settings()),
       m_start(SDL_GetTicks64()),
-      m_paintEvent(SDL_RegisterEvents(2)) {}
+      m_paintEvent(SDL_RegisterEvents(3)) {}
 
 int64_t SdlHost::elapsed() const { return static_cast<int64_t>(SDL_GetTicks64() - m_start); }
 
@@ -67,6 +67,8 @@ void SdlHost::present(Vdisplay*, const uint32_t* frame, int32_t frameWidth, int3
                       int32_t top, int32_t right, int32_t bottom) {
     m_procedure.presenter().present(frame, frameWidth, frameHeight, {left, top, right, bottom});
 }
+
+void SdlHost::toggleFullscreen() { pushUserEvent(m_paintEvent + 2); }
 
 void SdlHost::closeController() {
     if (m_controller != nullptr) SDL_GameControllerClose(m_controller);
@@ -110,6 +112,10 @@ void SdlHost::runEventLoop(SdlWindow& window) {
 void SdlHost::handle(const SDL_Event& event, SdlWindow& window) {
     if (event.type == m_paintEvent) {
         paint(window);
+        return;
+    }
+    if (event.type == m_paintEvent + 2) {
+        window.toggleFullscreen();
         return;
     }
     switch (event.type) {

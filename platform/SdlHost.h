@@ -24,6 +24,10 @@ public:
                  int32_t top, int32_t right, int32_t bottom) override;
 
     bool windowActive() override { return m_procedure.state().isActive.load(std::memory_order_acquire); }
+    // The desktop's menu switches full screen as F11 does; the handhelds' menus stay as they are.
+    bool canToggleFullscreen() override { return desktop(); }
+    // Game thread: asks the window thread to switch.
+    void toggleFullscreen() override;
 
     WindowProcedure& procedure() { return m_procedure; }
     // Window thread: runs the event loop until the game thread has ended.
@@ -50,6 +54,7 @@ private:
 
     WindowProcedure m_procedure;
     uint64_t m_start;
+    // Three user events: paint, the game ended, switch full screen.
     uint32_t m_paintEvent;
     std::atomic<bool> m_gameEnded{false};
     _SDL_GameController* m_controller = nullptr;

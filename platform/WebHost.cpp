@@ -10,6 +10,7 @@
 #include "platform/Backends.h"
 #include "platform/BrowserKeys.h"
 #include "platform/KeyTable.h"
+#include "platform/WebDesktop.h"
 #include "platform/WebPage.h"
 #include "platform/WebWaveOut.h"
 
@@ -33,13 +34,14 @@ bool withModifier(const EmscriptenKeyboardEvent* event) {
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* data) {
     if (withModifier(event)) return EM_FALSE;
     const auto code = static_cast<int32_t>(event->keyCode);
-    if (event->repeat == 0) procedureOf(data).input().keyDownMessage(platformKeyOfBrowser(code));
+    const auto location = static_cast<int32_t>(event->location);
+    if (event->repeat == 0) procedureOf(data).input().keyDownMessage(platformKeyOfBrowser(code, location));
     return blocksBrowserDefault(code) ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL onKeyUp(int, const EmscriptenKeyboardEvent* event, void* data) {
     const auto code = static_cast<int32_t>(event->keyCode);
-    procedureOf(data).input().keyUpMessage(platformKeyOfBrowser(code));
+    procedureOf(data).input().keyUpMessage(platformKeyOfBrowser(code, static_cast<int32_t>(event->location)));
     return blocksBrowserDefault(code) ? EM_TRUE : EM_FALSE;
 }
 
@@ -55,7 +57,7 @@ void screenPoint(WindowProcedure& procedure, long cssX, long cssY, int32_t& x, i
                         procedure.screen().height(), x, y);
 }
 
-// The primary mouse button is the stylus.
+// The primary mouse button is the stylus; on the desktop the others are inputs to bind and the motion aims.
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void* data) {
     WindowProcedure& procedure = procedureOf(data);
     int32_t x = 0;
@@ -63,9 +65,10 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void* data) {
     screenPoint(procedure, event->targetX, event->targetY, x, y);
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
         procedure.input().stylusMove(x, y, event->buttons == 1 ? kLeftButton : event->buttons);
+        web::mouseMotion(procedure, event);
         return EM_FALSE;
     }
-    if (event->button != 0) return EM_FALSE;
+    if (event->button != 0) return web::otherMouseButton(procedure, type == EMSCRIPTEN_EVENT_MOUSEDOWN, event);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
         procedure.input().stylusDown(x, y);
     } else {
@@ -119,6 +122,7 @@ void listenForInput(WindowProcedure& procedure, bool listen) {
     emscripten_set_mousedown_callback(kCanvas, data, EM_TRUE, listen ? onMouse : nullptr);
     emscripten_set_mouseup_callback(kCanvas, data, EM_TRUE, listen ? onMouse : nullptr);
     emscripten_set_mousemove_callback(kCanvas, data, EM_TRUE, listen ? onMouse : nullptr);
+    web::listenForWheel(kCanvas, listen ? &procedure : nullptr);
     touchState = {&procedure, -1};
     void* touch = listen ? &touchState : nullptr;
     emscripten_set_touchstart_callback(kCanvas, touch, EM_TRUE, listen ? onTouch : nullptr);
@@ -131,8 +135,10 @@ void listenForInput(WindowProcedure& procedure, bool listen) {
 
 BrowserHost::BrowserHost(const LaunchSettings& settings)
     : PlatformHost(settings, std::make_unique<WebWaveOut>([this] { return elapsed(); })),
+      // The desktop's bindings are the player's settings, as the Settings menu changes them.
       m_procedure(
-          settings.options, *settings.profile, [this] { paint(); }, [this](int32_t ms) { sleep(ms); }),
+          settings.options, *settings.profile, [this] { paint(); }, [this](int32_t ms) { sleep(ms); },
+          PlatformHost::settings()),
       m_start(emscripten_get_now()) {
     listenForInput(m_procedure, true);
     liveHost = this;
@@ -142,6 +148,12 @@ BrowserHost::~BrowserHost() {
     liveHost = nullptr;
     listenForInput(m_procedure, false);
 }
+
+BrowserHost* liveBrowserHost() { return liveHost; }
+
+bool BrowserHost::canToggleFullscreen() { return (desktop() || web::phoneLayout()) && web::fullscreenAllowed(); }
+
+void BrowserHost::toggleFullscreen() { web::toggleFullscreen(); }
 
 // Only the page as a whole going out of sight or losing the window's focus counts as leaving it (the page
 // tells, see page.js); focus moving between the page's own elements does not open the game menu.

@@ -28,8 +28,15 @@ public:
     bool windowActive() override { return m_procedure.state().isActive.load(std::memory_order_acquire); }
 
     WindowProcedure& procedure() { return m_procedure; }
+    // The desktop and the page's phone layout offer full screen in the game's menu, where the browser can.
+    bool canToggleFullscreen() override;
+    // Asked on the player's press (the browser allows full screen only then); the page switches.
+    void toggleFullscreen() override;
     // The page is in sight and its window has the focus, or not: the activate message, on a change only.
     void pageActive(bool active);
+
+protected:
+    DesktopInput* desktopInput() override { return m_procedure.input().desktop(); }
 
 private:
     void paint();
@@ -39,6 +46,9 @@ private:
     // Screen pixels presented since the canvas was last drawn.
     Rect m_changed;
 };
+
+// The page's live game, or null (before and between runs, and in a scripted run).
+BrowserHost* liveBrowserHost();
 
 // A scripted run on the virtual clock, frame for frame the headless run on Linux; the page is shown and
 // the browser gets its turn every few virtual frames. Live input is not listened to.

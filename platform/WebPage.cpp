@@ -23,6 +23,12 @@ EM_JS(int, pagePlaysAgain, (), { return Module.korvanePage.playsAgain() ? 1 : 0;
 
 EM_JS(void, pageRunEnded, (int status), { Module.korvanePage.runEnded(status); });
 
+EM_JS(int, pagePhoneLayout, (), { return Module.korvanePage.phone ? 1 : 0; });
+
+EM_JS(int, pageFullscreenAllowed, (), { return document.fullscreenEnabled ? 1 : 0; });
+
+EM_JS(void, pageToggleFullscreen, (), { Module.korvanePage.toggleFullscreen(); });
+
 }  // namespace
 
 namespace {
@@ -74,6 +80,12 @@ void persistSaves() { pagePersistSaves(); }
 bool playsAgain() { return pagePlaysAgain() != 0; }
 
 void runEnded(int status) { pageRunEnded(status); }
+
+bool phoneLayout() { return pagePhoneLayout() != 0; }
+
+bool fullscreenAllowed() { return pageFullscreenAllowed() != 0; }
+
+void toggleFullscreen() { pageToggleFullscreen(); }
 
 void canvasToScreen(double cssX, double cssY, int32_t screenWidth, int32_t screenHeight, int32_t& x, int32_t& y) {
     double cssWidth = 0;

@@ -14,6 +14,12 @@ void persistSaves();
 bool playsAgain();
 // The game has ended with this exit status.
 void runEnded(int status);
+// Whether the page gave the game its phone layout (the touch buttons, no footer).
+bool phoneLayout();
+// Whether the browser lets the page switch full screen.
+bool fullscreenAllowed();
+// Switches the page to full screen or back (on a phone, held in landscape).
+void toggleFullscreen();
 
 // The device pixel under a point of the canvas given in CSS pixels, clamped to the screen.
 void canvasToScreen(double cssX, double cssY, int32_t screenWidth, int32_t screenHeight, int32_t& x, int32_t& y);

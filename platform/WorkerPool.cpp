@@ -18,8 +18,25 @@ WorkerPool::~WorkerPool() {
     for (std::thread& thread : m_threads) thread.join();
 }
 
+namespace {
+
+// Marks a pool busy for the length of a job, its serial runs included.
+class BusyWhile {
+public:
+    explicit BusyWhile(std::atomic<bool>& busy) : m_busy(busy) { m_busy.store(true, std::memory_order_release); }
+    ~BusyWhile() { m_busy.store(false, std::memory_order_release); }
+    BusyWhile(const BusyWhile&) = delete;
+    BusyWhile& operator=(const BusyWhile&) = delete;
+
+private:
+    std::atomic<bool>& m_busy;
+};
+
+}  // namespace
+
 void WorkerPool::run(int32_t parts, Job job, void* context) {
     if (parts <= 0) return;
+    const BusyWhile busy(m_busy);
     if (m_count == 1 || parts == 1) {
         for (int32_t part = 0; part < parts; ++part) job(context, part, 0);
         return;

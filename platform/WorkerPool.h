@@ -1,5 +1,6 @@
 // The worker threads that draw a frame's parts side by side: started once, waiting between jobs.
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -20,6 +21,8 @@ public:
 
     int32_t count() const override { return m_count; }
     void run(int32_t parts, Job job, void* context) override;
+    // Whether a job is in hand: asked before the pool is replaced.
+    bool busy() const { return m_busy.load(std::memory_order_acquire); }
 
 private:
     void serve(int32_t worker);
@@ -38,6 +41,7 @@ private:
     int32_t m_finished = 0;  // parts returned
     uint64_t m_generation = 0;
     bool m_stop = false;
+    std::atomic<bool> m_busy{false};
 };
 
 // The threads a frame is drawn with: `asked` when given (1..kMaxWorkers), else the machine's cores up

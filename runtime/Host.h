@@ -76,6 +76,11 @@ public:
     // The name of the input last pressed since the previous call ("pad:" before a gamepad's), or "": the
     // Settings menu binds it. Desktop only.
     virtual std::string takeLastInput() { return {}; }
+    // Whether the game's menu offers to switch full screen: where the platform can (a desktop window, the
+    // page) and the profile's menus are not a handheld's.
+    virtual bool canToggleFullscreen() { return false; }
+    // Switches full screen on or off, as F11 does in the window.
+    virtual void toggleFullscreen() {}
 };
 
 // Milliseconds from tick count `from` to `to`, right across the counter's wrap.

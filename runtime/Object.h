@@ -67,7 +67,9 @@ public:
     // Lets a reference stand where an operation borrows a plain pointer.
     operator T*() const { return m_target; }
     bool operator==(const Ref& other) const { return m_target == other.m_target; }
-    bool operator==(const T* other) const { return m_target == other; }
+    // A plain (not const) pointer, so that a pointer to a derived class picks this rather than the
+    // built-in comparison through the conversion above, which clang finds ambiguous.
+    bool operator==(T* other) const { return m_target == other; }
     bool operator==(std::nullptr_t) const { return m_target == nullptr; }
 
     // Hands the count to the caller without releasing it.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the source tree's files (tracked and new, not ignored) in a scratch copy,
-# so nothing is written beside the tree, then runs lintian on it; fails on any lintian error.
+# so nothing is written beside the tree, then runs lintian on it; fails on any lintian error or warning.
 # Usage: build-deb.sh OUT_DIR   (leaves OUT_DIR/korvane_VERSION_ARCH.deb and OUT_DIR/lintian.txt)
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,7 +16,7 @@ mv "$out"/src/*.deb "$out"/src/*.buildinfo "$out"/src/*.changes "$out/"
 rm -rf "$out/src"
 deb=$(ls "$out"/korvane_"$version"_*.deb)
 status=0
-lintian --fail-on error --display-info "$deb" > "$out/lintian.txt" 2>&1 || status=$?
+lintian --fail-on error,warning --display-info "$deb" > "$out/lintian.txt" 2>&1 || status=$?
 cat "$out/lintian.txt"
-[ $status -eq 0 ] || { echo "FAIL: lintian found errors in $(basename "$deb")"; exit 1; }
-echo "deb: $(basename "$deb") built; lintian reports no errors"
+[ $status -eq 0 ] || { echo "FAIL: lintian found errors or warnings in $(basename "$deb")"; exit 1; }
+echo "deb: $(basename "$deb") built; lintian reports no errors or warnings"

@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libbenchmark-dev
   clang
   xvfb xauth valgrind
+  # a window manager under the virtual X server, so the desktop window test sees F11 as a player does
+  openbox
   emscripten nodejs chromium
   # the packaging checks: desktop entry, metainfo, Flatpak manifest, the Debian package and lintian
   desktop-file-utils appstream python3-yaml debhelper lintian

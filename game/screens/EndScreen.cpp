@@ -1,10 +1,10 @@
 // The end picture of a campaign.
 #include "game/screens/EndScreen.h"
 
-#include <algorithm>
 
 #include "game/App.h"
 #include "game/Campaign.h"
+#include "game/KeyPrompt.h"
 #include "game/TextPanel.h"
 #include "game/screens/KeyWaitScreen.h"
 #include "game/screens/ResultScreen.h"
@@ -55,8 +55,7 @@ void EndScreen::draw(int32_t) { m_app.redraw(0, 0); }
 
 void EndScreen::layout() {
     m_app.fitPicture(m_picture);
-    m_prompt->setPosition((m_app.m_width - m_prompt->m_width) / 2,
-                          std::max(m_app.m_height - m_prompt->m_height - 4, 0));
+    placeKeyPrompt(m_prompt, m_app.m_width, m_app.m_height);
 }
 
 void EndScreen::resume(int32_t key) {

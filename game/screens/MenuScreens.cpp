@@ -26,6 +26,7 @@ constexpr int32_t kHelp = 72;
 constexpr int32_t kAbout = 65;
 constexpr int32_t kExit = 69;
 constexpr int32_t kSettings = 84;
+constexpr int32_t kFullscreen = 70;
 // Item codes of the new-game menu; the sides' codes are their initials.
 constexpr int32_t kAllied = 65;
 constexpr int32_t kGerman = 71;
@@ -80,6 +81,7 @@ Ref<Vmenu> MainMenuScreen::build() {
     addItem(menu, "New Game", kNewGame);
     if (m_app.m_campaignPos != 0) addItem(menu, "Resume", kResume);
     addItem(menu, m_app.m_soundOff != 0 ? "Sound: Off" : "Sound: On", kSound);
+    if (host().canToggleFullscreen()) addItem(menu, "Fullscreen", kFullscreen);
     if (host().desktop()) addItem(menu, "Settings", kSettings);
     addItem(menu, "Help", kHelp);
     addItem(menu, "About", kAbout);
@@ -101,6 +103,7 @@ void MainMenuScreen::tick(Command& command) {
         return;
     }
     if (code == kSound) m_app.toggleSound(m_menu);
+    if (code == kFullscreen) host().toggleFullscreen();
     if (code == kExit) m_app.m_stop.store(1, std::memory_order_release);
     if (!m_app.isRunning()) {
         m_loop->pop(0);

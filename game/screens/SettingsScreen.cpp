@@ -8,6 +8,7 @@
 #include "game/App.h"
 #include "game/FrameLoop.h"
 #include "runtime/Host.h"
+#include "runtime/RenderSettings.h"
 #include "scene/GameKeys.h"
 #include "text/Vtext.h"
 
@@ -82,6 +83,7 @@ std::string itemText(const Item& item) {
         item.setting != Setting::volumeEffects && item.setting != Setting::volumeMusic) {
         value = "Auto";
     }
+    if (item.setting == Setting::renderScale) value = renderScaleLabel(settings.number(item.setting));
     if (value.empty()) value = "(none)";
     return std::string(item.label) + ": " + value;
 }
@@ -91,6 +93,11 @@ void stepSetting(const Item& item, int32_t key) {
     Settings& settings = host().settings();
     if (item.kind == ItemKind::flag) {
         settings.setNumber(item.setting, settings.flag(item.setting) ? 0 : 1);
+        return;
+    }
+    if (const int32_t video = steppedVideoSetting(item.setting, settings.number(item.setting), key != kKeyLeft);
+        video >= 0) {
+        settings.setNumber(item.setting, video);
         return;
     }
     const SettingEntry& entry = settingEntry(item.setting);

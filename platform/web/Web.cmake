@@ -1,7 +1,7 @@
 # The web page (make web): korvane.js, korvane.wasm and korvane.data (the game's data files) beside our own
-# page, its scripts (page.js, saves.js, controls.js, sound.js and sound-worklet.js), the app manifest, the
-# icons and the service worker in build-web/page/. The game's blocking loops yield to the browser through
-# ASYNCIFY; the saved game is kept in IndexedDB by the page.
+# page, its scripts (page.js, saves.js, controls.js, keyhelp.js, sound.js and sound-worklet.js), the app
+# manifest, the icons and the service worker in build-web/page/. The game's blocking loops yield to the
+# browser through ASYNCIFY; the saved game and the settings are kept in IndexedDB by the page.
 set(KORVANE_WEB_DATA_DIR ${PROJECT_SOURCE_DIR}/build/data CACHE PATH "The data files the page packages")
 # The page's icons, made by the Linux build beside its data.
 set(web_icon_dir ${KORVANE_WEB_DATA_DIR}/../web-icons)
@@ -12,12 +12,12 @@ target_link_libraries(korvane PRIVATE korvane_options korvane_platform korvane_g
 set_target_properties(korvane PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${page_dir})
 target_link_options(korvane PRIVATE
   -O3 -msimd128 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-  -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS,HEAP16,HEAPF32,addRunDependency,removeRunDependency
+  -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS,HEAP16,HEAPF32,UTF8ToString,addRunDependency,removeRunDependency
   "SHELL:--preload-file ${KORVANE_WEB_DATA_DIR}@/data")
 file(GLOB data_files CONFIGURE_DEPENDS ${KORVANE_WEB_DATA_DIR}/*)
 set_property(TARGET korvane APPEND PROPERTY LINK_DEPENDS ${data_files})
 
-set(page_sources index.html page.js saves.js controls.js sound.js sound-worklet.js korvane.webmanifest)
+set(page_sources index.html page.js saves.js controls.js keyhelp.js sound.js sound-worklet.js korvane.webmanifest)
 foreach(file ${page_sources})
   configure_file(${PROJECT_SOURCE_DIR}/platform/web/${file} ${page_dir}/${file} COPYONLY)
 endforeach()

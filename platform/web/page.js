@@ -1,7 +1,7 @@
 // The page around the game: the query as the command line, the loading indicator (and why loading failed,
-// with a Retry), the canvas at a whole-number scale, the saved game kept in the browser (saves.js) and saved
-// whenever the page is left, hidden or frozen, fullscreen, sound on the first gesture (sound.js), and a hook
-// for tests (window.korvane).
+// with a Retry), the canvas at a whole-number scale, the saved game and the settings kept in the browser
+// (saves.js) and the game saved whenever the page is left, hidden or frozen, fullscreen, the key help
+// (keyhelp.js), sound on the first gesture (sound.js), and a hook for tests (window.korvane).
 'use strict';
 
 (function () {
@@ -11,55 +11,39 @@
   const bar = document.querySelector('#bar div');
 
   // A phone (a coarse pointer) gets the phone layout: the game filling the screen, the page's touch buttons
-  // for two thumbs and no footer. Without a device in the query the game is the keyboard phone's at the
-  // size of the window (a whole number of screen pixels to each of its pixels); a device in the query is
-  // that device at its own size, magnified.
+  // for two thumbs and no footer; its game is the keyboard phone's at the size of the screen (a whole number
+  // of screen pixels to each of its pixels, so its menus and panels keep their room). A desktop browser
+  // gets the desktop profile at the window's size, which scales its own interface. A device in the query is
+  // that device at its own size, magnified; the desktop profile named there still takes the window's size.
   const touchDevice = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
   const scripted = query.has('script');
   const phone = query.has('layout') ? query.get('layout') === 'phone' : touchDevice && !query.has('device');
-  const device = query.get('device') || 'keyboard-phone';
-  const fitsWindow = !query.has('device') && !query.has('size') && !scripted;
-  // The game's smallest screen side, so its menus and panels keep their room.
+  const device = query.get('device') || (phone ? 'keyboard-phone' : 'desktop');
+  const desktopProfile = device === 'desktop';
+  const fitsWindow = (!query.has('device') || desktopProfile) && !query.has('size') && !scripted;
+  // The keyboard phone's smallest screen side.
   const shortestSide = 240;
 
-  const pocketPC = device.startsWith('pocketpc');
   document.getElementById('portrait-hint').textContent = 'Turn your phone sideways: Korvane plays in landscape.';
 
-  // The footer's key help, written from the game's key table for the device in play once the game runs:
-  // for each thing to do, the keys that give its game key (a digit the table leaves out still reaches the
-  // game as the character typed).
-  const keyNames = { 8: 'Backspace', 13: 'Enter', 27: 'Esc', 32: 'Space', 112: 'F1', 113: 'F2', 119: 'F8', 120: 'F9', 191: '/' };
-  const candidateKeys = [13, 32, 27, 8, 112, 113, 119, 120, 191];
-  for (let code = 48; code <= 57; code++) candidateKeys.push(code);
-  for (let code = 65; code <= 90; code++) candidateKeys.push(code);
-  const battleActions = [['fires', [5, 32, 53]], ['aim/drive', [57]], ['map', [51]], ['gun up', [49]], ['gun down', [55]],
-    ['key labels', [42]], ['menu', [6, 48]], ['back', [7]]];
-  function writeKeyHelp() {
-    const gameKey = (code) => Module._korvanePageGameKey(code);
-    const reaching = (code) => gameKey(code) || (code >= 48 && code <= 57 ? code : 0);
-    const parts = ['arrows drive and turn'];
-    for (const [what, keys] of battleActions) {
-      const names = candidateKeys.filter((code) => keys.includes(reaching(code)))
-        .map((code) => keyNames[code] || String.fromCharCode(code));
-      if (names.length) parts.push(`${names.slice(0, 3).join(' or ')} ${what}`);
-    }
-    document.getElementById('keys').textContent =
-      `Menus: ${pocketPC ? 'tap, or ' : ''}arrows and Enter. Battle: ${pocketPC ? 'tap the buttons · ' : ''}${parts.join(' · ')}`;
-  }
-
-  // A scripted run keeps its saved game apart from the player's (IndexedDB keeps one store per folder).
+  // A scripted run keeps its saved game apart from the player's (IndexedDB keeps one store per folder), and
+  // its settings beside it, as a headless run on Linux does.
   const saveDir = scripted ? '/script-save' : '/save';
+  const configDir = scripted ? saveDir : '/config';
   // The command line of the game, from the query.
-  const args = ['--device', device, '--data-dir', '/data', '--save-dir', saveDir];
+  const args = ['--device', device, '--data-dir', '/data', '--save-dir', saveDir, '--config-dir', configDir];
   const stage = document.getElementById('stage');
   if (phone) document.body.classList.add('phone');
-  // The game's size for the stage as it is now, and the screen pixels each of its pixels takes.
+  // The game's size for the stage as it is now, and the screen pixels each of its pixels takes: on the
+  // desktop the screen's own pixels, or two to one on a high-density screen (crisp, and a quarter of the
+  // work); the keyboard phone as large as its smallest side allows.
   function gameSize() {
     const ratio = window.devicePixelRatio || 1;
     const width = Math.max(1, Math.round(stage.clientWidth * ratio));
     const height = Math.max(1, Math.round(stage.clientHeight * ratio));
-    const scale = Math.max(1, Math.min(Math.floor(Math.max(width, height) / (shortestSide * 4 / 3)),
-                                       Math.floor(Math.min(width, height) / shortestSide)));
+    const scale = desktopProfile ? Math.max(1, Math.round(ratio))
+      : Math.max(1, Math.min(Math.floor(Math.max(width, height) / (shortestSide * 4 / 3)),
+                             Math.floor(Math.min(width, height) / shortestSide)));
     return { width: Math.floor(width / scale), height: Math.floor(height / scale), scale };
   }
   if (fitsWindow) {
@@ -136,6 +120,9 @@
     canvas.style.width = (canvas.width * scale / ratio) + 'px';
     canvas.style.height = (canvas.height * scale / ratio) + 'px';
   }
+  // The stage changes with the window, full screen and the footer's lines (its key help is written once the
+  // game runs).
+  if (window.ResizeObserver) new ResizeObserver(fit).observe(stage);
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
 
@@ -159,20 +146,28 @@
     context.putImageData(image, 0, 0, left, top, changedWidth, changedHeight);
     if (hook.firstFrameMs === null) {
       hook.firstFrameMs = Math.round(performance.now());
-      if (!scripted && Module._korvanePageGameKey) writeKeyHelp();
+      if (!scripted && Module._korvanePageGameKey) keyHelp.write();
     }
     hook.frames++;
   }
 
-  // One line over the game when the saved game cannot be kept; null takes it away.
+  // One line over the game when the saved game or the settings cannot be kept (the saved game's trouble
+  // first: it is what a player loses); it goes once both are kept again.
   const noticeLine = document.getElementById('notice');
-  function notice(text) {
-    noticeLine.textContent = text || '';
+  const troubles = { progress: null, settings: null };
+  function notice(what, reason) {
+    troubles[what] = reason;
+    const text = troubles.progress ? 'Progress cannot be saved in this browser: ' + troubles.progress
+      : troubles.settings ? 'Settings cannot be saved in this browser: ' + troubles.settings : '';
+    noticeLine.textContent = text;
     noticeLine.hidden = !text;
-    if (text) console.log('korvane: ' + text);
+    if (reason) console.log('korvane: ' + text);
   }
-  const saves = window.korvaneSaves(saveDir, notice);
-  hook.persist = saves.persist;
+  const saves = window.korvaneStoredFile(saveDir, 'korvane', (reason) => notice('progress', reason));
+  const settingsFile = window.korvaneStoredFile(configDir, 'settings.ini', (reason) => notice('settings', reason));
+  const storedFiles = [saves, settingsFile];
+  // Resolves (true when both are stored) once the saved game and the settings as they are now are kept.
+  hook.persist = () => Promise.all(storedFiles.map((file) => file.persist())).then((stored) => stored.every(Boolean));
   hook.saves = saves.counts;
 
   // Leaving the page, hiding it (another app, another tab, the phone's lock) and the browser freezing it
@@ -213,18 +208,42 @@
   const sound = window.korvaneSound(hook);
 
   // The first key or touch of the player opens the page's audio.
-  const page = { showScreen, persistSaves: () => saves.persist(), playsAgain, runEnded, openSound: sound.open,
+  const page = { showScreen, persistSaves: hook.persist, playsAgain, runEnded, openSound: sound.open,
                  closeSound: sound.close };
   for (const type of ['pointerdown', 'keydown', 'touchstart']) {
     window.addEventListener(type, sound.start, { once: true, capture: true });
   }
 
+  // Full screen, from the footer's button or the game's own menu, on the player's press: a phone's whole
+  // page (its touch buttons are part of it), held in landscape; on a desktop the game's stage. A finger
+  // chooses the menu item as it touches, but browsers allow full screen only once it lifts: until then the
+  // request waits.
+  let fullscreenWaiting = false;
+  function toggleFullscreen() {
+    const allowedNow = !navigator.userActivation || navigator.userActivation.isActive;
+    fullscreenWaiting = !document.fullscreenElement && !allowedNow;
+    if (fullscreenWaiting) return;
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (phone) {
+      document.documentElement.requestFullscreen({ navigationUI: 'hide' })
+        .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
+        .catch(() => {});
+    } else {
+      stage.requestFullscreen().catch(() => {});
+    }
+  }
+  for (const type of ['pointerup', 'touchend', 'keydown', 'click']) {
+    window.addEventListener(type, () => { if (fullscreenWaiting) toggleFullscreen(); }, true);
+  }
+  page.phone = phone;
+  page.toggleFullscreen = toggleFullscreen;
   document.getElementById('fullscreen').addEventListener('click', () => {
-    const stage = document.getElementById('stage');
-    if (document.fullscreenElement) document.exitFullscreen();
-    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+    toggleFullscreen();
     canvas.focus();
   });
+  // The desktop's right mouse button aims: no menu of the browser over the game.
+  if (desktopProfile) canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
   // One game per browser at a time, as on the device: a second tab waits (and says so) until the first is
   // closed, so two games never write over each other's saved game. Scripted runs have their own.
@@ -251,20 +270,23 @@
     });
   }
 
-  // The save folder lives in memory; the saved record is copied there before the game starts, and every
-  // record the game saves (written aside and renamed into place) is handed to the browser's storage.
+  // The save and settings folders live in memory; the saved record and the settings file are copied there
+  // before the game starts, and each time the game writes one (aside, then renamed into place) it is
+  // handed to the browser's storage.
   function prepareSaves() {
     const FS = Module.FS;
-    FS.mkdir(saveDir);
-    FS.mkdir('/run');
+    for (const dir of new Set([saveDir, configDir, '/run'])) FS.mkdir(dir);
     const rename = FS.rename;
     FS.rename = function (from, to) {
       const result = rename.call(this, from, to);
-      if (to === saves.key) saves.saved(FS);
+      for (const file of storedFiles) if (to === file.key) file.saved(FS);
+      // New bindings: the key help names them.
+      if (to === settingsFile.key && !scripted && hook.firstFrameMs !== null) keyHelp.write();
       return result;
     };
     Module.addRunDependency('korvane-saves');
-    saves.load(FS).then(startFromSave).finally(() => Module.removeRunDependency('korvane-saves'));
+    Promise.all(storedFiles.map((file) => file.load(FS))).then(startFromSave)
+      .finally(() => Module.removeRunDependency('korvane-saves'));
   }
 
   // ?save=URL: a scripted run starts from that saved game.
@@ -310,6 +332,7 @@
     },
   };
 
+  const keyHelp = window.korvaneKeyHelp(Module, device);
   hook.controls = window.korvaneControls(Module, phone);
   if (!scripted && 'serviceWorker' in navigator && window.isSecureContext) {
     navigator.serviceWorker.register('sw.js').catch((error) => console.log('korvane: no offline play: ' + error.message));

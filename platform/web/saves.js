@@ -1,17 +1,17 @@
-// The saved game in the browser. The game writes its record into a folder in memory, which never makes it
-// wait; the page then copies the record to IndexedDB on its own time. When the browser cannot keep it (no
-// IndexedDB, storage refused, full or not answering) the page says so in one line and the game goes on.
-// The database is laid out as emscripten's IDBFS lays out a mounted folder (database named after the
-// folder, store "FILE_DATA", the file's path as key), so records kept by earlier pages are read as before.
+// A file the game keeps across visits (the saved game, the settings) in the browser. The game writes it
+// into a folder in memory, which never makes it wait; the page then copies it to IndexedDB on its own
+// time. When the browser cannot keep it (no IndexedDB, storage refused, full or not answering) `notice`
+// hears why (null once it is kept again), and the game goes on. The database is laid out as emscripten's
+// IDBFS lays out a mounted folder (database named after the folder, store "FILE_DATA", the file's path as
+// key), so saved games kept by earlier pages are read as before.
 'use strict';
 
-window.korvaneSaves = function (saveDir, notice) {
-  const fileName = 'korvane';
+window.korvaneStoredFile = function (folder, fileName, notice) {
   const storeName = 'FILE_DATA';
   const databaseVersion = 21;
   // Longer than a healthy browser ever takes, short enough that a player hears of it in time.
   const answerMs = 3000;
-  const key = saveDir + '/' + fileName;
+  const key = folder + '/' + fileName;
 
   let database = null;
   let refused = null;
@@ -29,7 +29,7 @@ window.korvaneSaves = function (saveDir, notice) {
 
   function refuse(reason) {
     refused = reason;
-    notice('Progress cannot be saved in this browser: ' + reason);
+    notice(reason);
   }
 
   // Settles within answerMs: with the result, or with a failure saying the storage did not answer.
@@ -43,7 +43,7 @@ window.korvaneSaves = function (saveDir, notice) {
   function openDatabase() {
     return inTime((resolve, reject) => {
       if (!window.indexedDB) throw new Error('this browser keeps no IndexedDB storage here');
-      const request = indexedDB.open(saveDir, databaseVersion);
+      const request = indexedDB.open(folder, databaseVersion);
       request.onupgradeneeded = () => {
         const db = request.result;
         const store = db.objectStoreNames.contains(storeName) ? request.transaction.objectStore(storeName)
@@ -56,7 +56,7 @@ window.korvaneSaves = function (saveDir, notice) {
     });
   }
 
-  function readRecord(db) {
+  function readStored(db) {
     return inTime((resolve, reject) => {
       const request = db.transaction(storeName, 'readonly').objectStore(storeName).get(key);
       request.onsuccess = () => resolve(request.result && request.result.contents);
@@ -64,12 +64,12 @@ window.korvaneSaves = function (saveDir, notice) {
     });
   }
 
-  // Before the game starts: the stored record into the folder. Resolves in any case; a storage that fails
-  // or answers too late is not written later either, so it can never overwrite a record it did not read.
+  // Before the game starts: the stored file into the folder. Resolves in any case; a storage that fails
+  // or answers too late is not written later either, so it can never overwrite a file it did not read.
   function load(FS) {
     const started = (async () => {
       const db = await openDatabase();
-      const contents = await readRecord(db);
+      const contents = await readStored(db);
       if (contents) FS.writeFile(key, new Uint8Array(contents));
       latest = contents ? new Uint8Array(contents) : null;
       database = db;
@@ -83,7 +83,7 @@ window.korvaneSaves = function (saveDir, notice) {
     done.forEach((resolve) => resolve(ok));
   }
 
-  // One copy at a time; a record saved meanwhile is copied after it.
+  // One copy at a time; a file written meanwhile is copied after it.
   function flush() {
     if (!database) {
       settle(false);
@@ -128,7 +128,7 @@ window.korvaneSaves = function (saveDir, notice) {
     });
   }
 
-  // The game has saved: the record as it is now is kept in memory and copied when the storage is free.
+  // The game has written the file: as it is now it is kept in memory and copied when the storage is free.
   function saved(FS) {
     try {
       latest = FS.readFile(key);
@@ -138,7 +138,7 @@ window.korvaneSaves = function (saveDir, notice) {
     flush();
   }
 
-  // Resolves (true when stored) once the record as it is now has reached IndexedDB.
+  // Resolves (true when stored) once the file as it is now has reached IndexedDB.
   function persist() {
     return new Promise((resolve) => {
       waiting.push(resolve);

@@ -325,6 +325,42 @@ TEST_F(ScreensTest, TheSoundSwitchIsSavedAndKeptAtTheNextStart) {
     EXPECT_TRUE(next.host.m_sounds.empty()) << "not even the title's music";
 }
 
+// The menu offers Fullscreen, below Sound, only where the host can switch it; choosing it asks the host
+// and keeps the menu open (elsewhere the third item is Help, as before).
+TEST_F(ScreensTest, FullscreenIsInTheMenuOnlyWhereTheHostCanSwitchIt) {
+    struct Case {
+        bool allowed;
+        int32_t items;
+        const char* third;
+        int32_t toggles;
+        Screens screens;
+    };
+    const Case cases[] = {{false, 5, "Help", 0, {"menu", "help"}}, {true, 6, "Fullscreen", 1, {"menu"}}};
+    for (const Case& c : cases) {
+        test::GameRun run;
+        run.host.m_fullscreenAllowed = c.allowed;
+        int32_t items = 0;
+        std::string third;
+        run.host.at(kReady, [&] {
+            Vmenu* menu = run.shown<Vmenu>();
+            for (Vsprite* item = menu != nullptr ? menu->m_firstChild.get() : nullptr; item; item = item->m_next) {
+                if (++items != 3) continue;
+                auto* label = dynamic_cast<Vtext*>(item->m_firstChild->m_next.get());
+                if (label != nullptr) third = label->getText()->chars();
+            }
+        });
+        run.host.press(3400, kDown);
+        run.host.press(3500, kDown);
+        run.host.press(3600, kSelect);
+        run.host.stopAt = 4000;
+        run.app->run();
+        EXPECT_EQ(items, c.items) << "allowed " << c.allowed;
+        EXPECT_EQ(third, c.third) << "allowed " << c.allowed;
+        EXPECT_EQ(run.host.m_fullscreenToggles, c.toggles) << "allowed " << c.allowed;
+        EXPECT_EQ(run.screens(), c.screens) << "allowed " << c.allowed;
+    }
+}
+
 // In a battle the menu opens on Resume; New Game asks first, and only Yes leads to the new-game menu.
 TEST_F(ScreensTest, ANewGameFromTheBattleMenuAbandonsTheBattleOnlyWhenTheAnswerIsYes) {
     saveGame({{kFieldSide, 1}, {kFieldFront, 7}, {kFieldFuel, 20}, {kFieldRounds, 20}});

@@ -9,9 +9,10 @@ command -v Xvfb > /dev/null || { echo "Xvfb missing: skipped"; exit 77; }
 # Background jobs keep SIGINT only with job control on.
 set -m
 
-# New Game, Allied Ace, the battle started from the campaign map, then driving ahead; three seconds after
-# the title, so that a slow start on a busy machine cannot drop the menu's keys as early presses.
-printf '6300 press enter\n6500 press enter\n6800 press enter\n7500 key-down up\n' > "$work/script.txt"
+# New Game, Allied Ace, the battle started from the campaign map, then driving ahead. The menu comes about
+# 5.5 s after the start on an idle machine and took past 7 s on a busy one, where keys due before it are
+# dropped as early presses: so they come at 10 s.
+printf '10300 press enter\n10500 press enter\n10800 press enter\n11500 key-down up\n' > "$work/script.txt"
 
 start_display() {
     rm -f "$work/display"

@@ -34,7 +34,8 @@ TEST_F(ObjectTest, CountsFollowCopiesAssignmentsAndReleases) {
         EXPECT_EQ(a->m_refCount, 2);
         b = a;  // the same target: unchanged
         EXPECT_EQ(a->m_refCount, 2);
-        b = b;
+        const Ref<Tracked>& self = b;  // self-assignment, through a name the compiler does not flag
+        b = self;
         EXPECT_EQ(a->m_refCount, 2);
     }
     EXPECT_EQ(a->m_refCount, 1);

@@ -36,6 +36,8 @@ public:
     // The saved record lives in memory; a host that cannot save keeps the old one.
     int32_t readRecord(uint8_t* bytes, int32_t capacity) override;
     bool writeRecord(const uint8_t* bytes, int32_t length) override;
+    bool canToggleFullscreen() override { return m_fullscreenAllowed; }
+    void toggleFullscreen() override { ++m_fullscreenToggles; }
 
     int32_t m_now = 0;
     std::string m_directory;
@@ -49,6 +51,8 @@ public:
     int32_t m_saves = 0;
     Workers* m_workers = nullptr;  // the game thread alone when null
     int32_t m_renderScale = 1;
+    bool m_fullscreenAllowed = false;
+    int32_t m_fullscreenToggles = 0;
     // Plays the desktop profile: the interface scaled by the screen's height, the PC's keys.
     bool m_desktop = false;
 

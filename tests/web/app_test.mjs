@@ -265,26 +265,30 @@ export async function focusInsideThePage(browser, origin, check) {
   }
 }
 
-// A gamepad drives as the window's controller does: its D-pad down and A switch the sound off in the menu.
+// A gamepad drives as the window's controller does: its D-pad down and A switch the sound off in the menu,
+// on the keyboard phone (as its keys) and on the desktop profile (as the game controller, through the
+// desktop's gamepad bindings).
 export async function gamepad(browser, origin, check) {
-  const { page, dispose } = await browser.newIsolatedPage();
-  try {
-    await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `
-      window.fakePad = { buttons: Array.from({ length: 16 }, () => ({ pressed: false, value: 0 })), axes: [0, 0, 0, 0] };
-      navigator.getGamepads = () => [window.fakePad];
-      window.padPress = (index, pressed) => { window.fakePad.buttons[index] = { pressed, value: pressed ? 1 : 0 }; };` });
-    await startLive(page, `${origin}/?device=keyboard-phone&log=1`);
-    await page.evaluate(`window.dispatchEvent(new Event('gamepadconnected'))`);
-    for (const button of [13, 0]) {
-      await page.evaluate(`window.padPress(${button}, true)`);
-      await sleep(300);
-      await page.evaluate(`window.padPress(${button}, false)`);
-      await sleep(300);
+  for (const device of ['keyboard-phone', 'desktop']) {
+    const { page, dispose } = await browser.newIsolatedPage();
+    try {
+      await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+        window.fakePad = { buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })), axes: [0, 0, 0, 0] };
+        navigator.getGamepads = () => [window.fakePad];
+        window.padPress = (index, pressed) => { window.fakePad.buttons[index] = { pressed, value: pressed ? 1 : 0 }; };` });
+      await startLive(page, `${origin}/?device=${device}&log=1`);
+      await page.evaluate(`window.dispatchEvent(new Event('gamepadconnected'))`);
+      for (const button of [13, 0]) {
+        await page.evaluate(`window.padPress(${button}, true)`);
+        await sleep(300);
+        await page.evaluate(`window.padPress(${button}, false)`);
+        await sleep(300);
+      }
+      check(`a gamepad's D-pad and A button reach the game on the ${device} (Down, Enter: the sound is switched off)`,
+            await waitForState(page, '/sound=0/', 'the gamepad'));
+    } finally {
+      await dispose();
     }
-    check('a gamepad\'s D-pad and A button reach the game (Down, Enter: the sound is switched off)',
-          await waitForState(page, '/sound=0/', 'the gamepad'));
-  } finally {
-    await dispose();
   }
 }
 

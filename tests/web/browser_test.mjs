@@ -1,9 +1,9 @@
 // The web page in a real browser (headless Chromium), served from 127.0.0.1. Every replay script runs in
 // the page on the virtual clock and must leave the expected state log, frame-hash log and sound hash
-// beside it, line for line (a "# restart" is a reload, so the saved game crosses it through IndexedDB); the
-// demo's battle picture and the canvas as shown match the Linux PNGs pixel for pixel; a key press, a mouse
-// click and a touch reach the live game, and the record it saves survives a reload; the page as an app
-// (app_test.mjs).
+// beside it, line for line (a "# restart" is a reload, so the saved game and the settings file cross it
+// through IndexedDB); the demo's battle picture and the canvas as shown match the Linux PNGs pixel for
+// pixel; a key press, a mouse click and a touch reach the live game, and the record it saves survives a
+// reload; the page as an app (app_test.mjs).
 // Exit status 77 (skipped) when the page is not built or the browser cannot start.
 // Usage: node browser_test.mjs PAGE_DIR NATIVE_KORVANE REPLAYS_DIR
 import { createHash } from 'node:crypto';
@@ -14,6 +14,7 @@ import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
 import { battleKeptWhenClosed, focusInsideThePage, gamepad, loadFailuresNamed, offlineApp, phoneLayout, savesNeverBlock } from './app_test.mjs';
 import { Browser } from './cdp.mjs';
+import { desktopBrowser, phoneFullscreen, settingsRefused } from './desktop_test.mjs';
 
 const [pageDir, nativeKorvane, replaysDir] = process.argv.slice(2);
 const SKIP = 77;
@@ -304,17 +305,14 @@ async function main() {
     console.log(`SKIP: the browser cannot start here: ${e.message.split('\n')[0]}`);
     return SKIP;
   }
-  // The page keeps the saved record across a reload, but no settings file yet.
-  const notInThePage = { desktop_settings: 'its restart needs the settings file the page does not keep' };
   const runs = Object.fromEntries(readdirSync(replaysDir).filter((f) => f.endsWith('.script'))
     .map((f) => f.slice(0, -7)).filter((n) => ['.log', '.frames', '.audio'].every((s) => existsSync(join(replaysDir, n + s))))
-    .filter((n) => !notInThePage[n] || console.log(`     ${n}: not played in the page: ${notInThePage[n]}`))
     .map((n) => [n, replay(n)]));
   const server = await serve(runs);
   const origin = `http://127.0.0.1:${server.address().port}`;
   try {
     // KORVANE_WEB_TESTS=name,name runs only those parts (replays, live, closed, saves, loading, offline,
-    // focus, gamepad, phone), for work on one of them.
+    // focus, gamepad, phone, desktop, fullscreen, settings), for work on one of them.
     const only = process.env.KORVANE_WEB_TESTS?.split(',');
     const selected = (name) => !only || only.includes(name);
     if (selected('replays')) for (const run of Object.values(runs)) await playReplay(browser, origin, run);
@@ -326,6 +324,9 @@ async function main() {
     if (selected('focus')) await focusInsideThePage(browser, origin, check);
     if (selected('gamepad')) await gamepad(browser, origin, check);
     if (selected('phone')) await phoneLayout(browser, origin, check);
+    if (selected('desktop')) await desktopBrowser(browser, origin, check);
+    if (selected('fullscreen')) await phoneFullscreen(browser, origin, check);
+    if (selected('settings')) await settingsRefused(browser, origin, check);
     const sizes = ['korvane.wasm', 'korvane.data', 'korvane.js'].map((f) => readFileSync(join(pageDir, f)).length);
     console.log(`     page: wasm ${sizes[0]} + data ${sizes[1]} + js ${sizes[2]} bytes; first frame after ${firstFrameMs} ms`);
   } catch (e) {
