@@ -255,14 +255,20 @@ void Vilib::reportUndecoded(int32_t index) {
     line->appendText(" of ");
     line->appendText(m_name->chars());
     line->appendText(" could not be decoded: ");
-    for (int32_t part = first; part <= last; ++part) {
-        if (part > first) line->appendText(part < last ? ", " : " and ");
-        line->appendText(host().programDirectory());
-        line->appendText(m_name->chars());
-        line->append(part);
-        line->appendText(".bin");
+    // A damaged index can claim thousands of parts: past three, the first and the last name the span.
+    const bool span = last - first > 2;
+    for (int32_t part = first; part <= last; part = span && part == first ? last : part + 1) {
+        if (part > first) line->appendText(span ? " to " : part < last ? ", " : " and ");
+        appendPartPath(line, part);
     }
     printLine(line->chars());
+}
+
+void Vilib::appendPartPath(StringBuffer* line, int32_t part) const {
+    line->appendText(host().programDirectory());
+    line->appendText(m_name->chars());
+    line->append(part);
+    line->appendText(".bin");
 }
 
 bool Vilib::decodeRecord(int32_t index, Vpicture* picture) {

@@ -55,6 +55,7 @@ private:
     void openPart(int32_t part);
     // One line naming the picture that could not be decoded and the part files it lies in.
     void reportUndecoded(int32_t index);
+    void appendPartPath(StringBuffer* line, int32_t part) const;
     bool seekTo(int32_t position);
     int32_t readRaw(ByteArray& array, int32_t offset, int32_t n);
     int32_t readByte();

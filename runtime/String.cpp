@@ -3,6 +3,7 @@
 
 #include "runtime/Diagnostic.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -79,10 +80,15 @@ void StringBuffer::append(const String* text) {
     appendText(text->m_chars);
 }
 
+// At least doubles, so text built a piece at a time is copied a bounded number of times, not once a piece.
+void StringBuffer::reserve(int32_t needed) {
+    if (m_capacity >= needed) return;
+    growTo(std::max(needed + 10, m_capacity < 0x3FFFFFFF ? m_capacity * 2 : 0x7FFFFFFE));
+}
+
 void StringBuffer::appendText(const char* text) {
     const auto n = static_cast<int32_t>(std::strlen(text));
-    const int32_t needed = m_length + n;
-    if (m_capacity < needed) growTo(needed + 10);
+    reserve(m_length + n);
     for (int32_t i = 0; i < n; ++i) appendChar(text[i]);
 }
 
@@ -93,7 +99,7 @@ void StringBuffer::append(int32_t value) {
 }
 
 void StringBuffer::appendChar(char c) {
-    if (m_capacity < m_length + 1) growTo(m_length + 11);
+    reserve(m_length + 1);
     m_buf[m_length++] = c;
     m_buf[m_length] = '\0';
 }

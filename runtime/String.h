@@ -47,6 +47,7 @@ public:
 
 private:
     void growTo(int32_t capacity);
+    void reserve(int32_t needed);
 };
 
 // Writes the text and a line feed to standard output and flushes; null writes nothing but flushes.

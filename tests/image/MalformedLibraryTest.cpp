@@ -1,6 +1,12 @@
 // Damaged libraries: whatever cannot be decoded comes out empty, and nothing reads or writes out of bounds.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "image/PictureCodec.h"
 #include "tests/image/LibraryFixture.h"
 
@@ -141,6 +147,22 @@ TEST_F(MalformedLibraryTest, UnusableRecordFields) {
         EXPECT_EQ(library->getPicture(0)->m_width, 0) << c.name;
         EXPECT_TRUE(library->getPicture(0)->m_pixels.empty()) << c.name;
     }
+}
+
+// An index whose records claim to span thousands of part files: each picture's line names the first and
+// the last part, so the report stays one short line (it once listed every part, megabytes a picture).
+TEST_F(MalformedLibraryTest, RecordSpanningEveryPartIsNamedByItsEnds) {
+    std::ifstream kept(KORVANE_SOURCE_DIR "/fuzz/crashes/picturelib_fuzz/slow-index-spanning-every-part",
+                       std::ios::binary);
+    const std::vector<uint8_t> stream((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(stream.empty());
+    testing::internal::CaptureStderr();
+    Ref<Vilib> library = openStream(stream);
+    expectWholeOrEmpty(*library, "kept input");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(" to "), std::string::npos);
+    std::istringstream lines(said);
+    for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 400u) << line.substr(0, 200);
 }
 
 }  // namespace

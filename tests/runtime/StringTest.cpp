@@ -62,6 +62,22 @@ TEST(StringTest, GrowthKeepsTenCharactersOfSlack) {
     EXPECT_EQ(buffer->m_capacity, 43);
 }
 
+// Text built a character at a time (a long string read from a file) must not be copied again every ten
+// characters: 64 KiB appended one by one grows the buffer a few dozen times, not thousands.
+TEST(StringTest, LongTextGrowsInFewSteps) {
+    Ref<StringBuffer> buffer = make<StringBuffer>();
+    int32_t growths = 0;
+    int32_t capacity = buffer->m_capacity;
+    for (int32_t i = 0; i < 65536; ++i) {
+        buffer->appendChar(static_cast<char>('a' + i % 26));
+        if (buffer->m_capacity != capacity) ++growths;
+        capacity = buffer->m_capacity;
+    }
+    EXPECT_EQ(buffer->m_length, 65536);
+    EXPECT_EQ(buffer->chars()[65535], static_cast<char>('a' + 65535 % 26));
+    EXPECT_LE(growths, 20);
+}
+
 TEST(StringTest, PrintLineWritesTextAndLineFeed) {
     testing::internal::CaptureStderr();
     printLine(literal("Could not open ").get());
